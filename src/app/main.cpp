@@ -1,0 +1,33 @@
+#include <QApplication>
+
+#include "core/AppContext.h"
+#include "core/Cash.h"
+#include "core/LoginUnit.h"
+#include "core/Splash.h"
+#include "core/Startup.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("QUORINEL Cloud LDG[재정관리] V2020"));
+    QApplication::setApplicationName(QStringLiteral("QuorinelContri"));
+    installKoreanFonts();
+    installKoreanTranslations(app);
+    app.setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+
+    AppContext ctx(Config::load(), Settings(), std::make_unique<QtMessages>(), std::make_unique<Platform>());
+
+    auto splash = std::make_unique<TSplashForm>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    TCash_Input mainWindow(ctx);
+    auto* login = new TPasswordDlg(ctx, &mainWindow);
+    mainWindow.setLoginDialog(login);
+    createLongLivedObjects(ctx, mainWindow, [&](int p) { splash->setProgress(p); });
+
+    splash.reset();
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Installation settings: where the database is, the servers the program talks
+// to and the keys it trusts. Nothing of this is built into the program: it
+// comes from the configuration file, with environment variables on top.
+#include <QString>
+
+struct Config {
+    // Database connection
+    QString dbHost = QStringLiteral("127.0.0.1");
+    int dbPort = 3306;
+    QString dbSocket;     // a local socket, used instead of host/port when set
+    QString dbName;
+    QString dbUser;
+    QString dbPassword;
+
+    // Retired database server and its replacement (offered to the membership
+    // program's data source when it still names the retired one).
+    QString retiredServerHost;
+    QString replacementServerHost;
+
+    QString webServiceHost;   // member-search service, e.g. https://host
+    QString webServiceCaFile; // extra CA certificates to trust (optional)
+    QString homePageUrl;      // opened from the login dialog
+    QString updateServer;     // update server base address
+    QString updatePublicKey;  // Ed25519 public key (hex) that signs updates
+
+    QString filePath;         // where this configuration was read from
+
+    // Reads the file (missing file: defaults) and applies the QUORINEL_* environment.
+    static Config load(const QString& path = defaultPath());
+    // Writes the file readable by its owner only.
+    bool save(const QString& path) const;
+    static QString defaultPath();
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The one exception type for database failures. It carries the server's own
+// text (repaired to proper Korean) and a short explanation for the user.
+#include <QString>
+#include <stdexcept>
+
+class QSqlError;
+
+class DbError : public std::runtime_error {
+public:
+    DbError(QString userText, QString serverText, QString nativeCode, bool connectionLost);
+    static DbError from(const QSqlError& error, bool connectionLost);
+
+    const QString& userText() const { return m_userText; }
+    const QString& serverText() const { return m_serverText; }
+    const QString& nativeCode() const { return m_nativeCode; }
+    bool connectionLost() const { return m_connectionLost; }
+    bool isDuplicateKey() const { return m_nativeCode == QLatin1String("1062"); }
+    // What the error box shows: the explanation and the server's text.
+    QString displayText() const;
+
+private:
+    QString m_userText, m_serverText, m_nativeCode;
+    bool m_connectionLost;
+};
+
+// QMYSQL hands some server texts over as Latin-1 decoded UTF-8; undo that.
+QString repairServerText(const QString& text);
+bool isConnectionLostCode(const QString& nativeCode);

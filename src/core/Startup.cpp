@@ -1,0 +1,46 @@
+#include "core/Startup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "core/AppContext.h"
+#include "core/Cash.h"
+
+void installKoreanFonts()
+{
+    const QStringList gothic = {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR")};
+    const QStringList myeongjo = {QStringLiteral("NanumMyeongjo"), QStringLiteral("Noto Serif CJK KR")};
+    for (const char* name : {"맑은 고딕", "Malgun Gothic", "굴림", "굴림체", "돋움", "돋움체", "Gulim", "Dotum"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), gothic);
+    for (const char* name : {"바탕", "바탕체", "궁서", "Batang"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), myeongjo);
+}
+
+void installKoreanTranslations(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+}
+
+void createLongLivedObjects(AppContext& ctx, TCash_Input& main, const std::function<void(int)>& progress)
+{
+    (void)ctx;
+    (void)main;
+    // Password dialog, settlement report and receipt layouts.
+    progress(10);
+    // Bulletin list layouts.
+    progress(30);
+    // Further receipt layouts.
+    progress(50);
+    // Search list layouts.
+    progress(80);
+    // Signature list layouts.
+    progress(90);
+    // Monthly and budget print layouts.
+    progress(100);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Everything that touches the operating system: processes, the desktop, the
+// default file handler, fonts, the membership program's data source entry,
+// file dialogs. A port to another system replaces this folder; tests
+// subclass Platform to record instead of launching programs.
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Starts a program (no arguments) in workDir and waits for it to end while
+    // keeping the windows responsive; stops waiting early when keepWaiting()
+    // turns false. Returns false when the program could not be started.
+    virtual bool runAndWait(const QString& program, const QString& workDir,
+                            const std::function<bool()>& keepWaiting);
+    // Process id of the first running process whose executable name equals
+    // exeName (letter case and a trailing ".exe" ignored); 0 when none.
+    virtual qint64 findProcessByName(const QString& exeName) const;
+    virtual bool terminateProcess(qint64 pid);
+
+    // Opens a file or web address with the desktop's default handler.
+    virtual bool openWithDefaultHandler(const QString& pathOrUrl);
+
+    virtual QString desktopDir() const;
+    virtual QString documentsDir() const;
+    // Writes a desktop launcher; false when it could not be written.
+    virtual bool createDesktopShortcut(const QString& filePath, const QString& target,
+                                       const QString& workDir, const QString& description);
+
+    // The "Server" value of an ODBC data source (unixODBC ini file).
+    virtual std::optional<QString> readOdbcServer(const QString& dataSource) const;
+    virtual bool writeOdbcServer(const QString& dataSource, const QString& server);
+
+    // Registers a font file for this session; false when it could not be loaded.
+    virtual bool registerFontFile(const QString& path);
+    // Switches the input method to Hangul or Latin where the system allows it.
+    virtual void setHangulInput(QWidget* widget, bool hangul);
+
+    // Save dialog for workbooks and PDFs; empty text when cancelled.
+    virtual QString askSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                                    const QString& filter);
+
+protected:
+    QString odbcIniPath() const;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The rows a report prints: named columns and a list of rows of values, filled
+// by the caller from a query or by hand.
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+class QSqlQuery;
+
+class ReportData {
+public:
+    ReportData() = default;
+    explicit ReportData(const QStringList& columns);
+
+    // Every remaining row of an executed query, with its column names.
+    static ReportData fromQuery(QSqlQuery& query);
+
+    void addRow(const QVariantList& values);  // in column order; missing values are null
+    void addRow(const QVariantMap& values);   // by column name; unknown names are ignored
+
+    const QStringList& columns() const { return columns_; }
+    // Letter case is ignored, as in SQL. -1 when there is no such column.
+    int columnIndex(const QString& name) const;
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& column) const;
+
+private:
+    QStringList columns_;
+    QHash<QString, int> index_;
+    std::vector<QVariantList> rows_;
+};

@@ -1,0 +1,368 @@
+#include "report/ReportRenderer.h"
+
+#include "core/Formats.h"
+
+#include <QDateTime>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+
+// Millimetres to device units of the painter's device. The painter is never
+// scaled: fonts keep their point size on every resolution.
+class MmToDevice {
+public:
+    explicit MmToDevice(const QPaintDevice* device)
+        : x_(device->logicalDpiX() / 25.4), y_(device->logicalDpiY() / 25.4) {}
+    QPointF point(const QPointF& mm) const { return {mm.x() * x_, mm.y() * y_}; }
+    QRectF rect(const QRectF& mm) const { return {point(mm.topLeft()), point(mm.bottomRight())}; }
+    double length(double mm) const { return mm * x_; }
+
+private:
+    double x_, y_;
+};
+
+QString valueText(const QVariant& value, const QString& mask)
+{
+    if (value.isNull()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return Formats::shortDate(value.toDate());
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QString:
+        return value.toString();
+    default:
+        break;
+    }
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (isNumber && !mask.isEmpty()) return Formats::formatFloat(mask, number);
+    return value.toString();
+}
+
+void drawEdges(QPainter& painter, const QRectF& r, Qt::Edges edges)
+{
+    if (edges & Qt::TopEdge) painter.drawLine(r.topLeft(), r.topRight());
+    if (edges & Qt::BottomEdge) painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (edges & Qt::LeftEdge) painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (edges & Qt::RightEdge) painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+QPen linePen(const MmToDevice& mm, const QColor& colour, double widthMm)
+{
+    QPen pen(colour);
+    pen.setWidthF(std::max(1.0, mm.length(widthMm)));
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+}  // namespace
+
+ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data)
+    : layout_(std::move(layout)), data_(std::move(data))
+{
+    layout_.columns = std::max(1, layout_.columns);
+    findGroups();
+    paginate();
+}
+
+// ---- grouping ----
+
+void ReportRenderer::findGroups()
+{
+    const int rows = data_.rowCount();
+    const int levels = static_cast<int>(layout_.groups.size());
+    // The outermost level whose key differs from the row before: a group of that
+    // level and of every level inside it starts at this row.
+    std::vector<int> changedLevel(rows, 0);
+    for (int r = 1; r < rows; ++r) {
+        int level = 0;
+        while (level < levels && data_.value(r, layout_.groups[level].keyColumn)
+                                     == data_.value(r - 1, layout_.groups[level].keyColumn))
+            ++level;
+        changedLevel[r] = level;
+    }
+    groupFirst_.assign(levels, std::vector<int>(rows));
+    groupLast_.assign(levels, std::vector<int>(rows));
+    for (int level = 0; level < levels; ++level) {
+        int first = 0;
+        for (int r = 0; r <= rows; ++r) {
+            if (r > 0 && (r == rows || changedLevel[r] <= level)) {
+                for (int i = first; i < r; ++i) {
+                    groupFirst_[level][i] = first;
+                    groupLast_[level][i] = r - 1;
+                }
+                first = r;
+            }
+        }
+    }
+}
+
+// ---- pagination ----
+
+namespace {
+
+class Paginator {
+public:
+    using Placement = ReportRenderer::Placement;
+
+    explicit Paginator(const ReportLayout& layout)
+        : layout_(layout), area_(layout.printableArea()),
+          flowBottom_(area_.bottom() - std::max(0.0, layout.pageFooter.height)) {}
+
+    // Lays a band into the column flow; `reserve` is the height that must fit below it.
+    void flow(ReportBandRole role, int level, int row, double reserve = 0)
+    {
+        const double h = layout_.band(role, level).height;
+        if (h <= 0) return;
+        currentRow_ = row;
+        if (pages_.empty()) startPage();
+        if (y_ + h + reserve > flowBottom_ + 1e-6 && y_ > columnTop_ + 1e-6) nextColumn();
+        put(role, level, row, columnLeft(), layout_.columnWidth());
+    }
+
+    std::vector<std::vector<Placement>> finish()
+    {
+        if (pages_.empty()) startPage();
+        closePage();
+        return std::move(pages_);
+    }
+
+private:
+    double columnLeft() const { return area_.left() + column_ * (layout_.columnWidth() + layout_.columnGap); }
+
+    void put(ReportBandRole role, int level, int row, double x, double width)
+    {
+        const double h = layout_.band(role, level).height;
+        if (h <= 0) return;
+        pages_.back().push_back({role, level, row, QPointF(x, y_), width});
+        y_ += h;
+        if (role != ReportBandRole::PageFooter) lastRow_ = row;
+    }
+
+    void startPage()
+    {
+        if (!pages_.empty()) closePage();
+        pages_.emplace_back();
+        y_ = area_.top();
+        put(ReportBandRole::PageHeader, -1, currentRow_, area_.left(), area_.width());
+        if (pages_.size() == 1) put(ReportBandRole::Title, -1, currentRow_, area_.left(), area_.width());
+        flowTop_ = y_;
+        column_ = 0;
+        startColumn();
+    }
+
+    void startColumn()
+    {
+        put(ReportBandRole::ColumnHeader, -1, currentRow_, columnLeft(), layout_.columnWidth());
+        columnTop_ = y_;
+    }
+
+    void nextColumn()
+    {
+        if (column_ + 1 >= layout_.columns) {
+            startPage();
+            return;
+        }
+        ++column_;
+        y_ = flowTop_;
+        startColumn();
+    }
+
+    void closePage()
+    {
+        y_ = flowBottom_;
+        put(ReportBandRole::PageFooter, -1, lastRow_, area_.left(), area_.width());
+    }
+
+    const ReportLayout& layout_;
+    const QRectF area_;
+    const double flowBottom_;
+    std::vector<std::vector<Placement>> pages_;
+    int column_ = 0;
+    int currentRow_ = -1;  // row of the band being laid
+    int lastRow_ = -1;     // row of the last band laid on the page
+    double y_ = 0, flowTop_ = 0, columnTop_ = 0;
+};
+
+}  // namespace
+
+void ReportRenderer::paginate()
+{
+    const int rows = data_.rowCount();
+    const int levels = static_cast<int>(layout_.groups.size());
+    Paginator pages(layout_);
+    // The title shows the first row's values, the summary the last row's.
+    for (int r = 0; r < rows; ++r) {
+        int opened = levels;  // outermost level whose group starts at this row
+        for (int level = 0; level < levels; ++level)
+            if (groupFirst_[level][r] == r) { opened = level; break; }
+        if (r > 0)
+            for (int level = levels - 1; level >= opened; --level)
+                pages.flow(ReportBandRole::GroupFooter, level, r - 1);
+        for (int level = opened; level < levels; ++level) {
+            // Keep a group header together with the headers inside it and the first row.
+            double below = layout_.detail.height;
+            for (int inner = level + 1; inner < levels; ++inner) below += layout_.groups[inner].header.height;
+            pages.flow(ReportBandRole::GroupHeader, level, r, below);
+        }
+        pages.flow(ReportBandRole::Detail, -1, r);
+    }
+    for (int level = levels - 1; level >= 0 && rows > 0; --level)
+        pages.flow(ReportBandRole::GroupFooter, level, rows - 1);
+    pages.flow(ReportBandRole::Summary, -1, rows - 1);
+    pages_ = pages.finish();
+}
+
+// ---- values ----
+
+std::pair<int, int> ReportRenderer::scopeRows(const ReportElement& e, const Placement& p) const
+{
+    const int rows = data_.rowCount();
+    if (rows == 0) return {0, -1};
+    int level = e.scope;
+    if (level == kOwnScope)
+        level = (p.role == ReportBandRole::GroupHeader || p.role == ReportBandRole::GroupFooter) ? p.groupLevel
+                                                                                                  : kWholeReport;
+    if (level < 0 || level >= static_cast<int>(groupFirst_.size()) || p.row < 0) return {0, rows - 1};
+    return {groupFirst_[level][p.row], groupLast_[level][p.row]};
+}
+
+double ReportRenderer::sumOver(const QString& column, int first, int last) const
+{
+    const int c = data_.columnIndex(column);
+    double sum = 0;
+    for (int r = first; r <= last && c >= 0; ++r)
+        sum += data_.value(r, c).toDouble();
+    return sum;
+}
+
+QString ReportRenderer::elementText(const ReportElement& e, const Placement& p, int page) const
+{
+    switch (e.kind) {
+    case ReportElementKind::Label:
+        return e.text;
+    case ReportElementKind::Field:
+        return valueText(data_.value(p.row, e.text), e.numberMask);
+    case ReportElementKind::Sum: {
+        const auto [first, last] = scopeRows(e, p);
+        return valueText(sumOver(e.text, first, last), e.numberMask);
+    }
+    case ReportElementKind::Count: {
+        const auto [first, last] = scopeRows(e, p);
+        return valueText(last - first + 1, e.numberMask);
+    }
+    case ReportElementKind::PageNumber:
+        return e.text + QString::number(page + 1);
+    case ReportElementKind::PrintDate:
+        return e.text + Formats::shortDate(layout_.printDate);
+    case ReportElementKind::Frame:
+    case ReportElementKind::Line:
+        break;
+    }
+    return {};
+}
+
+// ---- painting ----
+
+void ReportRenderer::paintBand(QPainter& painter, const Placement& p, int page) const
+{
+    const ReportBand& band = layout_.band(p.role, p.groupLevel);
+    const MmToDevice mm(painter.device());
+    for (const ReportElement& e : band.elements) {
+        if (!e.visible) continue;
+        const QRectF r = mm.rect(e.rect.translated(p.topLeft));
+        if (e.kind == ReportElementKind::Line) {
+            painter.setPen(linePen(mm, e.color, e.lineWidth));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            continue;
+        }
+        if (e.fill.isValid()) painter.fillRect(r, e.fill);
+        if (const QString text = elementText(e, p, page); !text.isEmpty()) {
+            painter.setFont(toQFont(e.font));
+            painter.setPen(e.color);
+            const int flags = int(e.alignment) | Qt::TextDontClip | (e.wordWrap ? Qt::TextWordWrap : 0);
+            painter.drawText(r, flags, text);
+        }
+        if (e.borders) {
+            painter.setPen(linePen(mm, e.color, e.lineWidth));
+            drawEdges(painter, r, e.borders);
+        }
+    }
+    if (band.frame) {
+        painter.setPen(linePen(mm, Qt::black, 0.2));
+        drawEdges(painter, mm.rect(QRectF(p.topLeft, QSizeF(p.width, band.height))), band.frame);
+    }
+}
+
+void ReportRenderer::paintPage(QPainter& painter, int page) const
+{
+    if (page < 0 || page >= pageCount()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const Placement& p : pages_[page])
+        paintBand(painter, p, page);
+    painter.restore();
+}
+
+bool ReportRenderer::paintPages(QPagedPaintDevice& device, int first, int last) const
+{
+    first = std::max(0, first);
+    last = std::min(last, pageCount() - 1);
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (int page = first; page <= last; ++page) {
+        if (page > first) device.newPage();
+        paintPage(painter, page);
+    }
+    return painter.end();
+}
+
+QImage ReportRenderer::pageImage(int page, int dpi) const
+{
+    const QSizeF paper = layout_.paperSize();
+    QImage image(qRound(paper.width() * dpi / 25.4), qRound(paper.height() * dpi / 25.4), QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page);
+    return image;
+}
+
+bool ReportRenderer::exportPdf(const QString& path) const
+{
+    QPdfWriter writer(path);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), layout_.orientation, QMarginsF()));
+    writer.setTitle(layout_.documentName);
+    writer.setCreator(QStringLiteral("QuorinelContri"));
+    return paintPages(writer, 0, pageCount() - 1);
+}
+
+void ReportRenderer::preparePrinter(QPrinter* printer) const
+{
+    printer->setFullPage(true);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(layout_.orientation);
+    printer->setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+    if (!layout_.documentName.isEmpty()) printer->setDocName(layout_.documentName);
+}
+
+bool ReportRenderer::print(QPrinter* printer) const
+{
+    preparePrinter(printer);
+    return printPrepared(printer);
+}
+
+bool ReportRenderer::printPrepared(QPrinter* printer) const
+{
+    // fromPage/toPage count from 1 and are 0 when the user chose all pages.
+    const int first = printer->fromPage() > 0 ? printer->fromPage() - 1 : 0;
+    const int last = printer->toPage() > 0 ? printer->toPage() - 1 : pageCount() - 1;
+    return paintPages(*printer, first, last);
+}

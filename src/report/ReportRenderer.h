@@ -1,0 +1,73 @@
+#pragma once
+// Lays the bands of a ReportLayout over the rows of a ReportData onto pages, and
+// paints those pages onto a PDF, a printer, the preview or an image.
+//
+// Pagination: the page header and (on the first page) the title run across the
+// page; then the column header, group headers, detail rows, group footers and the
+// summary flow down the current column. A band that does not fit below the last
+// one goes to the top of the next column, after the last column to the next page;
+// a group header also moves when the first row under it would not fit. The page
+// footer stands at the bottom of the printable area of every page.
+#include "report/ReportData.h"
+#include "report/ReportLayout.h"
+
+#include <QImage>
+#include <QPointF>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+class ReportRenderer {
+public:
+    ReportRenderer(ReportLayout layout, ReportData data);
+
+    const ReportLayout& layout() const { return layout_; }
+    const ReportData& data() const { return data_; }
+
+    // Where one band was laid: which band, for which row, at which place.
+    struct Placement {
+        ReportBandRole role = ReportBandRole::Detail;
+        int groupLevel = -1;  // group headers and footers
+        int row = -1;         // the row whose values the band prints; -1 when there is none
+        QPointF topLeft;      // mm from the paper's top-left corner
+        double width = 0;     // mm
+    };
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const std::vector<Placement>& placements(int page) const { return pages_.at(page); }
+
+    // Paints page `page` (counted from 0). The painter's origin must be the paper's
+    // top-left corner and its device must report its resolution, as a QPdfWriter,
+    // a QPrinter in full-page mode or a QImage with its dots per metre set do.
+    void paintPage(QPainter& painter, int page) const;
+    // Paints pages first..last (from 0, inclusive) onto a paged device.
+    bool paintPages(QPagedPaintDevice& device, int first, int last) const;
+
+    QImage pageImage(int page, int dpi = 96) const;
+    bool exportPdf(const QString& path) const;
+
+    // A4, the layout's orientation, full page, the document name.
+    void preparePrinter(QPrinter* printer) const;
+    // Prepares the printer and prints the page range chosen on it (all pages when none).
+    bool print(QPrinter* printer) const;
+    // Prints on a printer already prepared, honouring its page range.
+    bool printPrepared(QPrinter* printer) const;
+
+    // The text an element shows when its band prints `row` on page `page` (from 0).
+    QString elementText(const ReportElement& element, const Placement& placement, int page) const;
+
+private:
+    void findGroups();
+    void paginate();
+    void paintBand(QPainter& painter, const Placement& placement, int page) const;
+    double sumOver(const QString& column, int first, int last) const;
+    std::pair<int, int> scopeRows(const ReportElement& element, const Placement& placement) const;
+
+    ReportLayout layout_;
+    ReportData data_;
+    // Per group level and row: first and last row of the group holding that row.
+    std::vector<std::vector<int>> groupFirst_, groupLast_;
+    std::vector<std::vector<Placement>> pages_;
+};

@@ -1,0 +1,249 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
+
+#include "core/Passwords.h"
+
+MsgResult RecordingMessages::show(MsgIcon icon, const QString& text, MsgButtons buttons, const QString& title)
+{
+    shown.append({icon, text, buttons, title});
+    if (buttons != MsgButtons::YesNo) return buttons == MsgButtons::Yes ? MsgResult::Yes : MsgResult::Ok;
+    const bool yes = answers.isEmpty() ? defaultAnswer : answers.dequeue();
+    return yes ? MsgResult::Yes : MsgResult::No;
+}
+
+QStringList RecordingMessages::texts() const
+{
+    QStringList out;
+    for (const RecordedMessage& m : shown) out << m.text;
+    return out;
+}
+
+namespace {
+
+const char* const kAdminConnection = "test-admin";
+
+[[noreturn]] void die(const QString& why)
+{
+    qFatal("%s", qPrintable(why));
+}
+
+QStringList schemaStatements()
+{
+    QFile f(QStringLiteral(QUORINEL_SCHEMA_FILE));
+    if (!f.open(QIODevice::ReadOnly)) die(QStringLiteral("cannot read schema ") + f.fileName());
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    QStringList out;
+    for (const QString& part : text.split(u';'))
+        if (!part.trimmed().isEmpty()) out << part.trimmed();
+    return out;
+}
+
+}  // namespace
+
+TestDatabase& TestDatabase::instance()
+{
+    static TestDatabase db;
+    return db;
+}
+
+TestDatabase::TestDatabase()
+{
+    m_socket = qEnvironmentVariable("QUORINEL_TEST_DB_SOCKET");
+    if (m_socket.isEmpty())
+        die(QStringLiteral("QUORINEL_TEST_DB_SOCKET is not set: run the tests through scripts/test"));
+    m_name = QStringLiteral("t_%1_%2")
+                 .arg(QCoreApplication::applicationName().replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_")))
+                 .arg(QCoreApplication::applicationPid());
+    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QString::fromLatin1(kAdminConnection));
+    admin.setUserName(QStringLiteral("root"));
+    admin.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_socket);
+    if (!admin.open()) die(QStringLiteral("cannot reach the test database server: ") + admin.lastError().text());
+    QSqlQuery q(admin);
+    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name)) ||
+        !q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(m_name)) ||
+        !q.exec(QStringLiteral("USE `%1`").arg(m_name)))
+        die(q.lastError().text());
+    for (const QString& statement : schemaStatements())
+        if (!q.exec(statement)) die(QStringLiteral("schema: ") + q.lastError().text());
+}
+
+TestDatabase::~TestDatabase()
+{
+    {
+        QSqlDatabase admin = QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
+        if (admin.isOpen()) QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(kAdminConnection));
+}
+
+QSqlDatabase TestDatabase::adminConnection()
+{
+    QSqlDatabase admin = QSqlDatabase::database(QString::fromLatin1(kAdminConnection));
+    if (!admin.isOpen() && !admin.open()) die(admin.lastError().text());
+    QSqlQuery(admin).exec(QStringLiteral("USE `%1`").arg(m_name));
+    return admin;
+}
+
+Config TestDatabase::config() const
+{
+    Config c;
+    c.dbSocket = m_socket;
+    c.dbName = m_name;
+    c.dbUser = QStringLiteral("root");
+    return c;
+}
+
+void TestDatabase::exec(const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery q(adminConnection());
+    if (!q.prepare(sql)) die(QStringLiteral("prepare: ") + q.lastError().text() + u' ' + sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(it.key(), it.value());
+    if (!q.exec()) die(QStringLiteral("exec: ") + q.lastError().text() + u' ' + sql);
+}
+
+QVariant TestDatabase::scalar(const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery q(adminConnection());
+    q.prepare(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(it.key(), it.value());
+    if (!q.exec()) die(QStringLiteral("scalar: ") + q.lastError().text() + u' ' + sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void TestDatabase::truncateAll()
+{
+    for (const char* table : {"CodeList", "Person", "PersonRecord", "CONTRIBUTION", "INOUT_", "InOutAccount",
+                              "BudgetTable", "Log"})
+        exec(QStringLiteral("TRUNCATE TABLE ") + QString::fromLatin1(table));
+}
+
+TestContext::TestContext(const QString& churchCode, int level, const QString& userId)
+{
+    dir = std::make_unique<QTemporaryDir>();
+    auto recordingMessages = std::make_unique<RecordingMessages>();
+    auto recordingPlatform = std::make_unique<RecordingPlatform>();
+    messages = recordingMessages.get();
+    platform = recordingPlatform.get();
+    platform->desktop = dir->filePath(QStringLiteral("Desktop"));
+    ctx = std::make_unique<AppContext>(TestDatabase::instance().config(),
+                                       Settings(dir->filePath(QStringLiteral("Quorinel.INI"))),
+                                       std::move(recordingMessages), std::move(recordingPlatform));
+    ctx->clock = [this] { return fixedNow; };
+    ctx->session.CurChurchCode = churchCode;
+    ctx->session.CurUserLevel = level;
+    ctx->session.CurUserID = userId;
+    ctx->dm().OpenConnection();
+}
+
+namespace Fixture {
+
+namespace {
+TestDatabase& db() { return TestDatabase::instance(); }
+}
+
+void user(const QString& church, const QString& id, const QString& password, int level)
+{
+    db().exec(QStringLiteral("insert into CodeList (CodeID, CodeFValue, CodeSValue, CodeLevel, CodeUserName, "
+                             "CodeCharged, churchcode) values (1, :id, :pw, :level, '담당자', '재정', :church)"),
+              {{":id", id}, {":pw", password}, {":level", level}, {":church", church}});
+}
+
+void kind(const QString& church, const QString& name, bool separate)
+{
+    db().exec(QStringLiteral("insert into CodeList (CodeID, CodeSValue, CodeCharged, churchcode) "
+                             "values (14, :name, :charged, :church)"),
+              {{":name", name}, {":charged", separate ? "-1" : "0"}, {":church", church}});
+}
+
+void fiscalPeriod(const QString& church, const QString& text)
+{
+    db().exec(QStringLiteral("insert into CodeList (CodeID, CodeSValue, churchcode) values (20, :t, :church)"),
+              {{":t", text}, {":church", church}});
+}
+
+void member(const QString& church, int perNum, const QString& name, const QString& family, const QString& state)
+{
+    db().exec(QStringLiteral("insert into Person (per_num, name, FAMILY_CODE, STATE, churchcode) "
+                             "values (:n, :name, :family, :state, :church)"),
+              {{":n", perNum}, {":name", name}, {":family", family}, {":state", state}, {":church", church}});
+}
+
+void offering(const QString& church, int perNum, const QString& name, const QString& day, const QString& kind,
+              double cash, int anonymous)
+{
+    db().exec(QStringLiteral("insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, anonymous, "
+                             "churchcode) values (:name, :n, :day, :kind, :cash, :anon, :church)"),
+              {{":name", name}, {":n", perNum}, {":day", day}, {":kind", kind}, {":cash", cash},
+               {":anon", anonymous}, {":church", church}});
+}
+
+void account(const QString& church, const QString& alias, const QString& group, const QString& name, int inouttype)
+{
+    db().exec(QStringLiteral("insert into InOutAccount (Alias, GroupName, Name, inouttype, Acct, Reftype, "
+                             "churchcode) values (:a, :g, :n, :t, 0, 0, :church)"),
+              {{":a", alias}, {":g", group}, {":n", name}, {":t", inouttype}, {":church", church}});
+}
+
+void group(const QString& church, const QString& code, const QString& name)
+{
+    db().exec(QStringLiteral("insert into CodeList (CodeID, CodeFValue, CodeCharged, CodeSValue, churchcode) "
+                             "values (200, :name, :code, '', :church)"),
+              {{":name", name}, {":code", code}, {":church", church}});
+}
+
+void movement(const QString& church, const QString& transactid, const QString& transactdate, const QString& inoutdate,
+              const QString& account, double amount, const QString& memo)
+{
+    db().exec(QStringLiteral("insert into INOUT_ (transactid, transactdate, inoutdate, inoutaccountid, amount, "
+                             "Refalias, Refname, RefMemo, churchcode) values (:id, :td, :id2, :acc, :amount, "
+                             "'1001', '재정부', :memo, :church)"),
+              {{":id", transactid}, {":td", transactdate}, {":id2", inoutdate}, {":acc", account},
+               {":amount", amount}, {":memo", memo}, {":church", church}});
+}
+
+}  // namespace Fixture
+
+void typeText(QWidget* widget, const QString& text)
+{
+    widget->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+QList<QStringList> readWorkbook(const QString& path)
+{
+    QProcess p;
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.worksheets[0]\n"
+        "print('#SHEET\\t' + ws.title)\n"
+        "for row in ws.iter_rows(values_only=True):\n"
+        "    print('\\t'.join('' if v is None else str(v) for v in row))\n");
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    p.waitForFinished(60000);
+    QList<QStringList> rows;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) rows << line.split(u'\t');
+    if (p.exitCode() != 0) qWarning("%s", p.readAllStandardError().constData());
+    return rows;
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

@@ -1,0 +1,123 @@
+#pragma once
+// Shared test fixtures: a private database per test program, a context that
+// records message boxes instead of showing them, a platform that records
+// instead of launching programs, and small helpers to drive windows.
+#include <QDate>
+#include <QDateTime>
+#include <QQueue>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <memory>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+
+class QWidget;
+
+struct RecordedMessage {
+    MsgIcon icon;
+    QString text;
+    MsgButtons buttons;
+    QString title;
+};
+
+// Records every message box and answers Yes/No questions from a script
+// (default answer: Yes).
+class RecordingMessages : public Messages {
+public:
+    MsgResult show(MsgIcon icon, const QString& text, MsgButtons buttons, const QString& title) override;
+    QList<RecordedMessage> shown;
+    QQueue<bool> answers;  // next Yes/No answers
+    bool defaultAnswer = true;
+
+    QStringList texts() const;
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); }
+};
+
+// Records the files opened and answers save dialogs with a prepared path.
+class RecordingPlatform : public Platform {
+public:
+    bool openWithDefaultHandler(const QString& pathOrUrl) override
+    {
+        opened << pathOrUrl;
+        return true;
+    }
+    QString askSaveFileName(QWidget*, const QString&, const QString& suggested, const QString& filter) override
+    {
+        saveDialogs << suggested + u'|' + filter;
+        return nextSavePath;
+    }
+    QString desktopDir() const override { return desktop; }
+    std::optional<QString> readOdbcServer(const QString&) const override { return odbcServer; }
+    bool writeOdbcServer(const QString&, const QString& server) override
+    {
+        odbcServer = server;
+        return true;
+    }
+    QStringList opened;
+    QStringList saveDialogs;
+    QString nextSavePath;
+    QString desktop;
+    std::optional<QString> odbcServer;
+};
+
+// One database for the whole test program, made from db/schema.sql on the
+// private test server (socket in QUORINEL_TEST_DB_SOCKET).
+class TestDatabase {
+public:
+    static TestDatabase& instance();
+    Config config() const;          // connection values for a context
+    const QString& name() const { return m_name; }
+    void truncateAll();             // empties every table
+    void exec(const QString& sql, const QVariantMap& params = {});  // fails the test on error
+    QVariant scalar(const QString& sql, const QVariantMap& params = {});
+    QSqlDatabase adminConnection();
+
+private:
+    TestDatabase();
+    ~TestDatabase();
+    QString m_socket;
+    QString m_name;
+};
+
+// A context on the test database with recording messages and platform,
+// a settings file in a temporary folder and a fixed clock.
+struct TestContext {
+    explicit TestContext(const QString& churchCode = QStringLiteral("CH001"), int level = 1,
+                         const QString& userId = QStringLiteral("1001"));
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<AppContext> ctx;
+    RecordingMessages* messages = nullptr;
+    RecordingPlatform* platform = nullptr;
+    QDateTime fixedNow = QDateTime(QDate(2024, 5, 12), QTime(10, 30, 0));
+
+    AppContext& operator*() { return *ctx; }
+    AppContext* operator->() { return ctx.get(); }
+    TDM& dm() { return ctx->dm(); }
+};
+
+// Inserts rows quickly in tests.
+namespace Fixture {
+void user(const QString& church, const QString& id, const QString& password, int level);
+void kind(const QString& church, const QString& name, bool separate = false);
+void fiscalPeriod(const QString& church, const QString& text);
+void member(const QString& church, int perNum, const QString& name, const QString& family = {},
+            const QString& state = QStringLiteral("교인"));
+void offering(const QString& church, int perNum, const QString& name, const QString& day, const QString& kind,
+              double cash, int anonymous = 0);
+void account(const QString& church, const QString& alias, const QString& group, const QString& name, int inouttype);
+void group(const QString& church, const QString& code, const QString& name);
+void movement(const QString& church, const QString& transactid, const QString& transactdate, const QString& inoutdate,
+              const QString& account, double amount, const QString& memo = {});
+}  // namespace Fixture
+
+// Types Korean (or any) text into the focused widget as a committed input
+// method string: QTest::keyClicks cannot type Hangul.
+void typeText(QWidget* widget, const QString& text);
+
+// Reads a workbook's first sheet as rows of cell texts (openpyxl).
+QList<QStringList> readWorkbook(const QString& path);
+// Text of a PDF (pdftotext -layout).
+QString pdfText(const QString& path);
