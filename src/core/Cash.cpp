@@ -20,6 +20,8 @@
 #include "core/DataModule.h"
 #include "core/LoginUnit.h"
 #include "core/UpdateLaunch.h"
+#include "offering/MemberSearchService.h"
+#include "offering/MemberSearchService.h"
 #include "widgets/NavBar.h"
 
 namespace {
@@ -261,9 +263,9 @@ QAction* TCash_Input::navAction(const QString& caption) const { return m_nav ? m
 
 QWidget* TCash_Input::openScreen(const ScreenTarget& target)
 {
+    if (target.levelCheck && m_ctx.refuseIfViewOnly()) return nullptr;
     const ScreenFactory* factory = m_screens.find(target.className);
     if (!factory) return nullptr;
-    if (target.levelCheck && m_ctx.refuseIfViewOnly()) return nullptr;
 
     QWidget* window = nullptr;
     if (target.mode != OpenMode::NewOwned) window = m_instances.value(target.className);

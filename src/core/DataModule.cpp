@@ -42,7 +42,8 @@ void TDM::OpenConnection()
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? database()
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
-    db.setHostName(c.dbHost);
+    // A local socket is only used when no TCP host is given.
+    db.setHostName(c.dbSocket.isEmpty() ? c.dbHost : QString());
     db.setPort(c.dbPort);
     db.setDatabaseName(c.dbName);
     db.setUserName(c.dbUser);

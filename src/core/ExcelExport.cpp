@@ -137,6 +137,8 @@ void writeTitledWorkbook(const QString& path, const QString& title, const SheetT
     format_set_border(cell, LXW_BORDER_THIN);
 
     worksheet_set_row(sheet, 0, 30, grey);
+    for (int c = 0; c <= lastCol; ++c)
+        if (c != 1) worksheet_write_blank(sheet, 0, c, grey);
     const QByteArray titleText = title.toUtf8();
     worksheet_write_string(sheet, 0, 1, titleText.constData(), titleFmt);
 

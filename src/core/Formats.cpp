@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Formats {
 
@@ -86,9 +87,10 @@ QString render(const Section& s, double magnitude)
 double roundHalfAway(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
-    // The small nudge absorbs binary representation error (2.675 is 2.67499…).
+    // A value like 2.675 is stored as 2.67499…; a nudge of a few units in the
+    // last place lets it round as written without lifting exact values.
     const double scaled = std::fabs(value) * scale;
-    const double r = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+    const double r = std::floor(scaled + 0.5 + scaled * 4 * std::numeric_limits<double>::epsilon());
     return std::copysign(r / scale, value);
 }
 

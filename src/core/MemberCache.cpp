@@ -22,6 +22,12 @@ void MemberList::setFilter(const std::function<bool(const MemberRow&)>& match)
     m_current = m_filtered.empty() ? -1 : 0;
 }
 
+void MemberList::setFilteredRows(std::vector<int> rows)
+{
+    m_filtered = std::move(rows);
+    m_current = m_filtered.empty() ? -1 : 0;
+}
+
 void MemberList::clearFilter()
 {
     m_filtered.resize(m_rows.size());

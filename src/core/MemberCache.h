@@ -41,6 +41,8 @@ public:
     // filter replaces it; the current row is the first match.
     void setFilter(const std::function<bool(const MemberRow&)>& match);
     void clearFilter();
+    // Filter given as the matching row indexes (e.g. from findByNamePrefix).
+    void setFilteredRows(std::vector<int> rows);
     const std::vector<int>& filtered() const { return m_filtered; }
     int filteredCount() const { return static_cast<int>(m_filtered.size()); }
     const MemberRow* current() const;

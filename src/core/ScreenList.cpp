@@ -1,7 +1,24 @@
 #include "core/Screens.h"
 
+#include "admin/UnitChangeCashPass.h"
+#include "admin/UnitSetUser.h"
+#include "admin/Unit_SetEnv.h"
+
+#include "offering/UnitPersonInputTemp.h"
+
+#include "expense/CashOut.h"
+#include "expense/UnitOutDaySum.h"
+
 // Each subsystem adds its windows here, one line per window class.
 void registerAllScreens(ScreenRegistry& registry)
 {
-    (void)registry;
+    registry.add("TPersonInputTemp",
+                 {[](AppContext& c, QWidget* owner) -> QWidget* { return new TPersonInputTemp(c, owner); }, {}, true});
+    registry.add("TFrmCash_Out", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmCash_Out(c, owner); }, {}, true});
+    registry.add("TFrmOutDaySum", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmOutDaySum(c, owner); }, {}, true});
+    registry.add("TfrmSetEnv", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TfrmSetEnv(c, owner); },
+                                [](QWidget* w, int tab) { static_cast<TfrmSetEnv*>(w)->selectTab(tab); }, false});
+    registry.add("TFrmSetUser", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmSetUser(c, owner); }, {}, true});
+    registry.add("TFrmChangeCashPass",
+                 {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmChangeCashPass(c, owner); }, {}, false});
 }

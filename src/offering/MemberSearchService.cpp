@@ -128,7 +128,7 @@ MemberSearchResult MemberSearchService::parseReply(const QByteArray& reply)
     // The text is already decoded, so the reader ignores the declared encoding.
     // Blank lines before the declaration (a stray newline from the server's
     // script) would make the declaration invalid; they carry nothing.
-    QXmlStreamReader xml(QStringView(text).trimmed());
+    QXmlStreamReader xml(text.trimmed());
     if (!xml.readNextStartElement())
         return failure(xmlError(xml));
     if (xml.name() != QLatin1String("result"))

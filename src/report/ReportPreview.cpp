@@ -1,18 +1,24 @@
 #include "report/ReportPreview.h"
 
+#include "core/Messages.h"
+#include "core/platform/Platform.h"
+
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QStyle>
 #include <QToolBar>
 
-ReportPreview::ReportPreview(ReportRenderer renderer, QWidget* parent)
+ReportPreview::ReportPreview(ReportRenderer renderer, QWidget* parent, Platform* platform, Messages* messages)
     : renderer_(std::move(renderer))
 {
+    if (!platform) ownPlatform_ = std::make_unique<Platform>();
+    if (!messages) ownMessages_ = std::make_unique<QtMessages>();
+    platform_ = platform ? platform : ownPlatform_.get();
+    messages_ = messages ? messages : ownMessages_.get();
+
     renderer_.preparePrinter(&printer_);
     dialog_ = std::make_unique<QPrintPreviewDialog>(&printer_, parent);
     if (!renderer_.layout().documentName.isEmpty())
@@ -23,13 +29,13 @@ ReportPreview::ReportPreview(ReportRenderer renderer, QWidget* parent)
     savePdf_ = new QAction(dialog_->style()->standardIcon(QStyle::SP_DialogSaveButton),
                            QStringLiteral("PDF로 저장"), dialog_.get());
     savePdf_->setObjectName(QStringLiteral("actionSavePdf"));
-    QObject::connect(savePdf_, &QAction::triggered, dialog_.get(), [this] { askAndSavePdf(); });
+    QObject::connect(savePdf_, &QAction::triggered, dialog_.get(), [this] { savePdf(); });
     if (QToolBar* toolBar = dialog_->findChild<QToolBar*>()) {
         toolBar->addSeparator();
         toolBar->addAction(savePdf_);
     }
 
-    // Open showing the whole page, as the printed lists expect.
+    // Open showing the whole page.
     if (QAction* fitPage = dialog_->findChild<QAction*>(QStringLiteral("fitPageAction")))
         fitPage->trigger();
     else if (auto* view = dialog_->findChild<QPrintPreviewWidget*>())
@@ -43,17 +49,20 @@ int ReportPreview::exec()
     return dialog_->exec();
 }
 
-void ReportPreview::askAndSavePdf()
+QString ReportPreview::savePdf()
 {
-    QString suggested = renderer_.layout().documentName.trimmed();
-    if (suggested.isEmpty()) suggested = QStringLiteral("report");
-    const QString path = QFileDialog::getSaveFileName(dialog_.get(), QStringLiteral("PDF로 저장"),
-                                                      QDir::home().filePath(suggested + QStringLiteral(".pdf")),
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!renderer_.exportPdf(path))
-        QMessageBox::warning(dialog_.get(), QStringLiteral("PDF로 저장"),
-                             QStringLiteral("PDF 파일을 저장하지 못했습니다.\n%1").arg(path));
+    QString name = renderer_.layout().documentName.trimmed();
+    name.replace(u'/', u'_');
+    if (name.isEmpty()) name = QStringLiteral("report");
+    const QString suggested = QDir(platform_->documentsDir()).filePath(name + QStringLiteral(".pdf"));
+    const QString path = platform_->askSaveFileName(dialog_.get(), QStringLiteral("PDF로 저장"), suggested,
+                                                    QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return {};
+    if (!renderer_.exportPdf(path)) {
+        messages_->warning(QStringLiteral("PDF 파일을 저장하지 못했습니다.\n%1").arg(path));
+        return {};
+    }
+    return path;
 }
 
 bool printWithDialog(const ReportRenderer& renderer, QWidget* parent)

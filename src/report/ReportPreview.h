@@ -6,13 +6,18 @@
 #include <QPrinter>
 #include <memory>
 
+class Messages;
+class Platform;
 class QAction;
 class QPrintPreviewDialog;
 class QWidget;
 
 class ReportPreview {
 public:
-    explicit ReportPreview(ReportRenderer renderer, QWidget* parent = nullptr);
+    // The save dialog comes from `platform` and failures are told through
+    // `messages` (the program's services; the plain Qt ones when null).
+    explicit ReportPreview(ReportRenderer renderer, QWidget* parent = nullptr, Platform* platform = nullptr,
+                           Messages* messages = nullptr);
     ~ReportPreview();
     ReportPreview(const ReportPreview&) = delete;
     ReportPreview& operator=(const ReportPreview&) = delete;
@@ -24,13 +29,19 @@ public:
     QAction* savePdfAction() const { return savePdf_; }
     const ReportRenderer& renderer() const { return renderer_; }
 
-private:
-    void askAndSavePdf();
+    // What "PDF로 저장" does: asks for a file name, writes the PDF, warns on failure.
+    // Returns the path written, or empty text when cancelled or failed.
+    QString savePdf();
 
+private:
     ReportRenderer renderer_;
     QPrinter printer_{QPrinter::HighResolution};
     std::unique_ptr<QPrintPreviewDialog> dialog_;
     QAction* savePdf_ = nullptr;
+    std::unique_ptr<Platform> ownPlatform_;
+    std::unique_ptr<Messages> ownMessages_;
+    Platform* platform_;
+    Messages* messages_;
 };
 
 // Direct print: the printer dialog, then every chosen page. False when cancelled or failed.

@@ -3,10 +3,13 @@
 #include "core/Formats.h"
 
 #include <QDateTime>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace {
 
@@ -32,11 +35,10 @@ QString valueText(const QVariant& value, const QString& mask)
         return Formats::shortDate(value.toDate());
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    case QMetaType::QString:
-        return value.toString();
     default:
         break;
     }
+    // Numbers that come as text (DECIMAL read with high precision) take the mask too.
     bool isNumber = false;
     const double number = value.toDouble(&isNumber);
     if (isNumber && !mask.isEmpty()) return Formats::formatFloat(mask, number);
@@ -49,6 +51,54 @@ void drawEdges(QPainter& painter, const QRectF& r, Qt::Edges edges)
     if (edges & Qt::BottomEdge) painter.drawLine(r.bottomLeft(), r.bottomRight());
     if (edges & Qt::LeftEdge) painter.drawLine(r.topLeft(), r.bottomLeft());
     if (edges & Qt::RightEdge) painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+// Qt's PDF writer names each glyph after the lowest code point the font maps to
+// it, and NanumGothic maps U+0001 to its space glyph: text copied out of the PDF
+// would hold U+0001 for every blank. Space glyphs are therefore left out; the gap
+// they leave still reads as a blank. Underlined blanks stay: they draw a line.
+QGlyphRun withoutSpaces(const QGlyphRun& run)
+{
+    const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+    if (space.isEmpty() || run.underline()) return run;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+        if (glyphs[i] == space.first()) continue;
+        keptGlyphs << glyphs[i];
+        keptPositions << positions[i];
+    }
+    QGlyphRun kept = run;
+    kept.setGlyphIndexes(keptGlyphs);
+    kept.setPositions(keptPositions);
+    return kept;
+}
+
+// Lays the text out in the device's own units, aligned within the rectangle
+// (text that does not fit runs over its edges rather than being cut).
+void drawTextBox(QPainter& painter, const QRectF& r, QString text, const QFont& font, Qt::Alignment align,
+                 bool wrap)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    double top = r.top();
+    if (align & Qt::AlignVCenter) top += (r.height() - height) / 2;
+    else if (align & Qt::AlignBottom) top += r.height() - height;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        painter.drawGlyphRun(QPointF(r.left(), top), withoutSpaces(run));
 }
 
 QPen linePen(const MmToDevice& mm, const QColor& colour, double widthMm)
@@ -282,10 +332,8 @@ void ReportRenderer::paintBand(QPainter& painter, const Placement& p, int page) 
         }
         if (e.fill.isValid()) painter.fillRect(r, e.fill);
         if (const QString text = elementText(e, p, page); !text.isEmpty()) {
-            painter.setFont(toQFont(e.font));
             painter.setPen(e.color);
-            const int flags = int(e.alignment) | Qt::TextDontClip | (e.wordWrap ? Qt::TextWordWrap : 0);
-            painter.drawText(r, flags, text);
+            drawTextBox(painter, r, text, toQFont(e.font), e.alignment, e.wordWrap);
         }
         if (e.borders) {
             painter.setPen(linePen(mm, e.color, e.lineWidth));
@@ -318,6 +366,7 @@ bool ReportRenderer::paintPages(QPagedPaintDevice& device, int first, int last) 
     for (int page = first; page <= last; ++page) {
         if (page > first) device.newPage();
         paintPage(painter, page);
+        if (progress_) progress_(page - first + 1, last - first + 1);
     }
     return painter.end();
 }

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -45,6 +46,10 @@ public:
     // Paints pages first..last (from 0, inclusive) onto a paged device.
     bool paintPages(QPagedPaintDevice& device, int first, int last) const;
 
+    // Called after each painted page with (pages painted, pages to paint), so that a
+    // window can show progress while a long report goes to PDF or printer.
+    void setPageProgress(std::function<void(int, int)> callback) { progress_ = std::move(callback); }
+
     QImage pageImage(int page, int dpi = 96) const;
     bool exportPdf(const QString& path) const;
 
@@ -70,4 +75,5 @@ private:
     // Per group level and row: first and last row of the group holding that row.
     std::vector<std::vector<int>> groupFirst_, groupLast_;
     std::vector<std::vector<Placement>> pages_;
+    std::function<void(int, int)> progress_;
 };

@@ -4,8 +4,10 @@
 #include "report/ReportLayout.h"
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -63,8 +65,8 @@ QList<Word> pdfWords(const QString& pdf)
         const auto a = xml.attributes();
         Word w;
         w.page = page;
-        w.box = QRectF(QPointF(a.value(u"xMin").toDouble(), a.value(u"yMin").toDouble()),
-                       QPointF(a.value(u"xMax").toDouble(), a.value(u"yMax").toDouble()));
+        w.box = QRectF(QPointF(a.value(QStringLiteral("xMin")).toDouble(), a.value(QStringLiteral("yMin")).toDouble()),
+                       QPointF(a.value(QStringLiteral("xMax")).toDouble(), a.value(QStringLiteral("yMax")).toDouble()));
         w.text = xml.readElementText();
         words << w;
     }
@@ -292,7 +294,6 @@ private slots:
             if (w.text == "HEAD") heads << w;
         }
         QCOMPARE(codes.size(), rows);
-        QCOMPARE(heads.size(), renderer.pageCount() == 1 ? columns : 2 * columns);
 
         // Each code stands in one of the columns, at the column's left edge plus 1 mm.
         const double columnWidth = (190.0 - (columns - 1) * 2) / columns;
@@ -313,6 +314,12 @@ private slots:
             if (reading[i].page == 1) usedColumns << columnOf(reading[i]);
         }
         QCOMPARE(usedColumns.size(), columns);
+        // Every column that holds rows has its own header above them, and no other column has one.
+        QSet<std::pair<int, int>> columnsWithRows, columnsWithHead;
+        for (const Word& w : codes) columnsWithRows.insert({w.page, columnOf(w)});
+        for (const Word& w : heads) columnsWithHead.insert({w.page, columnOf(w)});
+        QCOMPARE(heads.size(), columnsWithHead.size());
+        QCOMPARE(columnsWithHead, columnsWithRows);
         // Each column starts below the column header, under the title on the first page.
         const double firstTop = (10 + 20 + 8 + 2) * kPointsPerMm;
         for (int c = 0; c < columns; ++c) {
@@ -400,7 +407,9 @@ private slots:
         QTest::newRow("zero without mandatory digit is empty") << QVariant(0.0) << "###,###" << "";
         QTest::newRow("two decimals") << QVariant(1250000) << "###,###.00" << "1,250,000.00";
         QTest::newRow("won box mask") << QVariant(-3500) << "\\,0.;-\\,0." << "-\u20A93,500";
-        QTest::newRow("number text from a query") << QVariant("1234.4") << "###,###" << "1234.4";
+        QTest::newRow("number as text") << QVariant("1234.4") << "###,###" << "1,234";
+        QTest::newRow("other text keeps its form") << QVariant("0012") << "" << "0012";
+        QTest::newRow("text that is no number") << QVariant("현금") << "###,###" << "현금";
         QTest::newRow("no mask") << QVariant(42) << "" << "42";
         QTest::newRow("date") << QVariant(QDate(2021, 3, 7)) << "" << "2021-03-07";
         QTest::newRow("null") << QVariant() << "###,###" << "";
@@ -446,8 +455,8 @@ private slots:
 
     void bandsThatDoNotFitMoveOn()
     {
-        // 277 mm of paper height under 10 mm margins; footer 10, column header 7:
-        // two 100 mm rows fit, the third goes to the next page under a new column header.
+        // Bands flow from 10 mm down to 277 mm (287 less the 10 mm page footer); the
+        // column header takes 7 mm at the top of every page.
         ReportLayout l;
         l.columnHeader.height = 7;
         l.pageFooter.height = 10;
@@ -466,11 +475,12 @@ private slots:
             }
             return out.join(' ');
         };
-        // Page 1: header a (40) + row 0 (100) = 157; header b fits, but not with its first row.
+        // Page 1 ends at 157 mm: header b would fit there, but not with its first row.
+        // Page 2 ends at 257 mm: header c and its row go to page 3.
         QCOMPARE(r.pageCount(), 3);
-        QCOMPARE(roles(0), QStringLiteral("CH-1@10 GH0@17 D0@57 PF0@267"));
-        QCOMPARE(roles(1), QStringLiteral("CH1@10 GH1@17 D1@57 D2@157 PF2@267"));
-        QCOMPARE(roles(2), QStringLiteral("CH3@10 GH3@17 D3@57 PF3@267"));
+        QCOMPARE(roles(0), QStringLiteral("CH0@10 GH0@17 D0@57 PF0@277"));
+        QCOMPARE(roles(1), QStringLiteral("CH1@10 GH1@17 D1@57 D2@157 PF2@277"));
+        QCOMPARE(roles(2), QStringLiteral("CH3@10 GH3@17 D3@57 PF3@277"));
     }
 
     void pageImageShowsInk()
@@ -501,6 +511,34 @@ private slots:
         QCOMPARE(save->text(), QStringLiteral("PDF로 저장"));
         QVERIFY(preview.dialog()->findChild<QToolBar*>()->actions().contains(save));
         preview.dialog()->close();
+    }
+
+    void previewSavesPdf()
+    {
+        RecordingPlatform platform;
+        RecordingMessages messages;
+        ReportPreview preview(ReportRenderer(groupedList(), offerings({{"감사헌금", 10000}})), nullptr, &platform,
+                              &messages);
+
+        platform.nextSavePath = pdfPath("saved");
+        QCOMPARE(preview.savePdf(), platform.nextSavePath);
+        QCOMPARE(platform.saveDialogs.size(), 1);
+        QVERIFY(platform.saveDialogs[0].endsWith(QStringLiteral("헌금종류별 금액.pdf|PDF (*.pdf)")));
+        QVERIFY(pdfLines(platform.nextSavePath).contains(QStringLiteral("교인0012021-01-04감사헌금10,000")));
+        QVERIFY(messages.shown.isEmpty());
+
+        // Cancelled: nothing written, nothing said.
+        platform.nextSavePath.clear();
+        QVERIFY(preview.savePdf().isEmpty());
+        QVERIFY(messages.shown.isEmpty());
+
+        // A folder that does not exist: the user is told.
+        platform.nextSavePath = dir_.filePath(QStringLiteral("missing/saved.pdf"));
+        QVERIFY(preview.savePdf().isEmpty());
+        QVERIFY(!QFile::exists(platform.nextSavePath));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, MsgIcon::Warning);
+        QVERIFY(messages.last().startsWith(QStringLiteral("PDF 파일을 저장하지 못했습니다.")));
     }
 };
 

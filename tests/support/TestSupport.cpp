@@ -142,7 +142,11 @@ TestContext::TestContext(const QString& churchCode, int level, const QString& us
     ctx->session.CurChurchCode = churchCode;
     ctx->session.CurUserLevel = level;
     ctx->session.CurUserID = userId;
-    ctx->dm().OpenConnection();
+    try {
+        ctx->dm().OpenConnection();
+    } catch (const DbError& e) {
+        die(QStringLiteral("cannot open the test database: ") + e.displayText());
+    }
 }
 
 namespace Fixture {

@@ -1,0 +1,218 @@
+#include "expense/UnitOutDaySum.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/ExcelExport.h"
+#include "core/Formats.h"
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kSilver(192, 192, 192);
+
+// The day's bookings, in the order the database keeps them.
+std::vector<DaySheetEntry> readDay(TDM& dm, const QDate& date)
+{
+    QSqlQuery query = dm.select(QStringLiteral("select inoutAccountid, amount from INOUT_ "
+                                               "where churchcode = :churchcode and transactdate = :transactdate "
+                                               "order by PKID"),
+                                {{":churchcode", dm.churchCode()}, {":transactdate", Formats::sqlDate(date)}});
+    std::vector<DaySheetEntry> entries;
+    while (query.next()) entries.push_back({query.value(0).toString(), query.value(1).toDouble()});
+    return entries;
+}
+
+// Accounts by the chart cache; a code the cache lacks reads the chart again
+// (once per code), and one that exists nowhere stays unplaced.
+DaySheetLookup chartLookup(TDM& dm)
+{
+    auto missing = std::make_shared<QSet<QString>>();
+    return [&dm, missing](const QString& code) -> std::optional<DaySheetAccount> {
+        if (missing->contains(code)) return std::nullopt;
+        const TCodeMng* account = dm.findAccount(code);
+        if (!account) {
+            missing->insert(code);
+            return std::nullopt;
+        }
+        return DaySheetAccount{account->NAME, account->inouttype};
+    };
+}
+
+}  // namespace
+
+TFrmOutDaySum::TFrmOutDaySum(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Window), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmOutDaySum"));
+    setWindowTitle(QStringLiteral("일계표"));
+    setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+    resize(640, 800);
+    buildUi();
+    DrawSheetFrame();
+}
+
+void TFrmOutDaySum::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("Panel1"));
+    top->setFrameShape(QFrame::StyledPanel);
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(8, 4, 8, 4);
+    Label1 = new QLabel(QStringLiteral("■ 검색결과"), top);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
+    Label2 = new QLabel(QStringLiteral("조회기간 :"), top);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    DateTimePicker1 = new QDateEdit(top);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1->setMinimumWidth(110);
+    auto button = [top](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), top);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setMinimumHeight(26);
+        return b;
+    };
+    suiButton1 = button("suiButton1", "미리보기");
+    suiButton1->hide();
+    suiButton4 = button("suiButton4", "엑셀저장");
+    suiButton2 = button("suiButton2", "새로고침");
+    suiButton3 = button("suiButton3", "닫기");
+    topRow->addWidget(Label1);
+    topRow->addSpacing(16);
+    topRow->addWidget(Label2);
+    topRow->addWidget(DateTimePicker1);
+    topRow->addStretch(1);
+    for (QPushButton* b : {suiButton1, suiButton4, suiButton2, suiButton3}) topRow->addWidget(b);
+    layout->addWidget(top);
+
+    AdvStringGrid1 = new QTableWidget(0, DaySheet::kColumns, this);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1->horizontalHeader()->setVisible(false);
+    AdvStringGrid1->verticalHeader()->setVisible(false);
+    AdvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    AdvStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #9a9a9a; }"));
+    const int widths[DaySheet::kColumns] = {118, 92, 118, 92, 96, 92};
+    for (int c = 0; c < DaySheet::kColumns; ++c) AdvStringGrid1->setColumnWidth(c, widths[c]);
+    AdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(AdvStringGrid1, 1);
+
+    suiPageControl1 = new QTabWidget(this);
+    suiPageControl1->setObjectName(QStringLiteral("suiPageControl1"));
+    suiPageControl1->setFixedHeight(110);
+    const char* memoNames[] = {"suiMemo3", "suiMemo2", "suiMemo1"};
+    const char* tabNames[] = {"메모3", "메모2", "메모1"};
+    QPlainTextEdit** memos[] = {&suiMemo3, &suiMemo2, &suiMemo1};
+    for (int i = 0; i < 3; ++i) {
+        *memos[i] = new QPlainTextEdit(suiPageControl1);
+        (*memos[i])->setObjectName(QString::fromLatin1(memoNames[i]));
+        suiPageControl1->addTab(*memos[i], QString::fromUtf8(tabNames[i]));
+    }
+    suiPageControl1->setTabEnabled(0, false);
+    suiPageControl1->setTabEnabled(1, false);
+    suiPageControl1->setCurrentIndex(2);
+    layout->addWidget(suiPageControl1);
+
+    // Picking a day in the calendar fills the sheet; a typed date waits for "새로고침".
+    connect(DateTimePicker1->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
+        QTimer::singleShot(0, this, [this] { m_ctx.guarded([this] { FillDaySheet(); }); });
+    });
+    connect(suiButton2, &QPushButton::clicked, this, [this] { m_ctx.guarded([this] { FillDaySheet(); }); });
+    connect(suiButton3, &QPushButton::clicked, this, [this] { close(); });
+    connect(suiButton4, &QPushButton::clicked, this, [this] { suiButton4Click(); });
+}
+
+void TFrmOutDaySum::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_shown) return;
+    m_shown = true;
+    suiPageControl1->setCurrentIndex(2);
+    DateTimePicker1->setDate(m_ctx.today());
+    m_ctx.guarded([this] { FillDaySheet(); });
+}
+
+void TFrmOutDaySum::showDate(const QDate& date)
+{
+    DateTimePicker1->setDate(date);
+    m_ctx.guarded([this] { FillDaySheet(); });
+}
+
+void TFrmOutDaySum::DrawSheetFrame(int bodyRows) { showSheet(DaySheet(bodyRows)); }
+
+void TFrmOutDaySum::FillDaySheet()
+{
+    DrawSheetFrame();  // a failed read leaves the fixed content
+    TDM& dm = m_ctx.dm();
+    const std::vector<DaySheetEntry> entries = readDay(dm, DateTimePicker1->date());
+    showSheet(DaySheet::fill(entries, chartLookup(dm), m_ctx.session.DollarMode));
+}
+
+void TFrmOutDaySum::showSheet(const DaySheet& sheet)
+{
+    AdvStringGrid1->clearContents();
+    AdvStringGrid1->setRowCount(sheet.rowCount());
+    QFont bold = AdvStringGrid1->font();
+    bold.setBold(true);
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        for (int c = 0; c < DaySheet::kColumns; ++c) {
+            auto* item = new QTableWidgetItem(sheet.text(r, c));
+            item->setTextAlignment(sheet.alignment(c));
+            switch (sheet.shade(r, c)) {
+            case SheetShade::Grey:
+                item->setBackground(kGrey);
+                item->setForeground(Qt::white);
+                item->setFont(bold);
+                break;
+            case SheetShade::Silver:
+                item->setBackground(kSilver);
+                item->setFont(bold);
+                break;
+            case SheetShade::None: break;
+            }
+            AdvStringGrid1->setItem(r, c, item);
+        }
+    }
+}
+
+void TFrmOutDaySum::suiButton4Click()
+{
+    // The sheet has no header row of its own: its first row heads the workbook.
+    SheetTable table;
+    const int rows = AdvStringGrid1->rowCount();
+    auto text = [this](int r, int c) {
+        const QTableWidgetItem* item = AdvStringGrid1->item(r, c);
+        return item ? item->text() : QString();
+    };
+    for (int c = 0; c < DaySheet::kColumns; ++c) table.header << (rows > 0 ? text(0, c) : QString());
+    for (int r = 1; r < rows; ++r) {
+        QVariantList row;
+        for (int c = 0; c < DaySheet::kColumns; ++c) row << text(r, c);
+        table.rows.push_back(std::move(row));
+    }
+    SaveTableToExcel(m_ctx, this, table,
+                     QStringLiteral("일계표_") + Formats::sqlDate(DateTimePicker1->date()));
+}

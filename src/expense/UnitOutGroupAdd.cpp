@@ -1,0 +1,130 @@
+#include "expense/UnitOutGroupAdd.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "admin/FormKit.h"
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/common.h"
+
+namespace {
+const char* const kFillAll = "모든 항목을 입력하십시요.";
+const char* const kCommonNoEdit = "공통코드는 수정할 수 없습니다.";
+}  // namespace
+
+TFrmOutGroupAdd::TFrmOutGroupAdd(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmOutGroupAdd"));
+    setWindowTitle(QStringLiteral("지출계정[항]그룹설정"));
+    setModal(true);
+    setFixedSize(420, 330);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    SpeedButton1 = FormKit::titleBand(this, QStringLiteral("SpeedButton1"), QStringLiteral("지출계정[항] 추가"));
+    layout->addWidget(SpeedButton1);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("지출계정 추가"));
+    auto* form = new QFormLayout(TabSheet1);
+    form->setContentsMargins(14, 12, 14, 12);
+    form->setVerticalSpacing(8);
+    EditAlias = FormKit::edit(TabSheet1, QStringLiteral("EditAlias"));
+    EditName = FormKit::edit(TabSheet1, QStringLiteral("EditName"));
+    Memo1 = new QPlainTextEdit(TabSheet1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
+    CurrencyEdit1 = FormKit::edit(TabSheet1, QStringLiteral("CurrencyEdit1"));
+    CurrencyEdit1->setAlignment(Qt::AlignRight);
+    lbAmount = FormKit::label(TabSheet1, QStringLiteral("Label4"), QStringLiteral("예산액"));
+    form->addRow(QStringLiteral("코드"), EditAlias);
+    form->addRow(QStringLiteral("그룹[항]명칭"), EditName);
+    form->addRow(QStringLiteral("기타"), Memo1);
+    form->addRow(lbAmount, CurrencyEdit1);
+    auto* pageBox = new QVBoxLayout;
+    pageBox->setContentsMargins(10, 8, 10, 0);
+    pageBox->addWidget(PageControl1);
+    layout->addLayout(pageBox, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 0, 10, 0);
+    BitBtn1 = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("추가"));
+    BitBtn3 = FormKit::button(this, QStringLiteral("BitBtn3"), QStringLiteral("수정"));
+    BitBtn2 = FormKit::button(this, QStringLiteral("BitBtn2"), QStringLiteral("닫기"));
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmOutGroupAdd::BitBtn1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFrmOutGroupAdd::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setAddMode();
+}
+
+void TFrmOutGroupAdd::setAddMode()
+{
+    m_editingCommon = false;
+    SpeedButton1->setText(QStringLiteral("지출계정[항] 추가"));
+    PageControl1->setTabText(0, QStringLiteral("지출계정 추가"));
+    EditAlias->clear();
+    EditAlias->setEnabled(true);
+    EditName->clear();
+    Memo1->clear();
+    BitBtn1->setEnabled(true);
+    BitBtn3->setEnabled(false);
+    lbAmount->hide();
+    CurrencyEdit1->hide();
+}
+
+void TFrmOutGroupAdd::setEditMode(const AccountChart::Group& group)
+{
+    m_editingCommon = group.isCommon();
+    SpeedButton1->setText(QStringLiteral("지출예산계정(지출그룹) 수정"));
+    PageControl1->setTabText(0, QStringLiteral("예산 계정 수정"));
+    EditAlias->setText(group.code);
+    EditAlias->setEnabled(false);
+    EditName->setText(group.name);
+    Memo1->setPlainText(group.memo);
+    BitBtn1->setEnabled(false);
+    BitBtn3->setEnabled(true);
+    lbAmount->hide();
+    CurrencyEdit1->hide();
+}
+
+void TFrmOutGroupAdd::BitBtn1Click()
+{
+    if (TrimCtl(EditAlias->text()).isEmpty() || TrimCtl(EditName->text()).isEmpty()) {
+        m_ctx.messages().warning(QString::fromUtf8(kFillAll));
+        return;
+    }
+    const bool ok = m_ctx.guarded([&] {
+        AccountChart::addGroup(m_ctx.dm(), EditAlias->text(), EditName->text(), Memo1->toPlainText());
+    });
+    if (ok) m_ctx.messages().information(QStringLiteral("정상적으로 추가되었습니다."));
+}
+
+void TFrmOutGroupAdd::BitBtn3Click()
+{
+    m_ctx.guarded([&] {
+        const QString code = EditAlias->text();
+        // A shared group, or a code that only the shared chart has, is never changed.
+        if (m_editingCommon || AccountChart::groupOwner(m_ctx.dm(), code) == AccountChart::Owner::CommonOnly) {
+            m_ctx.messages().warning(QString::fromUtf8(kCommonNoEdit));
+            return;
+        }
+        AccountChart::updateGroup(m_ctx.dm(), code, EditName->text(), Memo1->toPlainText());
+        m_ctx.messages().information(QStringLiteral("정상적으로 수정되었습니다."));
+    });
+}

@@ -1,0 +1,156 @@
+#include "expense/UnitOutList.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/ExcelExport.h"
+#include "core/Formats.h"
+
+namespace {
+
+// Data columns after the narrow leading one, by field name.
+const char* const kFields[] = {"전표번호", "항목코드", "지출금액", "적요"};
+constexpr int kAmountColumn = 3;
+
+}  // namespace
+
+TFrmOutList::TFrmOutList(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Window), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmOutList"));
+    setWindowTitle(QStringLiteral("지출항목리스트"));
+    setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(560, 520);
+    buildUi();
+}
+
+TFrmOutList* TFrmOutList::shared(AppContext& ctx, QWidget* opener)
+{
+    QWidget* top = opener;
+    while (top && top->parentWidget()) top = top->parentWidget();
+    if (top) {
+        for (TFrmOutList* list : top->findChildren<TFrmOutList*>())
+            if (!list->m_closed) return list;  // a closed one is only waiting to be deleted
+    }
+    return new TFrmOutList(ctx, top);
+}
+
+void TFrmOutList::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("Panel1"));
+    top->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(8, 4, 8, 4);
+    Label1 = new QLabel(QStringLiteral("■ 지출항목 -"), top);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
+    row->addWidget(Label1, 1);
+    auto button = [top](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), top);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setMinimumHeight(26);
+        return b;
+    };
+    suiButton1 = button("suiButton1", "미리보기");
+    suiButton1->hide();
+    suiButton4 = button("suiButton4", "엑셀저장");
+    suiButton2 = button("suiButton2", "새로고침");
+    suiButton3 = button("suiButton3", "닫기");
+    for (QPushButton* b : {suiButton1, suiButton4, suiButton2, suiButton3}) row->addWidget(b);
+    layout->addWidget(top);
+
+    QStringList headers{QString()};
+    for (const char* field : kFields) headers << QString::fromUtf8(field);
+    DBAdvStringGrid1 = new QTableWidget(0, static_cast<int>(headers.size()), this);
+    DBAdvStringGrid1->setObjectName(QStringLiteral("DBAdvStringGrid1"));
+    DBAdvStringGrid1->setHorizontalHeaderLabels(headers);
+    DBAdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBAdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBAdvStringGrid1->verticalHeader()->setVisible(false);
+    DBAdvStringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBAdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBAdvStringGrid1->setColumnWidth(0, 12);
+    DBAdvStringGrid1->setAlternatingRowColors(true);
+    layout->addWidget(DBAdvStringGrid1, 1);
+
+    connect(suiButton4, &QPushButton::clicked, this, [this] { suiButton4Click(); });
+    connect(suiButton2, &QPushButton::clicked, this, [this] { suiButton2Click(); });
+    connect(suiButton3, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFrmOutList::closeEvent(QCloseEvent* event)
+{
+    m_closed = true;
+    QWidget::closeEvent(event);
+}
+
+void TFrmOutList::setTitle(const QString& title) { Label1->setText(title); }
+
+void TFrmOutList::setRows(QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    int fieldOf[std::size(kFields)];
+    for (size_t i = 0; i < std::size(kFields); ++i) fieldOf[i] = record.indexOf(QString::fromUtf8(kFields[i]));
+    const bool dollar = m_ctx.session.DollarMode;
+
+    DBAdvStringGrid1->setRowCount(0);
+    int r = 0;
+    while (query.next()) {
+        DBAdvStringGrid1->insertRow(r);
+        DBAdvStringGrid1->setItem(r, 0, new QTableWidgetItem);
+        for (size_t i = 0; i < std::size(kFields); ++i) {
+            const int column = static_cast<int>(i) + 1;
+            QString text = fieldOf[i] < 0 ? QString() : query.value(fieldOf[i]).toString();
+            if (column == kAmountColumn && !text.isEmpty()) {
+                double amount = 0;
+                if (Formats::parseAmount(text, &amount)) text = Formats::gridAmount(amount, dollar);
+            }
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment((column <= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            DBAdvStringGrid1->setItem(r, column, item);
+        }
+        ++r;
+    }
+    DBAdvStringGrid1->resizeColumnsToContents();
+    DBAdvStringGrid1->setColumnWidth(0, 12);
+}
+
+void TFrmOutList::showList(const QString& title, const QString& sql, const SqlParams& params)
+{
+    m_sql = sql;
+    m_params = params;
+    setTitle(title);
+    QSqlQuery query = m_ctx.dm().select(sql, params);
+    setRows(query);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFrmOutList::suiButton2Click()
+{
+    if (m_sql.isEmpty()) return;
+    m_ctx.guarded([this] {
+        QSqlQuery query = m_ctx.dm().select(m_sql, m_params);
+        setRows(query);
+    });
+}
+
+void TFrmOutList::suiButton4Click()
+{
+    SaveGridToExcel(m_ctx, this, *DBAdvStringGrid1->model(), QStringLiteral("지출항목리스트"));
+}

@@ -1,0 +1,134 @@
+#include "offering/OfferingModels.h"
+
+#include <QColor>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Formats.h"
+
+void DayListModel::setRows(std::vector<OfferingRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void DayListModel::setDollarMode(bool dollarMode)
+{
+    m_dollar = dollarMode;
+    if (!m_rows.empty()) emit dataChanged(index(0, 2), index(rowCount() - 1, 2), {Qt::DisplayRole});
+}
+
+int DayListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int DayListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant DayListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const OfferingRow& r = m_rows[index.row()];
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case 0: return r.name;
+        case 1: return r.contriName;
+        case 2: return Formats::gridAmount(r.cash, m_dollar);
+        }
+    }
+    if (role == Qt::EditRole) {
+        switch (index.column()) {
+        case 0: return r.name;
+        case 1: return r.contriName;
+        case 2: return r.cash;
+        }
+    }
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>((index.column() == 2 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant DayListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section > 2) return {};
+    static const char* const headings[] = {"성  명", "헌금종류", "헌금액"};
+    static const char* const fields[] = {"name", "CONTRINAME", "CASH"};
+    if (role == Qt::DisplayRole) return QString::fromUtf8(headings[section]);
+    if (role == Qt::UserRole) return QString::fromLatin1(fields[section]);
+    return {};
+}
+
+void HistoryModel::setRows(std::vector<HistoryRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void HistoryModel::setDollarMode(bool dollarMode)
+{
+    m_dollar = dollarMode;
+    if (!m_rows.empty()) emit dataChanged(index(0, 2), index(rowCount() - 1, 2), {Qt::DisplayRole});
+}
+
+int HistoryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int HistoryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant HistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const HistoryRow& r = m_rows[index.row()];
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case 0: return Formats::shortDate(r.day);
+        case 1: return r.kind;
+        case 2: return Formats::gridAmount(r.total, m_dollar);
+        }
+    }
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>((index.column() == 2 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
+    return {};
+}
+
+DayTotals totalsOf(const std::vector<OfferingRow>& rows)
+{
+    DayTotals t;
+    for (const OfferingRow& r : rows) t.sum += r.cash;
+    t.count = static_cast<int>(rows.size());
+    return t;
+}
+
+int findSavedOffering(const std::vector<OfferingRow>& rows, int perNum, const QString& kind, double cash)
+{
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const OfferingRow& r = rows[i];
+        if (r.perNum == perNum && r.contriName.startsWith(kind) && r.cash == cash) return i;
+    }
+    return -1;
+}
+
+HistoryChartData historyChartData(const std::vector<HistoryRow>& rows)
+{
+    HistoryChartData d;
+    for (const HistoryRow& r : rows) {
+        if (!d.kinds.contains(r.kind)) d.kinds << r.kind;
+        const QString day = Formats::shortDate(r.day);
+        if (!d.days.contains(day)) d.days << day;
+    }
+    d.kinds.sort();
+    d.days.sort();
+    d.values.assign(d.days.size(), std::vector<double>(d.kinds.size(), 0.0));
+    for (const HistoryRow& r : rows)
+        d.values[d.days.indexOf(Formats::shortDate(r.day))][d.kinds.indexOf(r.kind)] += r.total;
+    for (int k = 0; k < d.kinds.size(); ++k) {
+        double stack = 0;
+        for (const auto& set : d.values) stack += std::max(0.0, set[k]);
+        d.maxStack = std::max(d.maxStack, stack);
+    }
+    return d;
+}

@@ -1,0 +1,173 @@
+#include "offering/OfferingStore.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "core/DataModule.h"
+#include "core/Formats.h"
+#include "offering/MemberLookup.h"
+
+namespace {
+
+QString orderClause(DayListOrder order)
+{
+    // REC_ID breaks ties so equal names or kinds keep the order of entry.
+    switch (order) {
+    case DayListOrder::Name: return QStringLiteral(" order by Name, REC_ID");
+    case DayListOrder::Kind: return QStringLiteral(" order by ContriName, REC_ID");
+    case DayListOrder::Entry: return QStringLiteral(" order by ContriDay, REC_ID");
+    case DayListOrder::None: break;
+    }
+    return {};
+}
+
+// Retries of a quick registration whose number was taken meanwhile.
+constexpr int kNumberAttempts = 20;
+
+}  // namespace
+
+std::vector<OfferingRow> OfferingStore::list(const QString& where, const QVariantMap& params, DayListOrder order)
+{
+    QVariantMap p = params;
+    p.insert(QStringLiteral(":churchcode"), m_dm.churchCode());
+    QSqlQuery q = m_dm.select(QStringLiteral("select REC_ID, name, per_num, ContriDay, ContriName, Cash, anonymous "
+                                             "from CONTRIBUTION where churchcode = :churchcode and ") +
+                                  where + orderClause(order),
+                              p);
+    std::vector<OfferingRow> rows;
+    while (q.next()) {
+        OfferingRow r;
+        r.recId = q.value(0).toInt();
+        r.name = q.value(1).toString();
+        r.perNum = q.value(2).toInt();
+        r.contriDay = q.value(3).toDate();
+        r.contriName = q.value(4).toString();
+        r.cash = q.value(5).toDouble();
+        r.anonymous = q.value(6).toInt();
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<OfferingRow> OfferingStore::day(const QDate& day, DayListOrder order)
+{
+    return list(QStringLiteral("ContriDay = :day"), {{":day", Formats::sqlDate(day)}}, order);
+}
+
+std::vector<OfferingRow> OfferingStore::range(const QDate& from, const QDate& to, DayListOrder order)
+{
+    return list(QStringLiteral("ContriDay between :day1 and :day2"),
+                {{":day1", Formats::sqlDate(from)}, {":day2", Formats::sqlDate(to)}}, order);
+}
+
+int OfferingStore::insert(const NewOffering& o)
+{
+    return m_dm
+        .insert(QStringLiteral("insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, anonymous, "
+                               "churchcode) values (:name, :per_num, :ContriDay, :ContriName, :Cash, :anonymous, "
+                               ":churchcode)"),
+                {{":name", o.name},
+                 {":per_num", o.perNum},
+                 {":ContriDay", Formats::sqlDate(o.contriDay)},
+                 {":ContriName", o.contriName},
+                 {":Cash", o.cash},
+                 {":anonymous", o.anonymous ? 1 : 0},
+                 {":churchcode", m_dm.churchCode()}})
+        .toInt();
+}
+
+void OfferingStore::updateKindAndCash(int recId, const QString& kind, double cash)
+{
+    m_dm.exec(QStringLiteral("update CONTRIBUTION set contriName = :contriName, Cash = :Cash "
+                             "where REC_ID = :recid and churchcode = :churchcode"),
+              {{":contriName", kind}, {":Cash", cash}, {":recid", recId}, {":churchcode", m_dm.churchCode()}});
+}
+
+void OfferingStore::remove(int recId)
+{
+    m_dm.exec(QStringLiteral("delete from CONTRIBUTION where REC_ID = :recid and churchcode = :churchcode"),
+              {{":recid", recId}, {":churchcode", m_dm.churchCode()}});
+}
+
+std::vector<HistoryRow> OfferingStore::memberHistory(int perNum, int year)
+{
+    QSqlQuery q = m_dm.select(
+        QStringLiteral("select CONTRIDAY, CONTRINAME, sum(CASH) as Totsum from CONTRIBUTION "
+                       "where churchcode = :churchcode and PER_NUM = :per_num and Contriday >= :start "
+                       "group by CONTRIDAY, CONTRINAME order by CONTRIDAY desc, CONTRINAME"),
+        {{":churchcode", m_dm.churchCode()},
+         {":per_num", perNum},
+         {":start", QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0'))}});
+    std::vector<HistoryRow> rows;
+    while (q.next()) rows.push_back({q.value(0).toDate(), q.value(1).toString(), q.value(2).toDouble()});
+    return rows;
+}
+
+std::optional<PersonRef> PersonStore::byNumber(int perNum)
+{
+    QSqlQuery q = m_dm.select(QStringLiteral("select per_num, name from Person "
+                                             "where churchcode = :churchcode and per_num = :per_num"),
+                              {{":churchcode", m_dm.churchCode()}, {":per_num", perNum}});
+    if (!q.next()) return std::nullopt;
+    return PersonRef{q.value(0).toInt(), q.value(1).toString()};
+}
+
+MemberList PersonStore::family(const QString& familyCode)
+{
+    MemberList list;
+    const QString code = familyCode.trimmed();
+    if (!code.isEmpty()) {
+        // LIKE as the membership program compares family codes, but with its
+        // wildcards escaped: a code holding "%" or "_" matches only itself.
+        QSqlQuery q = m_dm.select(
+            QStringLiteral("select per_num, name, family_code, DATE_FORMAT(birthday, '%Y-%m-%d'), home_tel, jikbun, "
+                           "singub, kyogu, guyuk from Person where churchcode = :churchcode "
+                           "and family_code like :family_code"),
+            {{":churchcode", m_dm.churchCode()}, {":family_code", likeLiteral(code)}});
+        const MemberCol cols[] = {MemberCol::PER_NUM, MemberCol::NAME,   MemberCol::FAMILY_CODE,
+                                  MemberCol::BIRTHDAY, MemberCol::HOME_TEL, MemberCol::JIKBUN,
+                                  MemberCol::SINGUB,  MemberCol::KYOGU,  MemberCol::GUYUK};
+        while (q.next()) {
+            MemberRow row;
+            for (int i = 0; i < 9; ++i) row[cols[i]] = q.value(i).toString();
+            list.append(std::move(row));
+        }
+    }
+    list.clearFilter();
+    return list;
+}
+
+int PersonStore::nextNumber()
+{
+    const QVariant top = m_dm.scalar(QStringLiteral("select per_num from Person where churchcode = :churchcode "
+                                                    "order by per_num desc limit 1"),
+                                     {{":churchcode", m_dm.churchCode()}});
+    return top.isNull() ? 1 : top.toInt() + 1;
+}
+
+int PersonStore::insertQuick(const NewPerson& p, int perNum)
+{
+    const QString day = Formats::sqlDate(p.registered);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            m_dm.exec(QStringLiteral("insert into Person (per_num, name, family_code, birthday, registDay, Kyogu, "
+                                     "Guyuk, State, churchcode) values (:per_num, :name, :family_code, :birthday, "
+                                     ":registDay, :Kyogu, :Guyuk, :State, :churchcode)"),
+                      {{":per_num", perNum},
+                       {":name", p.name},
+                       {":family_code", p.name},
+                       {":birthday", day},
+                       {":registDay", day},
+                       {":Kyogu", p.kyogu},
+                       {":Guyuk", p.guyuk},
+                       {":State", QStringLiteral("헌금기관")},
+                       {":churchcode", m_dm.churchCode()}});
+            return perNum;
+        } catch (const DbError& e) {
+            // The unique key (churchcode, per_num) refused a number another
+            // registration took first: move on to the next free one.
+            if (!e.isDuplicateKey() || attempt >= kNumberAttempts) throw;
+            perNum = std::max(perNum + 1, nextNumber());
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The statements of the offering entry pane: offerings of a day or a range,
+// save, modify and delete, a member's history, the person lookups by number
+// and by family, and the quick registration of a person. Every statement is
+// restricted to the session's church and binds every value.
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/MemberCache.h"
+
+class TDM;
+
+// One CONTRIBUTION row as the day list holds it.
+struct OfferingRow {
+    int recId = 0;
+    QString name;
+    int perNum = 0;
+    QDate contriDay;
+    QString contriName;
+    double cash = 0;
+    int anonymous = 0;
+};
+
+// A new CONTRIBUTION row.
+struct NewOffering {
+    QString name;
+    int perNum = 0;
+    QDate contriDay;
+    QString contriName;
+    double cash = 0;
+    bool anonymous = false;
+};
+
+// Sort order of the day list: the index of the "정렬방식" choice, -1 for none.
+enum class DayListOrder { None = -1, Name = 0, Kind = 1, Entry = 2 };
+
+// One line of a member's history: the sum of one kind on one day.
+struct HistoryRow {
+    QDate day;
+    QString kind;
+    double total = 0;
+};
+
+class OfferingStore {
+public:
+    explicit OfferingStore(TDM& dm) : m_dm(dm) {}
+
+    std::vector<OfferingRow> day(const QDate& day, DayListOrder order);
+    std::vector<OfferingRow> range(const QDate& from, const QDate& to, DayListOrder order);
+    int insert(const NewOffering& offering);  // returns REC_ID
+    // Only the kind and the amount of a saved offering can be changed.
+    void updateKindAndCash(int recId, const QString& kind, double cash);
+    void remove(int recId);
+    // Sums per day and kind from January 1 of the year on, newest day first.
+    std::vector<HistoryRow> memberHistory(int perNum, int year);
+
+private:
+    std::vector<OfferingRow> list(const QString& where, const QVariantMap& params, DayListOrder order);
+    TDM& m_dm;
+};
+
+// A member found by number.
+struct PersonRef {
+    int perNum = 0;
+    QString name;
+};
+
+// A row of the quick registration.
+struct NewPerson {
+    QString name;
+    QDate registered;
+    QString kyogu;
+    QString guyuk;
+};
+
+class PersonStore {
+public:
+    explicit PersonStore(TDM& dm) : m_dm(dm) {}
+
+    std::optional<PersonRef> byNumber(int perNum);
+    // Members whose family code is the given text; empty code: nobody.
+    MemberList family(const QString& familyCode);
+    // The church's highest member number plus 1 (1 for a church without members).
+    int nextNumber();
+    // Inserts with the given number; when another computer took that number in
+    // the meantime, takes the next free one. Returns the number stored.
+    int insertQuick(const NewPerson& person, int perNum);
+
+private:
+    TDM& m_dm;
+};

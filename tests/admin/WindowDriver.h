@@ -1,0 +1,95 @@
+#pragma once
+// Helpers for tests that drive the administration and account chart windows:
+// acting inside a modal dialog while exec() runs, clicking by object name,
+// and saving screenshots when QUORINEL_SHOT_DIR is set.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "core/Startup.h"
+
+namespace WindowDriver {
+
+// Runs action on the next modal dialog of type D once its exec() is running,
+// then closes it if the action left it open. Returns a flag that tells
+// whether the dialog was seen.
+template <class D>
+std::shared_ptr<bool> whenModal(std::function<void(D*)> action)
+{
+    auto seen = std::make_shared<bool>(false);
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [=](int triesLeft) {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (triesLeft > 0) QTimer::singleShot(10, qApp, [=] { (*attempt)(triesLeft - 1); });
+            return;
+        }
+        *seen = true;
+        action(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    };
+    QTimer::singleShot(0, qApp, [=] { (*attempt)(200); });
+    return seen;
+}
+
+template <class T = QPushButton>
+T* child(QWidget* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qFatal("no child %s", name);
+    return w;
+}
+
+inline void click(QWidget* parent, const char* name) { child<QPushButton>(parent, name)->click(); }
+
+// Selects a grid row as a mouse click would (current cell and clicked signal).
+inline void clickRow(QTableWidget* grid, int row, int column = 0)
+{
+    grid->setCurrentCell(row, column);
+    emit grid->cellClicked(row, column);
+}
+
+inline QStringList rowTexts(QTableWidget* grid, int row)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c) out << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+    return out;
+}
+
+inline QStringList columnTexts(QTableWidget* grid, int column)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+    return out;
+}
+
+// Korean fonts as the program sets them up.
+inline void useProgramFonts()
+{
+    installKoreanFonts();
+    QApplication::setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+}
+
+inline bool koreanFontInstalled()
+{
+    return QFontDatabase::families(QFontDatabase::Korean).contains(QStringLiteral("NanumGothic"));
+}
+
+// Saves a picture of the window when QUORINEL_SHOT_DIR names a folder.
+inline void shot(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORINEL_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    window->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+}  // namespace WindowDriver

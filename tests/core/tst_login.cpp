@@ -1,0 +1,198 @@
+// The login dialog against real user rows.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "core/LoginUnit.h"
+#include "core/Passwords.h"
+
+namespace {
+
+struct Dialog {
+    explicit Dialog(AppContext& ctx) : dlg(ctx, nullptr) {}
+    void login(const QString& id, const QString& password)
+    {
+        dlg.findChild<QLineEdit*>("UserID")->setText(id);
+        dlg.findChild<QLineEdit*>("Password")->setText(password);
+        QTest::mouseClick(dlg.findChild<QPushButton*>("AdvGlassButton1"), Qt::LeftButton);
+    }
+    TPasswordDlg dlg;
+};
+
+}  // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        TestDatabase::instance().truncateAll();
+        Fixture::user("CH001", "1001", "plain-Secret", 1);
+        Fixture::user("CH002", "2002", Passwords::hash("한글비번"), 4);
+    }
+
+    void successFillsSessionSettingsAndLog()
+    {
+        TestContext t("", 0, "");
+        Dialog d(*t);
+        d.dlg.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+        d.login("  1001 ", "plain-Secret");  // blanks around the ID still find the user
+        QCOMPARE(d.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(t->session.CurChurchCode, QString("CH001"));
+        QCOMPARE(t->session.CurUserID, QString("  1001 "));
+        QCOMPARE(t->session.CurUserLevel, 1);
+        QCOMPARE(t->settings.ReadSetting("SYSTEMLOGIN", "ISSave", ""), QString("-1"));
+        QCOMPARE(t->settings.ReadSetting("SYSTEMLOGIN", "USERID", ""), QString("  1001 "));
+        auto& db = TestDatabase::instance();
+        QCOMPARE(db.scalar("select logdetail from Log where logwork = '재정로그인'").toString(), QString("  1001 ;로그인;"));
+        QCOMPARE(db.scalar("select churchcode from Log").toString(), QString("CH001"));
+        QVERIFY(t.messages->shown.isEmpty());
+    }
+
+    void hashedPasswordAndViewOnlyLevel()
+    {
+        TestContext t("", 0, "");
+        Dialog d(*t);
+        d.login("2002", "한글비번");
+        QCOMPARE(d.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(t->session.CurChurchCode, QString("CH002"));
+        QVERIFY(t->session.isViewOnly());
+        QCOMPARE(t->settings.ReadSetting("SYSTEMLOGIN", "ISSave", ""), QString("0"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty id") << "" << "x" << "사용자 ID가 입력되지 않았습니다.";
+        QTest::newRow("empty password") << "1001" << "" << "비밀번호가 입력되지 않았습니다.";
+        QTest::newRow("wrong password") << "1001" << "plain-secret" << "로그인이 정상적으로 처리되지 않았습니다.";
+        QTest::newRow("password with blank") << "1001" << "plain-Secret " << "로그인이 정상적으로 처리되지 않았습니다.";
+        QTest::newRow("unknown user") << "9999" << "plain-Secret" << "로그인이 정상적으로 처리되지 않았습니다.";
+        QTest::newRow("hash as text") << "2002" << Passwords::hash("x") << "로그인이 정상적으로 처리되지 않았습니다.";
+    }
+    void refusals()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        TestContext t("", 0, "");
+        Dialog d(*t);
+        d.login(id, password);
+        QCOMPARE(t.messages->last(), message);
+        QCOMPARE(t.messages->shown.last().icon, MsgIcon::Error);
+        QVERIFY(d.dlg.result() != QDialog::Accepted);
+        QCOMPARE(d.dlg.attempts(), 1);
+        QVERIFY(t->session.CurChurchCode.isEmpty());
+    }
+
+    void fifthPressEndsEvenWhenCorrect()
+    {
+        TestContext t("", 0, "");
+        Dialog d(*t);
+        d.dlg.show();
+        for (int i = 0; i < 4; ++i) d.login("1001", "wrong");
+        QVERIFY(d.dlg.isVisible());
+        d.login("1001", "plain-Secret");
+        QCOMPARE(t.messages->last(), QString("인증된 사용자가 아닙니다. 시스템을 종료합니다."));
+        QCOMPARE(d.dlg.result(), int(QDialog::Rejected));
+        QVERIFY(t->session.CurChurchCode.isEmpty());
+    }
+
+    void rememberedUserId()
+    {
+        TestContext t("", 0, "");
+        {
+            Dialog first(*t);
+            first.dlg.restoreRememberedLogin();  // first start: nothing saved, the box stays clear
+            QVERIFY(!first.dlg.findChild<QCheckBox*>("CheckBox1")->isChecked());
+            first.login(" 1001 ", "plain-Secret");  // box unchecked: the ID is still stored
+        }
+        QCOMPARE(t->settings.ReadSetting("SYSTEMLOGIN", "USERID", ""), QString(" 1001 "));
+        Dialog second(*t);
+        second.dlg.restoreRememberedLogin();
+        QCOMPARE(second.dlg.findChild<QLineEdit*>("UserID")->text(), QString());
+        t->settings.writeFlag("SYSTEMLOGIN", "ISSave", true);
+        second.dlg.restoreRememberedLogin();
+        QVERIFY(second.dlg.findChild<QCheckBox*>("CheckBox1")->isChecked());
+        QCOMPARE(second.dlg.findChild<QLineEdit*>("UserID")->text(), QString(" 1001 "));
+    }
+
+    void desktopShortcutOnce()
+    {
+        TestContext t("", 0, "");
+        QTemporaryDir program;
+        QFile exe(program.filePath("QuorinelContri"));
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.close();
+        t->programDir = program.path();
+        { Dialog d(*t); }
+        const QString link = t.platform->desktop + "/Quorinel클라우드재정.desktop";
+        QVERIFY(QFile::exists(link));
+        QCOMPARE(t.messages->last(), QString("Quorinel클라우드재정 바로가기가 바탕화면에 생성되었습니다."));
+        t.messages->clear();
+        { Dialog d(*t); }
+        QVERIFY(t.messages->shown.isEmpty());
+    }
+
+    void forcedUpdateWithoutUpdater()
+    {
+        TestContext t("", 0, "");
+        QTemporaryDir program;
+        QFile list(program.filePath("UPDATELDG.TXT"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.close();
+        t->programDir = program.path();
+        Dialog d(*t);
+        d.dlg.show();
+        d.dlg.Label7Click();
+        QVERIFY(!QFile::exists(list.fileName()));
+        QCOMPARE(t.messages->last(), QString("프로그램을 실행할 수 없습니다"));
+        QVERIFY(d.dlg.isVisible());
+    }
+
+    void forcedUpdateRunsAndWaits()
+    {
+        TestContext t("", 0, "");
+        QTemporaryDir program;
+        QFile script(program.filePath("UpdateLDGus"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 0.3\necho done > \"$PWD/ran.txt\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        t->programDir = program.path();
+        Dialog d(*t);
+        d.dlg.show();
+        d.dlg.Label7Click();
+        QVERIFY(QFile::exists(program.filePath("ran.txt")));  // waited for it, in the program folder
+        QVERIFY(t.messages->shown.isEmpty());
+        QVERIFY(d.dlg.isVisible());
+    }
+
+    void forcedUpdateWhileUpdaterRuns()
+    {
+        TestContext t("", 0, "");
+        QTemporaryDir program;
+        QVERIFY(QFile::copy("/bin/sleep", program.filePath("UpdateLDGus")));
+        QProcess running;
+        running.start(program.filePath("UpdateLDGus"), {"5"});
+        QVERIFY(running.waitForStarted());
+        t->programDir = program.path();
+        Dialog d(*t);
+        d.dlg.show();
+        d.dlg.Label7Click();
+        QCOMPARE(d.dlg.result(), int(QDialog::Rejected));
+        running.kill();
+        running.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
