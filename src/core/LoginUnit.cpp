@@ -73,7 +73,7 @@ TPasswordDlg::TPasswordDlg(AppContext& ctx, QWidget* mainWindow) : QDialog(mainW
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     AdvGlassButton1 = new QPushButton(QStringLiteral("로그인"), this);
     AdvGlassButton1->setObjectName(QStringLiteral("AdvGlassButton1"));
-    AdvGlassButton1->setMinimumHeight(56);
+    AdvGlassButton1->setMinimumSize(84, 56);
     AdvGlassButton1->setStyleSheet(QStringLiteral(
         "QPushButton { background: #3a5f96; color: white; font-weight: bold; border-radius: 4px; }"));
     form->addWidget(UserID, 0, 0);

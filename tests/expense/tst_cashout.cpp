@@ -153,6 +153,8 @@ private:
         auto* window = new TFrmCash_Out(*context);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
         return window;
     }
     QLineEdit* edit(const char* name) { return child<QLineEdit>(w, name); }
@@ -360,7 +362,7 @@ private slots:
         QVERIFY(!edit("editsecond")->text().isEmpty());
         TCurrencyEdit* target = this->amountBox(amountBox.toLatin1().constData());
         QVERIFY(target->isEnabled());
-        QCOMPARE(QApplication::focusWidget() == target || !w->isActiveWindow(), true);
+        QCOMPARE(w->focusWidget(), target);
         typeAmount(amountBox.toLatin1().constData(), QStringLiteral("50000"));
         click(w, "BitBtn3");
         const QList<StoredRow> rows = storedRows();
@@ -375,7 +377,10 @@ private slots:
         typeAmount("CEdit1", QStringLiteral("12000"));
         pressEnter(amountBox("CEdit1"));
         QCOMPARE(amountBox("CEdit2")->value(), 12000.0);
+        QCOMPARE(QApplication::focusWidget(), edit("Edit1"));
         QCOMPARE(amountBox("CEdit1")->text(), QStringLiteral("₩12,000"));
+        amountBox("CEdit1")->setFocus();  // typing works on the plain number
+        QCOMPARE(amountBox("CEdit1")->text(), QStringLiteral("12000"));
     }
 
     void closingThePickDialogChangesNothing()
@@ -550,7 +555,7 @@ private slots:
         const QString shownDay = allOn ? kDay : QStringLiteral("2024-05-11");
         QCOMPARE(edit("suiEdit1")->text(), shownDay + (allOn ? QStringLiteral("-00001") : QStringLiteral("-00002")));
         QCOMPARE(edit("Edit5")->text(), allOn ? QStringLiteral("0") : QStringLiteral("1"));
-        QCOMPARE(QApplication::focusWidget() == edit("suiEdit3") || !w->isActiveWindow(), true);
+        QCOMPARE(QApplication::focusWidget(), edit("suiEdit3"));
     }
 
     void departmentInitialTextIsStoredWhenUntouched()
@@ -575,7 +580,7 @@ private slots:
         typeText(part->lineEdit(), QStringLiteral("교육부"));
         pressEnter(part->lineEdit());
         QCOMPARE(part->count(), 2);  // free text is not added to the list
-        if (w->isActiveWindow()) QCOMPARE(QApplication::focusWidget(), edit("suiEdit3"));
+        QCOMPARE(QApplication::focusWidget(), edit("suiEdit3"));
     }
 
     // --- row selection, update, delete -----------------------------------------
@@ -608,9 +613,12 @@ private slots:
     void updateChangesCodeAmountDepartmentMemo()
     {
         Fixture::movement(kChurch, kDay + QStringLiteral("-00001"), kDay, kDay, QStringLiteral("1001"), 3000);
+        QVERIFY(!child<QPushButton>(w, "BitBtn7")->isEnabled());
+        click(w, "BitBtn1");
+        w->DayListClick(0);
+        QTest::mouseClick(child<QRadioButton>(w, "RadioGroup1Item0"), Qt::LeftButton);  // re-sorting unselects
         click(w, "BitBtn7");
         QCOMPARE(t->messages->last(), QStringLiteral("수정 대상 지출내역을 선택하십시요."));
-        click(w, "BitBtn1");
         w->DayListClick(0);
         searchCode(QStringLiteral("1101"));
         typeAmount("CEdit1", QStringLiteral("3500"));
