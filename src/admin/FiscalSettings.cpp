@@ -90,11 +90,11 @@ bool Kind::separate() const
     return !charged.isNull() && Settings::parseFlag(charged.toString()).value_or(false);
 }
 
-std::vector<Kind> loadKinds(TDM& dm)
+std::vector<Kind> loadKinds(TDM& dm, int codeId)
 {
     QSqlQuery q = dm.select(QStringLiteral("select Rec_ID, codesvalue, codecharged, CodeLevel from CodeList "
-                                           "where churchcode = :churchcode and CodeID = 14 order by Rec_ID"),
-                            {{":churchcode", dm.churchCode()}});
+                                           "where churchcode = :churchcode and CodeID = :codeid order by Rec_ID"),
+                            {{":churchcode", dm.churchCode()}, {":codeid", codeId}});
     std::vector<Kind> out;
     while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2), q.value(3)});
     return out;

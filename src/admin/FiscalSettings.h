@@ -40,7 +40,8 @@ struct Kind {
     QVariant level;    // CodeLevel: income budget of the kind
     bool separate() const;
 };
-std::vector<Kind> loadKinds(TDM& dm);
+// The church's rows of a code list (the offering kinds: 14), in the order the database keeps them.
+std::vector<Kind> loadKinds(TDM& dm, int codeId = kOfferingKindCode);
 void addKind(TDM& dm, const QString& name, bool separate);
 void deleteKind(TDM& dm, int recId);
 void setKindBudget(TDM& dm, int recId, double amount);

@@ -192,7 +192,8 @@ void TFrmSetUser::DBAGUserListCellClick(int row)
     const UserAccounts::User& u = m_users[row];
     Edit1->setText(u.id);
     Edit1->setEnabled(false);
-    Edit2->clear();  // a stored password is never shown; empty keeps it on 수정
+    Edit2->clear();  // a stored password is never shown; left empty, 수정 keeps it
+    Edit2->setPlaceholderText(QStringLiteral("변경할 때만 입력"));
     Edit3->setText(u.person);
     CheckBox1->setChecked(u.level == 1);
     CheckBox2->setChecked(true);
@@ -222,6 +223,7 @@ void TFrmSetUser::dxButton5Click()
     Edit1->setEnabled(true);
     Edit1->clear();
     Edit2->clear();
+    Edit2->setPlaceholderText({});
     Edit3->clear();
     BitBtn4Click();
 }

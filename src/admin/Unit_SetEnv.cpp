@@ -46,6 +46,17 @@ QLabel* note(QWidget* parent, const QString& name, const QString& text)
     return l;
 }
 
+// Shared ('common') rows are shown muted: they can be used but not changed.
+void muteSharedRow(QTableWidget* grid, int row)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (QTableWidgetItem* item = grid->item(row, c)) {
+            item->setForeground(QColor(0x70, 0x70, 0x70));
+            item->setToolTip(QStringLiteral("공통계정"));
+        }
+    }
+}
+
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> widgets, bool stretchFirst = true)
 {
     auto* row = new QHBoxLayout;
@@ -296,8 +307,13 @@ void TfrmSetEnv::showEvent(QShowEvent* event)
 
 void TfrmSetEnv::FormShow()
 {
+    // The main window keeps this window between openings: every showing starts afresh.
     m_bEditValue = false;
     m_pendingRows.clear();
+    m_grouped = false;
+    sPrevPeriod.clear();
+    Edit1->clear();
+    CheckBox3->setChecked(false);
     for (QCheckBox* box : {CheckBox1, CheckBox2}) {
         const QSignalBlocker block(box);
         box->setChecked(m_ctx.session.IncludeCommonAccounts);
@@ -399,9 +415,8 @@ void TfrmSetEnv::carryOver(QComboBox* source, int budgetCodeId)
 
 void TfrmSetEnv::LoadKindList(int codeId)
 {
-    (void)codeId;  // the kinds are always CodeID 14
     m_kinds.clear();
-    m_ctx.guarded([this] { m_kinds = loadKinds(m_ctx.dm()); });
+    m_ctx.guarded([&] { m_kinds = loadKinds(m_ctx.dm(), codeId); });
     DBGrid8->clearContents();
     DBGrid8->setRowCount(static_cast<int>(m_kinds.size()));
     for (int r = 0; r < static_cast<int>(m_kinds.size()); ++r) FormKit::setRowTexts(DBGrid8, r, {m_kinds[r].name}, {0});
@@ -548,8 +563,10 @@ void TfrmSetEnv::LoadGroupList()
     m_ctx.guarded([this] { m_groups = AccountChart::loadGroups(m_ctx.dm(), CheckBox2->isChecked()); });
     DBAdvStringGrid2->clearContents();
     DBAdvStringGrid2->setRowCount(static_cast<int>(m_groups.size()));
-    for (int r = 0; r < static_cast<int>(m_groups.size()); ++r)
+    for (int r = 0; r < static_cast<int>(m_groups.size()); ++r) {
         FormKit::setRowTexts(DBAdvStringGrid2, r, AccountChart::groupCells(m_groups[r]));
+        if (m_groups[r].isCommon()) muteSharedRow(DBAdvStringGrid2, r);
+    }
 }
 
 const AccountChart::Group* TfrmSetEnv::selectedGroup() const
@@ -664,6 +681,7 @@ void TfrmSetEnv::renderAccounts()
         const int r = grid->rowCount();
         grid->insertRow(r);
         FormKit::setRowTexts(grid, r, AccountChart::accountCells(a), {3, 4, 5});
+        if (a.isCommon()) muteSharedRow(grid, r);
         m_rowAccount.push_back(i);
     }
 }

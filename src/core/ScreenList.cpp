@@ -9,6 +9,8 @@
 #include "expense/CashOut.h"
 #include "expense/UnitOutDaySum.h"
 
+#include "statistics/UnitCashReport.h"
+
 // Each subsystem adds its windows here, one line per window class.
 void registerAllScreens(ScreenRegistry& registry)
 {
@@ -19,6 +21,8 @@ void registerAllScreens(ScreenRegistry& registry)
     registry.add("TfrmSetEnv", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TfrmSetEnv(c, owner); },
                                 [](QWidget* w, int tab) { static_cast<TfrmSetEnv*>(w)->selectTab(tab); }, false});
     registry.add("TFrmSetUser", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmSetUser(c, owner); }, {}, true});
+    registry.add("TFrmCashReport",
+                 {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmCashReport(c, owner); }, {}, true});
     registry.add("TFrmChangeCashPass",
                  {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmChangeCashPass(c, owner); }, {}, false});
 }

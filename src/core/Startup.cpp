@@ -8,6 +8,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cash.h"
+#include "statistics/UnitPrintWeekStat.h"
 
 void installKoreanFonts()
 {
@@ -29,9 +30,8 @@ void installKoreanTranslations(QApplication& app)
 
 void createLongLivedObjects(AppContext& ctx, TCash_Input& main, const std::function<void(int)>& progress)
 {
-    (void)ctx;
-    (void)main;
     // Password dialog, settlement report and receipt layouts.
+    new TFrmWeekStat(ctx, &main);
     progress(10);
     // Bulletin list layouts.
     progress(30);

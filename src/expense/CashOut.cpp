@@ -108,6 +108,16 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& 
     return grid;
 }
 
+// Widens the columns to their texts; the memo column takes the rest.
+void fitColumns(QTableWidget* grid)
+{
+    for (int c = 0; c + 1 < grid->columnCount(); ++c) {
+        const int designed = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::max(designed, grid->columnWidth(c)));
+    }
+}
+
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* item = new QTableWidgetItem(text);
@@ -195,8 +205,8 @@ void TFrmCash_Out::buildUi()
     left->setSpacing(6);
     left->addWidget(buildEntry());
     left->addWidget(buildAccountRows(), 1);
-    columns->addLayout(left, 52);
-    columns->addWidget(buildDayList(), 48);
+    columns->addLayout(left, 48);
+    columns->addWidget(buildDayList(), 52);
 }
 
 QWidget* TFrmCash_Out::buildEntry()
@@ -566,6 +576,8 @@ void TFrmCash_Out::showDayRows(const std::vector<ExpenseRow>& rows, bool cursorT
         DBAdvStringGrid1->setItem(r, DayAmount, amountCell(row.amount, dollar));
         DBAdvStringGrid1->setItem(r, DayMemo, cell(row.memo));
     }
+    fitColumns(DBAdvStringGrid1);
+    DBAdvStringGrid1->setColumnWidth(DayPk, 30);
     if (cursorToLast && !rows.empty()) {
         const int last = static_cast<int>(rows.size()) - 1;
         DBAdvStringGrid1->setCurrentCell(last, DayVoucher);
@@ -594,6 +606,7 @@ void TFrmCash_Out::showAccountRows(const std::vector<ExpenseRow>& rows)
         DBAdvStringGrid2->setItem(r, AccAmount, amountCell(row.amount, dollar));
         DBAdvStringGrid2->setItem(r, AccMemo, cell(row.memo));
     }
+    fitColumns(DBAdvStringGrid2);
 }
 
 void TFrmCash_Out::LoadAccountRows() { showAccountRows(ExpenseRows::ofAccount(m_ctx.dm(), suiEdit3->text())); }
@@ -641,37 +654,37 @@ void TFrmCash_Out::AccountSearch()
 
 void TFrmCash_Out::searchAccount()
 {
-        TFrmSelectAccount dialog(m_ctx, this);
-        const QString code = suiEdit3->text();
-        if (!code.isEmpty()) {
-            // Only a single match identifies the account; its kind comes with it
-            // so that the sign never depends on how the account was found.
-            const bool single = dialog.GetAccountbyCode(code) == 1 && dialog.rows().size() == 1;
-            const std::optional<AccountRow> account =
-                single ? std::optional<AccountRow>(dialog.rows().front()) : std::nullopt;
-            if (account) {
+    TFrmSelectAccount dialog(m_ctx, this);
+    const QString code = suiEdit3->text();
+    if (!code.isEmpty()) {
+        // Only a single match identifies the account; its kind comes with it
+        // so that the sign never depends on how the account was found.
+        const bool single = dialog.GetAccountbyCode(code) == 1 && dialog.rows().size() == 1;
+        const std::optional<AccountRow> account =
+            single ? std::optional<AccountRow>(dialog.rows().front()) : std::nullopt;
+        if (account) {
+            editfirst->setText(account->GroupName);
+            editsecond->setText(account->Name);
+            Label4->setText(QString::number(account->inouttype));
+        } else {
+            editfirst->clear();
+            editsecond->clear();
+        }
+    } else {
+        dialog.GetAccountbyName(QString());
+        if (dialog.exec() == QDialog::Accepted) {
+            if (const std::optional<AccountRow> account = dialog.currentRow()) {
+                suiEdit3->setText(account->Alias);
                 editfirst->setText(account->GroupName);
                 editsecond->setText(account->Name);
                 Label4->setText(QString::number(account->inouttype));
-            } else {
-                editfirst->clear();
-                editsecond->clear();
-            }
-        } else {
-            dialog.GetAccountbyName(QString());
-            if (dialog.exec() == QDialog::Accepted) {
-                if (const std::optional<AccountRow> account = dialog.currentRow()) {
-                    suiEdit3->setText(account->Alias);
-                    editfirst->setText(account->GroupName);
-                    editsecond->setText(account->Name);
-                    Label4->setText(QString::number(account->inouttype));
-                }
             }
         }
-        TCurrencyEdit* box = Label4->text() == u"0" ? CEdit2 : CEdit1;
-        box->setEnabled(true);
-        box->setFocus();
-        LoadAccountRows();
+    }
+    TCurrencyEdit* box = Label4->text() == u"0" ? CEdit2 : CEdit1;
+    box->setEnabled(true);
+    box->setFocus();
+    LoadAccountRows();
 }
 
 ExpenseInput TFrmCash_Out::entryValues() const

@@ -35,7 +35,7 @@ TFrmInoutAccountEdit::TFrmInoutAccountEdit(AppContext& ctx, QWidget* parent) : Q
     setObjectName(QStringLiteral("FrmInoutAccountEdit"));
     setWindowTitle(QStringLiteral("지출계정[목] 등록"));
     setModal(true);
-    setFixedSize(470, 420);
+    setFixedSize(470, 390);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);

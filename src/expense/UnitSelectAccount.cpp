@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +17,28 @@
 #include "expense/AccountChart.h"
 
 namespace {
+
+// Enter on the grid picks the current row.
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QObject* parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
 
 std::vector<AccountRow> toRows(const std::vector<AccountChart::Account>& accounts)
 {
@@ -83,10 +105,7 @@ TFrmSelectAccount::TFrmSelectAccount(AppContext& ctx, QWidget* parent) : QDialog
         setCurrentRow(row);
         choose();
     });
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), DBGrid1, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, choose);
-    }
+    DBGrid1->installEventFilter(new EnterKeyFilter(DBGrid1, choose));
     connect(suiButton1, &QPushButton::clicked, this, choose);
     connect(suiButton2, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool checked) {

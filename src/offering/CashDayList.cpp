@@ -55,33 +55,34 @@ void TCash_Input::buildDayListPane(QFrame* pane)
     Panel18 = pane->findChild<QLabel*>(QStringLiteral("PanelRightTitle"));
     Panel18->setObjectName(QStringLiteral("Panel18"));
 
-    // Range search.
-    auto* range = new QGridLayout;
-    range->setHorizontalSpacing(4);
+    // Range search, then the sort choice with the refresh button.
+    auto* range = new QHBoxLayout;
+    range->setSpacing(4);
     SpeedButton1 = new QToolButton(pane);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setToolTip(QStringLiteral("새로고침"));
     SpeedButton1->setText(QStringLiteral("↻"));
-    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setMinimumSize(30, 30);
     DateTimePicker3 = rangePicker("DateTimePicker3", pane);
     DateTimePicker4 = rangePicker("DateTimePicker4", pane);
     suiButton5 = new QPushButton(QStringLiteral("검색"), pane);
     suiButton5->setObjectName(QStringLiteral("suiButton5"));
-    range->addWidget(SpeedButton1, 0, 0);
-    range->addWidget(DateTimePicker3, 0, 1);
-    range->addWidget(new QLabel(QStringLiteral("부터"), pane), 0, 2);
-    range->addWidget(DateTimePicker4, 0, 3);
-    range->addWidget(new QLabel(QStringLiteral("까지"), pane), 0, 4);
-    range->addWidget(suiButton5, 0, 5);
-    range->setColumnStretch(1, 1);
-    range->setColumnStretch(3, 1);
+    suiButton5->setFixedWidth(48);
+    range->addWidget(DateTimePicker3, 1);
+    range->addWidget(new QLabel(QStringLiteral("부터"), pane));
+    range->addWidget(DateTimePicker4, 1);
+    range->addWidget(new QLabel(QStringLiteral("까지"), pane));
+    range->addWidget(suiButton5);
     layout->addLayout(range);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("정렬방식"),
                                  {QStringLiteral("이름순서"), QStringLiteral("헌금종류"), QStringLiteral("입력순서")}, 3,
                                  pane);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    layout->addWidget(RadioGroup1);
+    auto* sortRow = new QHBoxLayout;
+    sortRow->addWidget(RadioGroup1, 1);
+    sortRow->addWidget(SpeedButton1, 0, Qt::AlignBottom);
+    layout->addLayout(sortRow);
 
     DBGrid1 = new QTableView(pane);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

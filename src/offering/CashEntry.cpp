@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -238,14 +239,16 @@ void TCash_Input::buildHistory(QWidget* pane)
     HistoryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     HistoryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HistoryGrid->setFocusPolicy(Qt::NoFocus);
-    HistoryGrid->setFixedWidth(236);
-    HistoryGrid->setColumnWidth(0, 76);
-    HistoryGrid->setColumnWidth(1, 72);
-    HistoryGrid->horizontalHeader()->setStretchLastSection(true);
+    HistoryGrid->setFixedWidth(250);
+    HistoryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HistoryGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the columns below fit beside it
+
 
     auto* chart = new QChart;
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setMargins(QMargins(0, 4, 4, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setLocalizeNumbers(true);  // axis amounts with grouping commas
+    chart->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     chart->setBackgroundRoundness(0);
     HistoryChart = new QChartView(chart, pane);
     HistoryChart->setObjectName(QStringLiteral("HistoryChart"));
@@ -628,6 +631,9 @@ void TCash_Input::LoadMemberHistory()
 
 void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
 {
+    HistoryGrid->setColumnWidth(0, 78);
+    HistoryGrid->setColumnWidth(1, 64);
+    HistoryGrid->setColumnWidth(2, 88);
     QChart* chart = HistoryChart->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
@@ -641,7 +647,7 @@ void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
     }
     auto* series = new QStackedBarSeries;
     for (int d = 0; d < data.days.size(); ++d) {
-        auto* set = new QBarSet(data.days[d].mid(5));  // "MM-dd": the year is the entry year
+        auto* set = new QBarSet(data.days[d]);
         for (double v : data.values[d]) *set << v;
         series->append(set);
     }
@@ -655,13 +661,21 @@ void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
     auto* values = new QValueAxis;
     values->setRange(0, data.maxStack > 0 ? data.maxStack * 1.1 : 1);
     values->applyNiceNumbers();
-    values->setLabelFormat(m_ctx.session.DollarMode ? QStringLiteral("$%.0f") : QStringLiteral("%.0f"));
+    values->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     QFont small = font();
-    small.setPointSize(8);
+    small.setPointSize(7);
     kinds->setLabelsFont(small);
     values->setLabelsFont(small);
-    chart->legend()->setFont(small);
-    chart->legend()->setVisible(data.days.size() <= 12);
+    kinds->setTitleFont(small);
+    // The days are listed in the table beside the chart; a bar names its day
+    // when the pointer rests on it, which leaves the width to the kind names.
+    chart->legend()->hide();
+    connect(series, &QStackedBarSeries::hovered, HistoryChart, [this, data](bool on, int kind, QBarSet* set) {
+        const int day = data.days.indexOf(set->label());
+        HistoryChart->setToolTip(on && day >= 0 ? data.days[day] + u' ' + data.kinds[kind] + u' ' +
+                                                      Formats::gridAmount(data.values[day][kind], m_ctx.session.DollarMode)
+                                                : QString());
+    });
 }

@@ -216,6 +216,7 @@ void TestAccountChart::addGroupThroughDialog()
         // The dialog stays open for the next group.
         QVERIFY(d->isVisible());
         child<QLineEdit>(d, "EditAlias")->setText("40");
+        child<QLineEdit>(d, "EditName")->clear();
         typeText(child<QLineEdit>(d, "EditName"), "교육비");
         click(d, "BitBtn1");
     });
@@ -521,6 +522,13 @@ void TestAccountChart::groupingByGroupColumn()
     QVERIFY(!w->accountGrouping());
     QCOMPARE(columnTexts(grid, 0), QStringList({"1001", "1002", "2001"}));
     QCOMPARE(grid->currentRow(), 0);
+
+    // The next opening starts ungrouped.
+    emit grid->horizontalHeader()->sectionClicked(1);
+    w->close();
+    w->show();
+    QVERIFY(!w->accountGrouping());
+    QCOMPARE(columnTexts(grid, 0), QStringList({"1001", "1002", "2001"}));
 }
 
 void TestAccountChart::includeCommonBoxesStayInStep()

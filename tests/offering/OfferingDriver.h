@@ -16,6 +16,14 @@
 
 namespace OfferingDriver {
 
+// Watches that were not answered stop at the end of each test (cleanup()).
+inline int& modalGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+inline void stopWaitingForModals() { ++modalGeneration(); }
+
 // Runs action on the next modal dialog of type D once its exec() runs, then
 // closes the dialog if the action left it open. The flag tells whether it was seen.
 template <class D>
@@ -24,9 +32,10 @@ std::shared_ptr<bool> whenModal(std::function<void(D*)> action)
     auto seen = std::make_shared<bool>(false);
     auto attempt = std::make_shared<std::function<void(int)>>();
     std::weak_ptr<std::function<void(int)>> weak = attempt;
-    *attempt = [seen, action, weak](int triesLeft) {
+    const int generation = modalGeneration();
+    *attempt = [seen, action, weak, generation](int triesLeft) {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || generation != modalGeneration()) return;
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) {
             if (triesLeft > 0) QTimer::singleShot(10, qApp, [self, triesLeft] { (*self)(triesLeft - 1); });
