@@ -197,10 +197,15 @@ int main(int argc, char** argv)
     ctx.dm().LoadMemberCache(0);
     const QString sql = cacheSelect(church);
     clientMs(o, database, sql);
-    std::vector<double> load, client, clientStart;
+    // Login loads into an empty cache; a quick registration reloads a full one.
+    std::vector<double> load, reload, client, clientStart;
     for (int i = 0; i < o.runs; ++i) {
         QElapsedTimer t;
         t.start();
+        ctx.dm().LoadMemberCache(0);
+        reload.push_back(t.nsecsElapsed() / 1e6);
+        ctx.dm().MemberCache.clear();
+        t.restart();
         ctx.dm().LoadMemberCache(0);
         load.push_back(t.nsecsElapsed() / 1e6);
         client.push_back(clientMs(o, database, sql));
@@ -217,7 +222,9 @@ int main(int argc, char** argv)
 
     std::printf("members: %zu (church %s)\n", cache.size(), qPrintable(church));
     const double loadMs = median(load), clientTotal = median(client), start = median(clientStart);
-    std::printf("MemberCache load:            %8.1f ms (median of %d)\n", loadMs, o.runs);
+    std::printf("MemberCache load:            %8.1f ms (median of %d; into an empty cache, as at login)\n",
+                loadMs, o.runs);
+    std::printf("MemberCache reload:          %8.1f ms (freeing the previous list first)\n", median(reload));
     std::printf("mariadb client, same rows:   %8.1f ms (of which %.1f ms process start and connect)\n",
                 clientTotal, start);
     std::printf("load / client:               %8.2f (%.2f against the client without its start)\n",

@@ -93,7 +93,7 @@ CREATE TABLE IF NOT EXISTS CONTRIBUTION (
   anonymous  INT NOT NULL DEFAULT 0,
   churchcode VARCHAR(20) NOT NULL,
   PRIMARY KEY (REC_ID),
-  KEY ix_contribution_church_day (churchcode, ContriDay),
+  KEY ix_contribution_church_day (churchcode, ContriDay, ContriName, Cash),
   KEY ix_contribution_church_person (churchcode, per_num, ContriDay),
   KEY ix_contribution_church_kind (churchcode, ContriName, ContriDay)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -220,6 +220,7 @@ void TFrmSetUser::BitBtn4Click()
 
 void TFrmSetUser::dxButton5Click()
 {
+    m_clickedRow = -1;
     Edit1->setEnabled(true);
     Edit1->clear();
     Edit2->clear();
@@ -255,6 +256,11 @@ void TFrmSetUser::dxButton3Click()
 
 void TFrmSetUser::dxButton4Click()
 {
+    // Without a clicked row there is nobody to modify; never report that as done.
+    if (m_clickedRow < 0 || m_clickedRow >= static_cast<int>(m_users.size())) {
+        m_ctx.messages().warning(QStringLiteral("수정할 사용자를 목록에서 선택하시기 바랍니다."));
+        return;
+    }
     const bool ok = m_ctx.guarded([&] {
         UserAccounts::updateUser(m_ctx.dm(), Edit1->text(), Edit2->text(), Edit3->text(), checkedLevel());
     });

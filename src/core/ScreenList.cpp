@@ -19,7 +19,7 @@ void registerAllScreens(ScreenRegistry& registry)
     registry.add("TFrmCash_Out", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmCash_Out(c, owner); }, {}, true});
     registry.add("TFrmOutDaySum", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmOutDaySum(c, owner); }, {}, true});
     registry.add("TfrmSetEnv", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TfrmSetEnv(c, owner); },
-                                [](QWidget* w, int tab) { static_cast<TfrmSetEnv*>(w)->selectTab(tab); }, false});
+                                [](QWidget* w, int tab) { static_cast<TfrmSetEnv*>(w)->selectTab(tab); }, true});
     registry.add("TFrmSetUser", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmSetUser(c, owner); }, {}, true});
     registry.add("TFrmCashReport",
                  {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmCashReport(c, owner); }, {}, true});

@@ -94,7 +94,7 @@ TSearchedList::TSearchedList(QWidget* owner) : QDialog(owner), m_model(new Membe
     m_webGrid = new QTableWidget(0, 8, this);
     m_webGrid->setObjectName(QStringLiteral("DBAdvStringGrid1"));
     setUpGrid(m_webGrid);
-    m_webGrid->setHorizontalHeaderLabels(MemberPickModel::headings());
+    m_webGrid->setHorizontalHeaderLabels({"번호", "이름", "생년월일", "전화번호", "직분", "신급", "교구", "구역"});
     layout->addWidget(m_webGrid);
     auto report = [this](int row) {
         if (row < 0 || row >= m_webGrid->rowCount()) return;
@@ -164,4 +164,11 @@ void TSearchedList::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     (isWebMode() ? static_cast<QWidget*>(m_webGrid) : m_dataGrid)->setFocus();
+}
+
+void TSearchedList::done(int result)
+{
+    syncCurrent();
+    m_model->setList(nullptr);  // the caller's list may not outlive this showing
+    QDialog::done(result);
 }

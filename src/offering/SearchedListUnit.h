@@ -51,6 +51,10 @@ signals:
     // Web mode: the number and name of the row clicked or moved to.
     void webRowChosen(const QString& perNum, const QString& name);
 
+public:
+    // Closing leaves the chosen row current and lets go of the caller's list.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -58,6 +58,7 @@ private slots:
     void rightsBoxes();
     void modifyChangesOnlyThatUser();
     void modifyWithEmptyPasswordKeepsIt();
+    void modifyWithoutRowIsRefused();
     void deleteConfirmAndCancel();
     void onlyPersonColumnEditable();
     void personEditWrittenBack();
@@ -266,6 +267,16 @@ void TestSetUser::modifyWithEmptyPasswordKeepsIt()
     QCOMPARE(stored("admin1"), before);
     QCOMPARE(db().scalar("select CodeLevel from CodeList where CodeFValue = 'admin1'").toInt(), 4);
     QVERIFY(logsIn("admin1", "관리자pw"));
+}
+
+void TestSetUser::modifyWithoutRowIsRefused()
+{
+    const QString before = stored("admin1");
+    child<QLineEdit>(w.get(), "Edit1")->setText("admin1");
+    child<QLineEdit>(w.get(), "Edit2")->setText("typed-anyway");
+    click(w.get(), "dxButton4");
+    QCOMPARE(t->messages->texts(), QStringList({"수정할 사용자를 목록에서 선택하시기 바랍니다."}));
+    QCOMPARE(stored("admin1"), before);
 }
 
 void TestSetUser::deleteConfirmAndCancel()

@@ -66,7 +66,8 @@ class TestMemberLookup : public QObject {
     QLineEdit* number() { return m->get<QLineEdit>("Edit4"); }
     QLineEdit* name() { return m->get<QLineEdit>("Edit1"); }
     QComboBox* kind() { return m->get<QComboBox>("ComboBox1"); }
-    QWidget* focus() { return QApplication::focusWidget(); }
+    // The main window's focus field (the pick list may still be the active window).
+    QWidget* focus() { return w->focusWidget(); }
     bool kindFocused() { return focus() && (focus() == kind() || focus() == kind()->lineEdit()); }
 
     // Types a name and presses Enter; the pick list answers with action.

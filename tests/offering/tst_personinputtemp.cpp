@@ -86,9 +86,9 @@ private Q_SLOTS:
             shownNumber = child<QLineEdit>(dlg, "Edit4")->text();
             shownDate = child<QDateEdit>(dlg, "DateTimePicker1")->date();
             QVERIFY(child<QLineEdit>(dlg, "Edit4")->isReadOnly());
-            QCOMPARE(QApplication::focusWidget(), child<QWidget>(dlg, "Edit1"));
+            QCOMPARE(dlg->focusWidget(), child<QWidget>(dlg, "Edit1"));
             fillRegistration(dlg, " 선교회 ", " 1교구 ", "2구역 ");
-            QCOMPARE(QApplication::focusWidget(), child<QWidget>(dlg, "BitBtn3"));
+            QCOMPARE(dlg->focusWidget(), child<QWidget>(dlg, "BitBtn3"));
             pressEnter(child<QWidget>(dlg, "BitBtn3"));
             QVERIFY(!dlg->isVisible());
         });

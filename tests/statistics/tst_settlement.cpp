@@ -247,6 +247,33 @@ private Q_SLOTS:
                                                1050000 + 980000 - 83000 - 400000 - listed));
     }
 
+    // A balance that shows as nothing in won (below one won) still prints: the
+    // report takes the cash book's value, not its text.
+    void carriedOverShownEmptyStillPrints()
+    {
+        give("2024-04-07", "주일헌금", 0.4);
+        give("2024-05-05", "주일헌금", 10000);
+        search("2024-05-01", "2024-05-31");
+        QCOMPARE(window().report()->carryOverText(), QString());
+        const QString pdf = reportPdf();
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY(t->messages->shown.isEmpty());
+        QCOMPARE(lineWith(lines(pdf), "마감잔액계"), QStringLiteral("마감잔액계10,000.40"));
+    }
+
+    void figuresWithoutTheDatabase()
+    {
+        std::vector<SettlementKind> kinds;
+        for (int i = 1; i <= 20; ++i) kinds.push_back({QString::number(i), double(i)});
+        const SettlementFigures f = computeSettlement(kinds, {5, -2, 7.5}, 100);
+        QCOMPARE(int(f.kinds.size()), SettlementFigures::kSlots);
+        QCOMPARE(f.kinds.back().name, QStringLiteral("17"));
+        QCOMPARE(f.others, 18.0 + 19 + 20);
+        QCOMPARE(f.income, 210.0);
+        QCOMPARE(f.expense, 10.5);
+        QCOMPARE(f.closing(), 100 + 210 - 10.5);
+    }
+
     void longListRepeatsTheColumnHeader()
     {
         for (int i = 1; i <= 90; ++i)
