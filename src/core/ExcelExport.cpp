@@ -94,19 +94,25 @@ QString safeSheetName(const QString& title)
     return name.left(31);
 }
 
-SheetTable sheetFromModel(const QAbstractItemModel& model, bool fieldNamesAsHeader)
+SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid)
 {
     SheetTable t;
     const int cols = model.columnCount();
     for (int c = 0; c < cols; ++c) {
-        QVariant h = fieldNamesAsHeader ? model.headerData(c, Qt::Horizontal, Qt::UserRole) : QVariant();
+        QVariant h = dataGrid ? model.headerData(c, Qt::Horizontal, Qt::UserRole) : QVariant();
         if (!h.isValid()) h = model.headerData(c, Qt::Horizontal, Qt::DisplayRole);
         t.header << h.toString();
     }
     t.rows.reserve(static_cast<size_t>(model.rowCount()));
     for (int r = 0; r < model.rowCount(); ++r) {
         QVariantList row;
-        for (int c = 0; c < cols; ++c) row << model.index(r, c).data(Qt::DisplayRole);
+        for (int c = 0; c < cols; ++c) {
+            // A data grid exports its field values; a string grid its shown text.
+            const QModelIndex index = model.index(r, c);
+            QVariant v = dataGrid ? index.data(Qt::EditRole) : QVariant();
+            if (!v.isValid()) v = index.data(Qt::DisplayRole);
+            row << v;
+        }
         t.rows.push_back(std::move(row));
     }
     return t;

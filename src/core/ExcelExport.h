@@ -17,8 +17,9 @@ struct SheetTable {
     std::vector<QVariantList> rows;  // QString cells stay text; numbers may be doubles
 };
 
-// The grid as shown: header texts (or field names) and display texts.
-SheetTable sheetFromModel(const QAbstractItemModel& model, bool fieldNamesAsHeader = false);
+// The grid as shown: header texts and display texts; for a data grid
+// (dataGrid) the field names (UserRole of the header) and field values (EditRole).
+SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid = false);
 
 // Titled layout: grey row 1 with the title in B1 (Times New Roman 22, bold),
 // headings in row 2 (light grey, bold), data from row 3 as text cells, black

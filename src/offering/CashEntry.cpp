@@ -1,28 +1,18 @@
-// Offering entry pane of the main window: the giver (member number, name and
-// family searches), kind, amount, the save / modify / delete / clear actions
-// and the member's history of the year.
+// Offering entry pane of the main window: the fields, the amount keys, the
+// display mode and the save / modify / delete / clear actions. The member
+// lookups are in CashLookup.cpp, the member's history in CashHistory.cpp.
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSslCertificate>
-#include <QStackedBarSeries>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QValueAxis>
-#include <QAbstractItemView>
 
 #include "core/AppContext.h"
 #include "core/Cash.h"
@@ -31,10 +21,8 @@
 #include "core/common.h"
 #include "offering/EntryWidgets.h"
 #include "offering/MemberLookup.h"
-#include "offering/MemberSearchService.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
-#include "offering/SearchedListUnit.h"
 
 namespace {
 
@@ -68,14 +56,6 @@ QDateEdit* datePicker(const char* name, QWidget* parent)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
-}
-
-QLabel* sectionTitle(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("background: #5b7db1; color: white; font-weight: bold; padding: 3px;"));
-    return l;
 }
 
 // Runs fn whenever widget gets the keyboard focus.
@@ -222,41 +202,6 @@ void TCash_Input::buildEntryFields(QWidget* group)
     setTabOrder(Edit2, BitBtn3);
     setTabOrder(BitBtn3, BitBtn1);
     setTabOrder(BitBtn1, BitBtn7);
-}
-
-void TCash_Input::buildHistory(QWidget* pane)
-{
-    auto* layout = static_cast<QBoxLayout*>(pane->layout());
-    layout->addWidget(sectionTitle(QStringLiteral("개인별 헌금 내역"), pane));
-    auto* row = new QHBoxLayout;
-    HistoryGrid = new EmptyTextTableView(QStringLiteral("검색 결과가 존재하지 않습니다."), pane);
-    HistoryGrid->setObjectName(QStringLiteral("HistoryGrid"));
-    m_historyModel = new HistoryModel(this);
-    HistoryGrid->setModel(m_historyModel);
-    HistoryGrid->horizontalHeader()->hide();
-    HistoryGrid->verticalHeader()->hide();
-    HistoryGrid->verticalHeader()->setDefaultSectionSize(21);
-    HistoryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    HistoryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    HistoryGrid->setFocusPolicy(Qt::NoFocus);
-    HistoryGrid->setFixedWidth(250);
-    HistoryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    HistoryGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the columns below fit beside it
-
-
-    auto* chart = new QChart;
-    chart->setMargins(QMargins(0, 4, 4, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setLocalizeNumbers(true);  // axis amounts with grouping commas
-    chart->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    chart->setBackgroundRoundness(0);
-    HistoryChart = new QChartView(chart, pane);
-    HistoryChart->setObjectName(QStringLiteral("HistoryChart"));
-    HistoryChart->setRenderHint(QPainter::Antialiasing);
-    HistoryChart->setMinimumHeight(200);
-    row->addWidget(HistoryGrid);
-    row->addWidget(HistoryChart, 1);
-    layout->addLayout(row, 1);
 }
 
 void TCash_Input::connectEntryPane()
@@ -503,179 +448,4 @@ void TCash_Input::DayListRowClicked(int row)
     ComboBox1->setEditText(r.contriName);
     Edit2->setValue(r.cash);
     setRowSelectedState(true);
-}
-
-// ---- Member lookup
-
-TSearchedList* TCash_Input::searchedList()
-{
-    if (!m_searchedList) {
-        m_searchedList = new TSearchedList(this);
-        connect(m_searchedList, &TSearchedList::webRowChosen, this, [this](const QString& number, const QString& name) {
-            Edit4->setText(number);
-            Edit1->setText(name);
-        });
-    }
-    return m_searchedList;
-}
-
-MemberSearchService& TCash_Input::memberSearch()
-{
-    if (!m_memberSearch) {
-        m_memberSearch = std::make_unique<MemberSearchService>(QUrl(m_ctx.config.webServiceHost));
-        if (!m_ctx.config.webServiceCaFile.isEmpty())
-            m_memberSearch->addCaCertificates(QSslCertificate::fromPath(m_ctx.config.webServiceCaFile));
-    }
-    return *m_memberSearch;
-}
-
-bool TCash_Input::SearchByName()
-{
-    return CheckBox5->isChecked() ? searchByNameOnWeb(Edit1->text()) : searchByNameInCache(Edit1->text());
-}
-
-bool TCash_Input::searchByNameInCache(const QString& text)
-{
-    MemberList& cache = m_ctx.dm().MemberCache;
-    if (filterByNamePrefix(cache, text) == 0) {
-        m_ctx.messages().warning(QStringLiteral("등록된 교인이 아닙니다.\n교인등록을 해주시기 바랍니다."));
-        Edit1->setFocus();
-        return false;
-    }
-    if (TrimCtl(text).isEmpty()) return false;
-    TSearchedList* list = searchedList();
-    list->bindDataSet(&cache);
-    list->exec();
-    const MemberRow* row = cache.current();
-    if (!row) return false;
-    Edit4->setText(QString::number(row->perNum()));
-    pernum = row->perNum();
-    Edit1->setText(row->name());
-    familyCode = row->familyCode();
-    ComboBox1->setFocus();
-    return true;
-}
-
-bool TCash_Input::searchByNameOnWeb(const QString& text)
-{
-    const MemberSearchResult result = memberSearch().search(m_ctx.session.CurChurchCode, text);
-    if (!result.ok) {
-        m_ctx.messages().error(result.error);
-        return false;
-    }
-    if (result.members.empty()) return false;
-    std::vector<QStringList> rows;
-    for (const WebMember& m : result.members) rows.push_back(m.columns());
-    Edit4->setText(result.members.front().perNum);
-    Edit1->setText(result.members.front().name);
-    TSearchedList* list = searchedList();
-    list->fillWebGrid(rows);
-    list->exec();
-    pernum = Edit4->text().toInt();
-    ComboBox1->setFocus();
-    return true;
-}
-
-bool TCash_Input::SearchFamily(const QString& family)
-{
-    MemberList members;
-    if (!m_ctx.guarded([&] { members = PersonStore(m_ctx.dm()).family(family); })) return false;
-    if (members.size() == 0) return false;
-    if (members.size() == 1) {
-        m_ctx.messages().warning(QStringLiteral("더 이상의 가족이 없습니다."));
-        Edit1->setFocus();
-        return false;
-    }
-    TSearchedList* list = searchedList();
-    list->bindDataSet(&members);
-    list->exec();
-    const MemberRow* row = members.current();
-    if (!row) return false;
-    Edit1->setText(Edit1->text() + u',' + row->name());
-    pernum = row->perNum();
-    ComboBox1->setFocus();
-    return true;
-}
-
-void TCash_Input::LookupMemberNumber()
-{
-    const auto mode = RadioGroup2->itemIndex() == 1 ? MemberNumberMode::NumberAndKind : MemberNumberMode::Number;
-    const MemberNumberReading reading = readMemberNumber(Edit4->text(), mode);
-    if (!reading.kind.isEmpty()) ComboBox1->setEditText(reading.kind);
-    Edit4->setText(reading.fieldText);
-    std::optional<PersonRef> person;
-    if (reading.number && !m_ctx.guarded([&] { person = PersonStore(m_ctx.dm()).byNumber(*reading.number); }))
-        return;
-    if (!person) {
-        m_ctx.messages().warning(QString::fromUtf8(kMemberNotFound));
-        Edit4->clear();
-        return;
-    }
-    Edit4->setText(QString::number(person->perNum));
-    Edit1->setText(person->name);
-    Edit2->setFocus();
-    if (CheckBox4->isChecked()) LoadMemberHistory();
-}
-
-// ---- Member history
-
-void TCash_Input::LoadMemberHistory()
-{
-    std::vector<HistoryRow> rows;
-    const int perNum = Edit4->text().toInt();
-    const int year = DateTimePicker1->date().year();
-    if (!m_ctx.guarded([&] { rows = OfferingStore(m_ctx.dm()).memberHistory(perNum, year); })) return;
-    m_historyModel->setRows(rows);
-    showHistory(rows);
-}
-
-void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
-{
-    HistoryGrid->setColumnWidth(0, 78);
-    HistoryGrid->setColumnWidth(1, 64);
-    HistoryGrid->setColumnWidth(2, 88);
-    QChart* chart = HistoryChart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    const HistoryChartData data = historyChartData(rows);
-    if (data.kinds.isEmpty()) {
-        chart->legend()->hide();
-        return;
-    }
-    auto* series = new QStackedBarSeries;
-    for (int d = 0; d < data.days.size(); ++d) {
-        auto* set = new QBarSet(data.days[d]);
-        for (double v : data.values[d]) *set << v;
-        series->append(set);
-    }
-    series->setBarWidth(0.6);
-    chart->addSeries(series);
-    auto* kinds = new QBarCategoryAxis;
-    kinds->append(data.kinds);
-    kinds->setTitleText(QStringLiteral("종류"));
-    chart->addAxis(kinds, Qt::AlignBottom);
-    series->attachAxis(kinds);
-    auto* values = new QValueAxis;
-    values->setRange(0, data.maxStack > 0 ? data.maxStack * 1.1 : 1);
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-    QFont small = font();
-    small.setPointSize(7);
-    kinds->setLabelsFont(small);
-    values->setLabelsFont(small);
-    kinds->setTitleFont(small);
-    // The days are listed in the table beside the chart; a bar names its day
-    // when the pointer rests on it, which leaves the width to the kind names.
-    chart->legend()->hide();
-    connect(series, &QStackedBarSeries::hovered, HistoryChart, [this, data](bool on, int kind, QBarSet* set) {
-        const int day = data.days.indexOf(set->label());
-        HistoryChart->setToolTip(on && day >= 0 ? data.days[day] + u' ' + data.kinds[kind] + u' ' +
-                                                      Formats::gridAmount(data.values[day][kind], m_ctx.session.DollarMode)
-                                                : QString());
-    });
 }

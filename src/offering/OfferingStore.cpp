@@ -18,7 +18,8 @@ QString orderClause(DayListOrder order)
     case DayListOrder::Entry: return QStringLiteral(" order by ContriDay, REC_ID");
     case DayListOrder::None: break;
     }
-    return {};
+    // Without a chosen order: the table's own order, which is the order of entry.
+    return QStringLiteral(" order by REC_ID");
 }
 
 // Retries of a quick registration whose number was taken meanwhile.

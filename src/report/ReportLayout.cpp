@@ -29,15 +29,15 @@ QString reportFontFamily(const QString& family)
     return substitutes.value(family.trimmed().toLower(), family);
 }
 
-QFont toQFont(const ReportFont& spec)
+QFont toQFont(const ReportFont& wanted)
 {
     QFont font;
     // NanumGothic last, so that Hangul never falls back to a font without it.
-    font.setFamilies({reportFontFamily(spec.family), kGothic});
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setFamilies({reportFontFamily(wanted.family), kGothic});
+    font.setPointSizeF(wanted.pointSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     return font;
 }
 

@@ -32,11 +32,11 @@ void NavBar::addGroup(const QString& caption)
     header->setToolButtonStyle(Qt::ToolButtonTextOnly);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header->setStyleSheet(QStringLiteral(
-        "QToolButton { background: #3a5f96; color: white; font-weight: bold; padding: 5px; border: none;"
+        "QToolButton { background: #3a5f96; color: white; font-weight: bold; padding: 3px; border: none;"
         " text-align: left; }"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(6, 2, 2, 6);
+    layout->setContentsMargins(6, 1, 2, 3);
     layout->setSpacing(1);
     connect(header, &QToolButton::toggled, body, &QWidget::setVisible);
     const int at = m_column->count() - 1;  // before the stretch
@@ -53,7 +53,7 @@ QAction* NavBar::addItem(const QString& caption)
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px 6px; color: #1b3a66; }"
+    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; color: #1b3a66; }"
                                          "QToolButton:disabled { color: #9aa5b5; }"));
     m_groupBody->layout()->addWidget(button);
     m_items << action;

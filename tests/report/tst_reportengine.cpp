@@ -178,9 +178,9 @@ private slots:
         QFETCH(QString, named);
         QFETCH(QString, printed);
         QCOMPARE(reportFontFamily(named), printed);
-        ReportFont spec;
-        spec.family = named;
-        QCOMPARE(toQFont(spec).families().first(), printed);
+        ReportFont font;
+        font.family = named;
+        QCOMPARE(toQFont(font).families().first(), printed);
     }
 
     void koreanTextIsExtractedAndFontsEmbedded()
