@@ -583,7 +583,7 @@ void TestSetEnv::openedOnRequestedTab()
     ScreenRegistry registry;
     registerAllScreens(registry);
     const ScreenFactory* factory = registry.find("TfrmSetEnv");
-    QVERIFY(factory && !factory->freesItself);
+    QVERIFY(factory && factory->freesItself);  // closing destroys it: every opening starts afresh
     std::unique_ptr<QWidget> window(factory->create(**t, nullptr));
     auto* tabs = child<QTabWidget>(window.get(), "PageControl1");
     QCOMPARE(tabs->count(), 5);
