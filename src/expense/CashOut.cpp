@@ -737,8 +737,8 @@ void TFrmCash_Out::BitBtn7Click()
         return;
     }
     m_ctx.guarded([this] {
-        ExpenseInput in = entryValues();
-        in.amount = CEdit1->value();  // an update keeps the amount as it stands in the debit box
+        // The same sign rule as a new row, so an income row's credit box counts.
+        const ExpenseInput in = entryValues();
         ExpenseRows::update(m_ctx.dm(), m_selectedPk, in);
         m_ctx.messages().information(QStringLiteral("수정이 완료되었습니다."));
         ResetEntry();
@@ -782,6 +782,12 @@ void TFrmCash_Out::DayListClick(int row)
                            static_cast<QWidget*>(suiPart), static_cast<QWidget*>(Edit1)})
             w->setEnabled(true);
         if (!r.account.isEmpty()) searchAccount();
+        if (Label4->text() == u"0") {
+            // An income row is edited like it was entered: its amount, unsigned,
+            // in the credit box, which the update then stores negated.
+            CEdit2->setValue(-r.amount);
+            CEdit1->setEnabled(false);
+        }
     } catch (...) {
         // a row that cannot be loaded leaves the fields as far as they got
     }

@@ -608,6 +608,22 @@ private slots:
         QVERIFY(!child<QPushButton>(w, "BitBtn3")->isEnabled());
         QVERIFY(child<QPushButton>(w, "BitBtn7")->isEnabled());
         QVERIFY(amountBox("CEdit2")->isEnabled());  // an income account works with the credit box
+        QCOMPARE(amountBox("CEdit2")->value(), 3000.0);
+        QVERIFY(!amountBox("CEdit1")->isEnabled());
+    }
+
+    void updateOfAnIncomeRowUsesTheCreditBox()
+    {
+        Fixture::movement(kChurch, kDay + QStringLiteral("-00001"), kDay, kDay, QStringLiteral("2001"), -3000);
+        click(w, "BitBtn1");
+        w->DayListClick(0);
+        click(w, "BitBtn7");  // unchanged: stays -3000
+        QCOMPARE(storedRows()[0].amount, -3000.0);
+        w->DayListClick(0);
+        typeAmount("CEdit2", QStringLiteral("4500"));
+        click(w, "BitBtn7");
+        QCOMPARE(t->messages->last(), QStringLiteral("수정이 완료되었습니다."));
+        QCOMPARE(storedRows()[0].amount, -4500.0);
     }
 
     void updateChangesCodeAmountDepartmentMemo()
