@@ -1,5 +1,6 @@
 #include "admin/FormKit.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,15 @@ void setRowTexts(QTableWidget* grid, int row, const QStringList& texts, const QL
         else item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->setItem(row, c, item);
     }
+}
+
+void addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(10, 0, 10, 0);
+    row->addStretch(1);
+    for (QPushButton* b : buttons) row->addWidget(b);
+    layout->addLayout(row);
 }
 
 }  // namespace FormKit

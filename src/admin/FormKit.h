@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +20,8 @@ QLabel* label(QWidget* parent, const QString& objectName, const QString& text);
 QLineEdit* edit(QWidget* parent, const QString& objectName);
 // The dark title band at the top of a dialog (a flat button, as the title is clickable elsewhere).
 QPushButton* titleBand(QWidget* parent, const QString& objectName, const QString& text);
+// A right-aligned row of the given buttons under a dialog's body.
+void addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& buttons);
 // A read-only grid with whole-row selection and the given headings.
 void setupGrid(QTableWidget* grid, const QStringList& header);
 // Fills one row of a grid with non-editable cells.

@@ -90,16 +90,10 @@ TFrmInoutAccountEdit::TFrmInoutAccountEdit(AppContext& ctx, QWidget* parent) : Q
     pageBox->addWidget(PageControl1);
     layout->addLayout(pageBox, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
     BitBtn1 = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("추가"));
     BitBtn3 = FormKit::button(this, QStringLiteral("BitBtn3"), QStringLiteral("수정"));
     BitBtn2 = FormKit::button(this, QStringLiteral("BitBtn2"), QStringLiteral("닫기"));
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    FormKit::addButtonRow(layout, {BitBtn1, BitBtn3, BitBtn2});
 
     // Enter walks through the inputs and ends on "추가".
     m_enterChain = {EditAlias, ComboBox1, EditAlias1, EditName, ComboBox2, ComboBox3, ComboBox4};

@@ -56,16 +56,10 @@ TFrmOutGroupAdd::TFrmOutGroupAdd(AppContext& ctx, QWidget* parent) : QDialog(par
     pageBox->addWidget(PageControl1);
     layout->addLayout(pageBox, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
     BitBtn1 = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("추가"));
     BitBtn3 = FormKit::button(this, QStringLiteral("BitBtn3"), QStringLiteral("수정"));
     BitBtn2 = FormKit::button(this, QStringLiteral("BitBtn2"), QStringLiteral("닫기"));
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    FormKit::addButtonRow(layout, {BitBtn1, BitBtn3, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmOutGroupAdd::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmOutGroupAdd::BitBtn3Click);
