@@ -1,9 +1,12 @@
 #pragma once
 // The main window: menu bar, navigation bar and the three panes (navigation,
 // offering entry, day list). Every other screen is opened from here.
+#include <QDialog>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 #include "core/Screens.h"
 
@@ -11,10 +14,6 @@ class AppContext;
 class NavBar;
 class QAction;
 class QFrame;
-#include <QDialog>
-#include <memory>
-#include <vector>
-
 class CurrencyEdit;
 class DayListModel;
 class EmptyTextTableView;

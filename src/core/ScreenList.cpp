@@ -9,7 +9,13 @@
 #include "expense/CashOut.h"
 #include "expense/UnitOutDaySum.h"
 
+#include "budget/UnitSetBudget.h"
+
 #include "statistics/UnitCashReport.h"
+
+#include "prints/UnitPrintDetail.h"
+
+#include "queries/Cash2.h"
 
 // Each subsystem adds its windows here, one line per window class.
 void registerAllScreens(ScreenRegistry& registry)
@@ -23,6 +29,9 @@ void registerAllScreens(ScreenRegistry& registry)
     registry.add("TFrmSetUser", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmSetUser(c, owner); }, {}, true});
     registry.add("TFrmCashReport",
                  {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmCashReport(c, owner); }, {}, true});
+    registry.add("TFrmPrintDetail", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmPrintDetail(c, owner); }, {}, true});
+    registry.add("TFrmSetBudget", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmSetBudget(c, owner); }, {}, true});
     registry.add("TFrmChangeCashPass",
                  {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmChangeCashPass(c, owner); }, {}, false});
+    registry.add("TCashSearch", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TCashSearch(c, owner); }, {}, false});
 }

@@ -8,7 +8,10 @@
 
 #include "core/AppContext.h"
 #include "core/Cash.h"
+#include "prints/Print_SearchCash.h"
 #include "statistics/UnitPrintWeekStat.h"
+#include "budget/UnitPrintOutBudget.h"
+#include "prints/UnitPrintDetailReport.h"
 
 void installKoreanFonts()
 {
@@ -32,15 +35,23 @@ void createLongLivedObjects(AppContext& ctx, TCash_Input& main, const std::funct
 {
     // Password dialog, settlement report and receipt layouts.
     new TFrmWeekStat(ctx, &main);
+    new TFrmPrintDetailReport(&main);
+    new TFrmPrintDetailReport2(&main);
     progress(10);
     // Bulletin list layouts.
     progress(30);
     // Further receipt layouts.
+    new TFrmPrintDetailReport4(&main);
+    new TFrmPrintDetailReport3(&main);
     progress(50);
     // Search list layouts.
+    new TPrintSearchCash(ctx, &main);
+    new TPrintSearchCash2(ctx, &main);
+    new TPrintSearchCash3(ctx, &main);
     progress(80);
     // Signature list layouts.
     progress(90);
     // Monthly and budget print layouts.
+    new TfrmPrintOutBudget(ctx, &main);
     progress(100);
 }

@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageSize>
 #include <QPainter>
@@ -85,6 +86,7 @@ void drawTextBox(QPainter& painter, const QRectF& r, QString text, const QFont& 
     QTextLayout layout(text, font, painter.device());
     QTextOption option(align & Qt::AlignHorizontal_Mask);
     option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    if (font.underline()) option.setFlags(QTextOption::IncludeTrailingSpaces);  // blanks to sign on
     layout.setTextOption(option);
     double height = 0;
     layout.beginLayout();
@@ -97,8 +99,25 @@ void drawTextBox(QPainter& painter, const QRectF& r, QString text, const QFont& 
     double top = r.top();
     if (align & Qt::AlignVCenter) top += (r.height() - height) / 2;
     else if (align & Qt::AlignBottom) top += r.height() - height;
-    for (const QGlyphRun& run : layout.glyphRuns())
-        painter.drawGlyphRun(QPointF(r.left(), top), withoutSpaces(run));
+    const QPointF origin(r.left(), top);
+    const QFontMetricsF metrics(font, painter.device());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        for (QGlyphRun run : line.glyphRuns()) {
+            // Qt underlines a run from the box's left edge, not under the text
+            // when it is centred: the underline is drawn below instead.
+            run.setUnderline(false);
+            painter.drawGlyphRun(origin, withoutSpaces(run));
+        }
+        if (font.underline() && line.naturalTextWidth() > 0) {
+            const QRectF text = line.naturalTextRect().translated(origin);
+            const double y = origin.y() + line.y() + line.ascent() + metrics.underlinePos();
+            painter.save();
+            painter.setPen(QPen(painter.pen().color(), std::max(1.0, metrics.lineWidth())));
+            painter.drawLine(QPointF(text.left(), y), QPointF(text.right(), y));
+            painter.restore();
+        }
+    }
 }
 
 QPen linePen(const MmToDevice& mm, const QColor& colour, double widthMm)

@@ -1,0 +1,148 @@
+#include "budget/BudgetGrid.h"
+
+#include <QLocale>
+
+#include "core/Formats.h"
+#include "report/ReportData.h"
+
+namespace BudgetGrid {
+
+QStringList header()
+{
+    return {QString(), QStringLiteral("예산코드"), QStringLiteral("항"), QStringLiteral("목"), QStringLiteral("회기기간"),
+            QStringLiteral("예산금액"), QStringLiteral("현 지출금액"), QStringLiteral("비율(현지출/예산)"),
+            QStringLiteral("차액(예산 - 지출)")};
+}
+
+std::optional<double> spentByPrefix(const std::vector<AccountSpending>& spending, const QString& prefix)
+{
+    std::optional<double> sum;
+    for (const AccountSpending& s : spending) {
+        if (s.total.isNull() || !s.account.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        sum = sum.value_or(0) + s.total.toDouble();
+    }
+    return sum;
+}
+
+QString percentText(double part, double whole)
+{
+    const double rounded = Formats::roundHalfAway(part / whole * 100, 0);
+    return QString::number(static_cast<qint64>(rounded)) + u'%';
+}
+
+QString plainNumber(double value)
+{
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
+}
+
+namespace {
+
+// Columns 6 to 8 of a measured line; adds its spending to the totals.
+void measureLine(QStringList& cells, double budget, std::optional<double> spent, Grid& grid)
+{
+    if (!spent) {
+        cells[Spent] = QStringLiteral("0");
+        cells[Ratio] = QStringLiteral("0");
+        cells[Difference] = cells[Budget];
+        return;
+    }
+    grid.totalSpent += *spent;
+    cells[Spent] = plainNumber(*spent);
+    if (budget > 0) cells[Ratio] = percentText(*spent, budget);
+    cells[Difference] = plainNumber(budget - *spent);
+}
+
+// Plain numbers of the amount columns as amount texts of the display mode.
+void formatAmounts(QStringList& cells, bool dollarMode)
+{
+    const QString mask = QString::fromLatin1(Formats::gridMaskFixed(dollarMode));
+    for (int c : {Budget, Spent, Difference}) {
+        double value = 0;
+        if (Formats::parseAmount(cells[c], &value)) cells[c] = Formats::formatFloat(mask, value);
+    }
+}
+
+}  // namespace
+
+Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
+                     const std::vector<AccountSpending>& spending, bool measured, bool dollarMode)
+{
+    Grid grid;
+    for (const Line& line : lines) {
+        QStringList cells(kColumns);
+        cells[Code] = line.alias;
+        cells[Group] = line.group;
+        cells[Name] = line.name;
+        cells[Term] = term;
+        const double budget = line.amount.toDouble();
+        cells[Budget] = line.amount.isNull() ? QStringLiteral("0") : plainNumber(budget);
+        if (!line.amount.isNull()) grid.totalBudget += budget;
+        if (measured) {
+            measureLine(cells, budget, spentByPrefix(spending, line.alias), grid);
+            formatAmounts(cells, dollarMode);
+        }
+        grid.rows.push_back(cells);
+    }
+    if (grid.totalBudget > 0) grid.ratioText = percentText(grid.totalSpent, grid.totalBudget);
+    grid.difference = grid.totalBudget - grid.totalSpent;
+
+    QStringList totals(kColumns);
+    totals[Name] = QStringLiteral("누계");
+    totals[Budget] = Formats::boxAmount(grid.totalBudget, dollarMode);
+    totals[Spent] = Formats::boxAmount(grid.totalSpent, dollarMode);
+    totals[Ratio] = grid.ratioText;
+    totals[Difference] = Formats::boxAmount(grid.difference, dollarMode);
+    grid.rows.push_back(totals);
+    return grid;
+}
+
+namespace {
+
+struct Sums {
+    double budget = 0;
+    double spent = 0;
+    QVariant ratio() const { return budget == 0 ? QVariant() : QVariant(spent / budget * 100); }
+    QVariant rest() const { return budget - spent; }
+};
+
+Sums sumRows(const ReportData& data, int first, int last)
+{
+    Sums s;
+    for (int r = first; r <= last; ++r) {
+        s.budget += data.value(r, QStringLiteral("AmountMoney")).toDouble();
+        s.spent += data.value(r, QStringLiteral("Total")).toDouble();
+    }
+    return s;
+}
+
+}  // namespace
+
+ReportData withReportTotals(const ReportData& data)
+{
+    QStringList columns = data.columns();
+    columns << QStringLiteral("GroupRatio") << QStringLiteral("GroupRest") << QStringLiteral("AllRatio")
+            << QStringLiteral("AllRest");
+    ReportData out(columns);
+    const int rows = data.rowCount();
+    const Sums all = sumRows(data, 0, rows - 1);
+    const QString key = QStringLiteral("BudgetGroup");
+    int first = 0;
+    while (first < rows) {
+        // A run of equal BudgetGroup values, as the report's group sees it.
+        int last = first;
+        while (last + 1 < rows && data.value(last + 1, key) == data.value(first, key)) ++last;
+        const Sums group = sumRows(data, first, last);
+        for (int r = first; r <= last; ++r) {
+            QVariantList values;
+            for (int c = 0; c < data.columns().size(); ++c) values << data.value(r, c);
+            values << group.ratio() << group.rest() << all.ratio() << all.rest();
+            out.addRow(values);
+        }
+        first = last + 1;
+    }
+    return out;
+}
+
+}  // namespace BudgetGrid

@@ -1,0 +1,121 @@
+#include "budget/BudgetStore.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "admin/FiscalSettings.h"
+#include "core/Formats.h"
+
+namespace BudgetStore {
+
+using FiscalSettings::kExpenseBudget;
+
+std::vector<BudgetGrid::Line> readLines(TDM& dm, const QString& term)
+{
+    std::vector<BudgetGrid::Line> lines;
+    for (const FiscalSettings::BudgetLine& b : FiscalSettings::readBudgetLines(dm, kExpenseBudget, term))
+        lines.push_back({b.alias.toString(), b.group.toString(), b.name.toString(), b.amount});
+    // The database's text order ignores letter case; equal codes stay in writing order.
+    std::stable_sort(lines.begin(), lines.end(), [](const BudgetGrid::Line& a, const BudgetGrid::Line& b) {
+        return a.alias.compare(b.alias, Qt::CaseInsensitive) < 0;
+    });
+    return lines;
+}
+
+std::vector<BudgetGrid::AccountSpending> readSpending(TDM& dm, const QDate& from, const QDate& to)
+{
+    QSqlQuery q = dm.select(QStringLiteral("select inoutaccountid, sum(amount) from INOUT_ "
+                                           "where churchcode = :churchcode and inoutaccountid is not null "
+                                           "and inoutdate between :inoutdate1 and :inoutdate2 "
+                                           "group by inoutaccountid"),
+                            {{":churchcode", dm.churchCode()},
+                             {":inoutdate1", Formats::sqlDate(from)},
+                             {":inoutdate2", Formats::sqlDate(to)}});
+    std::vector<BudgetGrid::AccountSpending> out;
+    while (q.next()) out.push_back({q.value(0).toString(), q.value(1)});
+    return out;
+}
+
+ReportData OpenBudgetReportQuery(TDM& dm, const QString& term, const QDate& from, const QDate& to)
+{
+    QSqlQuery q = dm.select(
+        QStringLiteral("select B.BudgetAlias, B.BudgetGroup, B.BudgetName, B.BudgetTerm, B.AmountMoney, A.Total, "
+                       "A.Total / B.AmountMoney * 100 as ratio, B.AmountMoney - A.Total as Totsum "
+                       "from (select * from BudgetTable where churchcode = :churchcode and codeID = 1 "
+                       "and BudgetTerm = :term) B "
+                       "left outer join (select inoutaccountid, sum(amount) as Total from INOUT_ "
+                       "where churchcode = :churchcode2 and transactdate between :transactdate1 and :transactdate2 "
+                       "group by inoutaccountid) A on A.inoutaccountid = B.BudgetAlias "
+                       "order by B.BudgetAlias, B.Rec_ID"),
+        {{":churchcode", dm.churchCode()},
+         {":term", term},
+         {":churchcode2", dm.churchCode()},
+         {":transactdate1", Formats::sqlDate(from)},
+         {":transactdate2", Formats::sqlDate(to)}});
+    return ReportData::fromQuery(q);
+}
+
+QString likePrefix(const QString& prefix)
+{
+    QString pattern;
+    for (QChar c : prefix) {
+        if (c == u'\\' || c == u'%' || c == u'_') pattern += u'\\';
+        pattern += c;
+    }
+    return pattern + u'%';
+}
+
+ListQuery expenseListQuery(const QString& church, const QString& code, const QDate& from, const QDate& to)
+{
+    return {QStringLiteral("select transactID as 전표번호, inoutaccountID as 항목코드, Amount as 지출금액, "
+                           "RefMemo as 적요 from INOUT_ where churchcode = :churchcode "
+                           "and inoutaccountid like :code and inoutdate between :inoutdate1 and :inoutdate2 "
+                           "order by transactID"),
+            {{":churchcode", church},
+             {":code", likePrefix(code)},
+             {":inoutdate1", Formats::sqlDate(from)},
+             {":inoutdate2", Formats::sqlDate(to)}}};
+}
+
+void addLine(TDM& dm, const QString& term, const NewLine& line)
+{
+    dm.exec(QStringLiteral("insert into BudgetTable (CodeID, BudgetAlias, BudgetGroup, BudgetName, AmountMoney, "
+                           "BudgetTerm, etc, churchcode) values (1, :alias, :group, :name, :amount, :term, :etc, "
+                           ":churchcode)"),
+            {{":alias", line.alias},
+             {":group", line.group},
+             {":name", line.name},
+             {":amount", line.amount},
+             {":term", term},
+             {":etc", line.note},
+             {":churchcode", dm.churchCode()}});
+}
+
+int updateLines(TDM& dm, const QString& term, const QString& alias, double amount, const QString& note)
+{
+    return dm.exec(QStringLiteral("update BudgetTable set AmountMoney = :amount, etc = :etc "
+                                  "where churchcode = :churchcode and codeID = 1 and BudgetTerm = :term "
+                                  "and BudgetAlias = :alias"),
+                   {{":amount", amount},
+                    {":etc", note},
+                    {":churchcode", dm.churchCode()},
+                    {":term", term},
+                    {":alias", alias}});
+}
+
+int deleteLines(TDM& dm, const QString& term, const QString& alias)
+{
+    return dm.exec(QStringLiteral("delete from BudgetTable where churchcode = :churchcode and codeID = 1 "
+                                  "and BudgetTerm = :term and BudgetAlias = :alias"),
+                   {{":churchcode", dm.churchCode()}, {":term", term}, {":alias", alias}});
+}
+
+QString lineNote(TDM& dm, const QString& term, const QString& alias)
+{
+    return dm.scalar(QStringLiteral("select etc from BudgetTable where churchcode = :churchcode and codeID = 1 "
+                                    "and BudgetTerm = :term and BudgetAlias = :alias order by Rec_ID limit 1"),
+                     {{":churchcode", dm.churchCode()}, {":term", term}, {":alias", alias}})
+        .toString();
+}
+
+}  // namespace BudgetStore

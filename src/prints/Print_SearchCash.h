@@ -1,0 +1,111 @@
+#pragma once
+// The printed lists of the offering query windows: a plain list, a list grouped
+// by offering kind, and the grouped list in two columns per page. They are made
+// once at start as children of the main window and reused by every query
+// window, which sets the title, the period and search lines, the columns and
+// the rows before each preview or print. They keep the settings of their last use.
+#include <QObject>
+#include <QVariantMap>
+
+#include "report/ReportData.h"
+#include "report/ReportLayout.h"
+#include "report/ReportRenderer.h"
+
+class AppContext;
+class QWidget;
+
+// The expressions a caller switches on and off. A switched-off column prints
+// nothing under its heading; the heading stays.
+enum class SearchListColumn { Name, Date, Kind, Amount, Sum };
+
+class SearchListLayout : public QObject {
+    Q_OBJECT
+public:
+    // Column names of the rows: NAME, ContriDay, ContriName and the amount column.
+    static const char* const kNameColumn;
+    static const char* const kDateColumn;
+    static const char* const kKindColumn;
+
+    const ReportLayout& layout() const { return m_layout; }
+
+    void setTitle(const QString& text);
+    void setPeriodLine(const QString& text);   // e.g. "검색기간 : 2024-05-01 ~ 2024-05-31"
+    void setSearchLine(const QString& text);   // e.g. "검색어 : 전체헌금"
+    QString title() const;
+    QString periodLine() const;
+    QString searchLine() const;
+
+    // Switches the name, date, kind and amount columns and the summary sum on.
+    void InitDialog();
+    void setColumnShown(SearchListColumn column, bool shown);
+    bool columnShown(SearchListColumn column) const;
+    // The amount column printed in the detail and summed ("TotalCash" or "Cash").
+    void setAmountColumn(const QString& column);
+    QString amountColumn() const;
+
+    // The rows to print: a result the caller already holds...
+    void setRows(ReportData rows);
+    // ...or a statement the layout runs itself when the report is made.
+    void setQuery(const QString& sql, const QVariantMap& params);
+
+    // The pages of the current settings and rows (runs the statement, if one
+    // was given; a database error is thrown to the caller's error handling).
+    ReportRenderer makeReport();
+    // The preview window, fitted to the page; printing is done from there.
+    void preview(QWidget* parent);
+    // Straight to the printer (the printer dialog, no preview). False when cancelled.
+    bool print(QWidget* parent);
+
+    // The long-lived layout of class T held by the main window (`owner`); a
+    // caller made without one gets its own, a child of `fallbackParent`.
+    template <class T>
+    static T* shared(AppContext& ctx, QObject* owner, QObject* fallbackParent)
+    {
+        for (QObject* o = owner; o; o = o->parent())
+            if (T* found = o->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
+                found && found->metaObject() == &T::staticMetaObject)
+                return found;
+        return new T(ctx, fallbackParent);
+    }
+
+protected:
+    SearchListLayout(AppContext& ctx, QObject* parent);
+    void buildTitleBand(ReportBand& band);
+    ReportElement& element(const char* name);
+    const ReportElement* element(const char* name) const;
+
+    AppContext& m_ctx;
+    ReportLayout m_layout;
+    ReportData m_rows;
+    QString m_sql;
+    QVariantMap m_params;
+    QString m_amountColumn = QStringLiteral("TotalCash");
+};
+
+// "헌금 목록": one row per line, one column per page.
+class TPrintSearchCash : public SearchListLayout {
+    Q_OBJECT
+public:
+    explicit TPrintSearchCash(AppContext& ctx, QObject* parent = nullptr);
+};
+
+// The list grouped by offering kind, with counts and sums per kind and in all.
+class GroupedSearchList : public SearchListLayout {
+    Q_OBJECT
+protected:
+    GroupedSearchList(AppContext& ctx, QObject* parent, bool twoColumns);
+};
+
+// Grouped, one column per page.
+class TPrintSearchCash2 : public GroupedSearchList {
+    Q_OBJECT
+public:
+    explicit TPrintSearchCash2(AppContext& ctx, QObject* parent = nullptr);
+};
+
+// Grouped, two columns per page with narrower columns.
+class TPrintSearchCash3 : public GroupedSearchList {
+    Q_OBJECT
+public:
+    explicit TPrintSearchCash3(AppContext& ctx, QObject* parent = nullptr);
+};

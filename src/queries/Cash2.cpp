@@ -1,0 +1,415 @@
+#include "queries/Cash2.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/ExcelExport.h"
+#include "core/Formats.h"
+#include "core/common.h"
+#include "offering/EntryWidgets.h"
+#include "offering/SearchedListUnit.h"
+#include "prints/Print_SearchCash.h"
+
+namespace {
+
+const char* const kTitleStyle =
+    "background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;";
+const QColor kFixedCell(0xe8, 0xe8, 0xe8);
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+QDateEdit* makeDateEdit(QWidget* parent, const char* name, const QDate& date)
+{
+    auto* d = new QDateEdit(date, parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QLineEdit* makeTotalBox(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMinimumWidth(130);
+    return e;
+}
+
+// Switches the keyboard to Hangul whenever the name box gets the focus.
+class HangulOnFocus : public QObject {
+public:
+    HangulOnFocus(QObject* parent, std::function<void(QWidget*)> onFocus) : QObject(parent), m_onFocus(std::move(onFocus)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) m_onFocus(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_onFocus;
+};
+
+}  // namespace
+
+TCashSearch::TCashSearch(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), m_owner(owner)
+{
+    setObjectName(QStringLiteral("CashSearch"));
+    setWindowTitle(QStringLiteral("헌금종류별 기간별 총금액"));
+    buildUi();
+}
+
+void TCashSearch::buildUi()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(buildConditionPane());
+    layout->addWidget(buildResultPane(), 1);
+    resize(820, 560);
+}
+
+QWidget* TCashSearch::buildConditionPane()
+{
+    auto* pane = new QWidget(this);
+    pane->setFixedWidth(270);
+    auto* v = new QVBoxLayout(pane);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* period = new QGroupBox(QStringLiteral("검색기간"), pane);
+    auto* p = new QHBoxLayout(period);
+    DateTimePicker1 = makeDateEdit(period, "DateTimePicker1", m_ctx.today());
+    DateTimePicker2 = makeDateEdit(period, "DateTimePicker2", m_ctx.today());
+    p->addWidget(DateTimePicker1, 1);
+    p->addWidget(new QLabel(QStringLiteral("~"), period));
+    p->addWidget(DateTimePicker2, 1);
+    v->addWidget(period);
+
+    auto* condition = new QGroupBox(pane);
+    auto* g = new QGridLayout(condition);
+    ComboBox6 = new QComboBox(condition);
+    ComboBox6->setObjectName(QStringLiteral("ComboBox6"));
+    ComboBox6->addItems({QStringLiteral("이름"), QStringLiteral("헌금종류")});
+    g->addWidget(makeLabel(condition, QStringLiteral("검색필드")), 0, 0);
+    g->addWidget(ComboBox6, 0, 1, 1, 2);
+
+    NameLabel = makeLabel(condition, QStringLiteral("검 색 명"));
+    Edit5 = new QLineEdit(condition);
+    Edit5->setObjectName(QStringLiteral("Edit5"));
+    SpeedButton1 = new QToolButton(condition);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setToolTip(QStringLiteral("검색된 성도 목록"));
+    g->addWidget(NameLabel, 1, 0);
+    g->addWidget(Edit5, 1, 1);
+    g->addWidget(SpeedButton1, 1, 2);
+
+    KindLabel = makeLabel(condition, QStringLiteral("헌금종류선택"));
+    ComboBox7 = new QComboBox(condition);
+    ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
+    // The kind box takes the place of the name box: only one of them shows.
+    g->addWidget(KindLabel, 1, 0);
+    g->addWidget(ComboBox7, 1, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    v->addWidget(condition);
+
+    RadioGroup1 = new RadioGroup(QStringLiteral("정렬방식"), {QStringLiteral("헌금종류"), QStringLiteral("금액")}, 2, pane);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setItemIndex(0);
+    v->addWidget(RadioGroup1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("조  회"), pane);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn1->setMinimumHeight(32);
+    v->addWidget(BitBtn1);
+
+    Memo1 = new QPlainTextEdit(pane);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFixedHeight(110);
+    Memo1->setPlainText(QStringLiteral("헌금 종류를 선택하시면 해당 헌금\n에 대한 총 합계를 확인할 수 있습니\n다.\n"
+                                       "전체헌금은 각각의 헌금에 대한 합\n계를 보여줍니다."));
+    v->addWidget(Memo1);
+    v->addStretch(1);
+
+    connect(ComboBox6, &QComboBox::currentIndexChanged, this, [this] { ComboBox6Change(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    onEnterKey(Edit5, [this](Qt::KeyboardModifiers) {
+        if (QAbstractButton* chosen = RadioGroup1->button(std::max(0, RadioGroup1->itemIndex()))) chosen->setFocus();
+        SpeedButton1Click();
+        return true;
+    });
+    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2})
+        onEnterKey(d, [this](Qt::KeyboardModifiers) {
+            BitBtn1Click();
+            return true;
+        });
+    Edit5->installEventFilter(
+        new HangulOnFocus(Edit5, [this](QWidget* w) { m_ctx.platform().setHangulInput(w, true); }));
+    return pane;
+}
+
+QWidget* TCashSearch::buildResultPane()
+{
+    auto* pane = new QWidget(this);
+    auto* v = new QVBoxLayout(pane);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    GridTitle = new QLabel(QStringLiteral("검 색 결 과"), pane);
+    GridTitle->setObjectName(QStringLiteral("GridTitle"));
+    GridTitle->setAlignment(Qt::AlignCenter);
+    GridTitle->setStyleSheet(QString::fromLatin1(kTitleStyle));
+    v->addWidget(GridTitle);
+
+    AdvStringGrid1 = new QTableWidget(0, 3, pane);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdvStringGrid1->verticalHeader()->hide();
+    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    AdvStringGrid1->setHorizontalHeaderLabels({QString(), QString(), QString()});
+    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
+    v->addWidget(AdvStringGrid1, 1);
+
+    auto* totals = new QHBoxLayout;
+    Edit1 = makeTotalBox(pane, "Edit1");
+    UnitLabel = makeLabel(pane, QStringLiteral("원"));
+    UnitLabel->setObjectName(QStringLiteral("UnitLabel"));
+    Edit2 = makeTotalBox(pane, "Edit2");
+    Edit2->setMinimumWidth(70);
+    totals->addWidget(makeLabel(pane, QStringLiteral("총 헌금 누계")));
+    totals->addWidget(Edit1, 2);
+    totals->addWidget(UnitLabel);
+    totals->addSpacing(16);
+    totals->addWidget(makeLabel(pane, QStringLiteral("총 헌금 건수")));
+    totals->addWidget(Edit2, 1);
+    totals->addWidget(makeLabel(pane, QStringLiteral("건")));
+    v->addLayout(totals);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn4 = makeButton(pane, "BitBtn4", QStringLiteral("검색결과출력"));
+    BitBtn5 = makeButton(pane, "BitBtn5", QStringLiteral("출력미리보기"));
+    BitBtn2 = makeButton(pane, "BitBtn2", QStringLiteral("Excel 화일저장"));
+    BitBtn3 = makeButton(pane, "BitBtn3", QStringLiteral("닫기"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn2, BitBtn3}) buttons->addWidget(b);
+    v->addLayout(buttons);
+
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
+    return pane;
+}
+
+void TCashSearch::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ComboBox6->setCurrentIndex(static_cast<int>(OfferingSearch::Field::Kind));
+    ComboBox6Change();
+    m_ctx.guarded([this] { fillKindBox(); });
+    UnitLabel->setText(m_ctx.session.DollarMode ? QStringLiteral("$") : QStringLiteral("원"));
+}
+
+void TCashSearch::fillKindBox()
+{
+    const QString chosen = ComboBox7->currentText();
+    ComboBox7->clear();
+    ComboBox7->addItems(m_ctx.dm().QueryCodeList(14));
+    ComboBox7->insertItem(0, QString::fromUtf8(OfferingSearch::kAllOfferings));
+    ComboBox7->setCurrentIndex(std::max(0, ComboBox7->findText(chosen)));
+    // The drop-down list shows the longest kind name whole.
+    const QFontMetrics metrics(ComboBox7->view()->font());
+    int widest = 0;
+    for (int i = 0; i < ComboBox7->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(ComboBox7->itemText(i)));
+    ComboBox7->view()->setMinimumWidth(widest + 8);
+}
+
+OfferingSearch::Field TCashSearch::searchField() const
+{
+    return ComboBox6->currentIndex() == 0 ? OfferingSearch::Field::Name : OfferingSearch::Field::Kind;
+}
+
+QString TCashSearch::searchText() const
+{
+    return searchField() == OfferingSearch::Field::Name ? Edit5->text() : ComboBox7->currentText();
+}
+
+void TCashSearch::ComboBox6Change()
+{
+    const bool byName = searchField() == OfferingSearch::Field::Name;
+    for (QWidget* w : std::initializer_list<QWidget*>{NameLabel, Edit5, SpeedButton1}) w->setVisible(byName);
+    for (QWidget* w : std::initializer_list<QWidget*>{KindLabel, ComboBox7}) w->setVisible(!byName);
+    (byName ? static_cast<QWidget*>(Edit5) : ComboBox7)->setFocus();
+}
+
+void TCashSearch::SpeedButton1Click()
+{
+    const QString text = TrimCtl(Edit5->text());
+    MemberList found;
+    for (const MemberRow& row : m_ctx.dm().MemberCache.rows())
+        if (row.name().contains(text, Qt::CaseInsensitive)) found.append(row);
+    if (found.size() == 0) {
+        m_ctx.messages().warning(QStringLiteral("검색 리스트가 없습니다.\n다시 검색해 주시기 바랍니다."));
+        Edit5->setFocus();
+        return;
+    }
+    if (text.isEmpty()) return;
+    found.clearFilter();
+    TSearchedList1 list(this);
+    list.bindDataSet(&found);
+    list.exec();
+    if (const MemberRow* row = found.current()) {
+        Edit5->setText(row->name());
+        memberPicked(*row);
+    }
+}
+
+void TCashSearch::memberPicked(const MemberRow&) {}
+
+bool TCashSearch::checkPeriod()
+{
+    if (OfferingSearch::periodInOrder(DateTimePicker1->date(), DateTimePicker2->date())) return true;
+    m_ctx.messages().warning(QStringLiteral("검색기간을 정확하게 입력하십시요"));
+    return false;
+}
+
+void TCashSearch::BitBtn1Click()
+{
+    m_ctx.guarded([this] { runSearch(); });
+}
+
+bool TCashSearch::runSearch()
+{
+    if (!checkPeriod()) return false;
+    OfferingSearch::Request request;
+    request.first = DateTimePicker1->date();
+    request.last = DateTimePicker2->date();
+    request.field = searchField();
+    request.name = Edit5->text();
+    request.kind = ComboBox7->currentText();
+    request.order = RadioGroup1->itemIndex() == 1 ? OfferingSearch::KindOrder::ByAmount
+                                                  : OfferingSearch::KindOrder::ByKind;
+    m_result = OfferingSearch::searchTotals(m_ctx.dm(), request);
+
+    const bool dollar = m_ctx.session.DollarMode;
+    Edit2->setText(QString::number(m_result.size()));
+    m_iCashSumValue = OfferingSearch::sumOf(m_result);
+    Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
+    showGrid(OfferingSearch::gridRows(m_result, dollar));
+    return true;
+}
+
+void TCashSearch::clearGrid()
+{
+    AdvStringGrid1->clearContents();
+    AdvStringGrid1->setRowCount(0);
+    AdvStringGrid1->setColumnCount(3);
+    AdvStringGrid1->setHorizontalHeaderLabels({QString(), QString(), QString()});
+}
+
+void TCashSearch::showGrid(const std::vector<QStringList>& rows)
+{
+    clearGrid();
+    if (rows.empty()) return;
+    const int columns = static_cast<int>(rows.front().size());
+    AdvStringGrid1->setColumnCount(columns);
+    AdvStringGrid1->setHorizontalHeaderLabels(rows.front());
+    AdvStringGrid1->setRowCount(static_cast<int>(rows.size()) - 1);
+    for (int r = 1; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < columns && c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            // Amounts right-aligned; the first column looks like a fixed column.
+            if (c == columns - 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 0) item->setBackground(kFixedCell);
+            AdvStringGrid1->setItem(r - 1, c, item);
+        }
+    }
+    AdvStringGrid1->resizeColumnsToContents();
+    AdvStringGrid1->setColumnWidth(0, 14);
+    for (int c = 1; c < columns; ++c)
+        AdvStringGrid1->setColumnWidth(c, std::max(AdvStringGrid1->columnWidth(c) + 24, 110));
+}
+
+TPrintSearchCash& TCashSearch::searchList()
+{
+    if (!m_searchList) m_searchList = SearchListLayout::shared<TPrintSearchCash>(m_ctx, m_owner, this);
+    return *m_searchList;
+}
+
+void TCashSearch::fillSearchLines(TPrintSearchCash& report) const
+{
+    report.setPeriodLine(QStringLiteral("검색기간 : ") + Formats::shortDate(DateTimePicker1->date()) +
+                         QStringLiteral(" ~ ") + Formats::shortDate(DateTimePicker2->date()));
+    report.setSearchLine(QStringLiteral("검색어 : ") + searchText());
+}
+
+void TCashSearch::fillSearchList(TPrintSearchCash& report)
+{
+    report.setTitle(QStringLiteral("헌금종류별 기간별 총금액"));
+    fillSearchLines(report);
+    report.InitDialog();
+    report.setColumnShown(SearchListColumn::Name, false);
+    report.setColumnShown(SearchListColumn::Date, false);
+    report.setAmountColumn(QStringLiteral("TotalCash"));
+    report.setRows(OfferingSearch::reportRows(m_result));
+}
+
+void TCashSearch::BitBtn5Click()
+{
+    m_ctx.guarded([this] {
+        if (!runSearch()) return;
+        fillSearchList(searchList());
+        searchList().preview(this);
+    });
+}
+
+void TCashSearch::BitBtn4Click()
+{
+    // The result of the last search, without searching again; before any
+    // search this prints the headings and an empty list.
+    m_ctx.guarded([this] {
+        fillSearchList(searchList());
+        searchList().print(this);
+    });
+}
+
+void TCashSearch::BitBtn2Click()
+{
+    m_ctx.guarded([this] {
+        ExportGridToExcel(m_ctx, AdvStringGrid1,
+                          OfferingSearch::excelTitle(searchText(), DateTimePicker1->date(), DateTimePicker2->date()));
+    });
+}

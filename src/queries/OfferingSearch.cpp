@@ -1,0 +1,92 @@
+#include "queries/OfferingSearch.h"
+
+#include <QSqlQuery>
+
+#include "core/DataModule.h"
+#include "core/Formats.h"
+#include "core/common.h"
+#include "report/ReportData.h"
+
+namespace OfferingSearch {
+
+Condition nameCondition(const QString& name)
+{
+    return {QStringLiteral(" and C.Name = :Name"), {{":Name", TrimCtl(name)}}};
+}
+
+QString kindPattern(const QString& kind)
+{
+    // A kind name is matched as it is written: its own % and _ are no wildcards.
+    QString text = TrimCtl(kind);
+    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return text + u'%';
+}
+
+Condition kindCondition(const QString& kind)
+{
+    if (TrimCtl(kind) == QString::fromUtf8(kAllOfferings))
+        return {QStringLiteral(" and not exists (select 1 from CodeList K where K.churchcode = :churchcode"
+                               " and K.CodeID = 14 and K.CodeSValue = C.ContriName and K.CodeCharged = '-1')"),
+                {}};
+    return {QStringLiteral(" and C.ContriName like :CName"), {{":CName", kindPattern(kind)}}};
+}
+
+bool periodInOrder(const QDate& first, const QDate& last) { return first <= last; }
+
+QString totalsSql(const Request& request, const QString& churchCode, QVariantMap* params)
+{
+    const Condition restriction =
+        request.field == Field::Name ? nameCondition(request.name) : kindCondition(request.kind);
+    *params = restriction.params;
+    params->insert(QStringLiteral(":churchcode"), churchCode);
+    params->insert(QStringLiteral(":FDay"), Formats::sqlDate(request.first));
+    params->insert(QStringLiteral(":LDay"), Formats::sqlDate(request.last));
+    return QStringLiteral("select C.contriname, sum(C.cash) as TotalCash from CONTRIBUTION C"
+                          " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
+           restriction.sql + QStringLiteral(" group by C.contriname order by ") +
+           (request.order == KindOrder::ByAmount ? QStringLiteral("TotalCash, C.contriname")
+                                                 : QStringLiteral("C.contriname"));
+}
+
+std::vector<KindTotal> searchTotals(TDM& dm, const Request& request)
+{
+    QVariantMap params;
+    const QString sql = totalsSql(request, dm.churchCode(), &params);
+    QSqlQuery query = dm.select(sql, params);
+    std::vector<KindTotal> rows;
+    while (query.next()) rows.push_back({query.value(0).toString(), query.value(1).toDouble()});
+    return rows;
+}
+
+double sumOf(const std::vector<KindTotal>& rows)
+{
+    double sum = 0;
+    for (const KindTotal& r : rows) sum += r.total;
+    return sum;
+}
+
+std::vector<QStringList> gridRows(const std::vector<KindTotal>& rows, bool dollarMode)
+{
+    if (rows.empty()) return {};
+    std::vector<QStringList> grid;
+    grid.reserve(rows.size() + 2);
+    grid.push_back({QString(), QStringLiteral("헌금종류"), QStringLiteral("금액합계")});
+    for (const KindTotal& r : rows) grid.push_back({QString(), r.kind, Formats::gridAmount(r.total, dollarMode)});
+    grid.push_back({QString(), QString(), QString()});
+    return grid;
+}
+
+QString excelTitle(const QString& searchText, const QDate& first, const QDate& last)
+{
+    return searchText + QStringLiteral("|일자 ") + Formats::shortDate(first) + u'~' + Formats::shortDate(last);
+}
+
+ReportData reportRows(const std::vector<KindTotal>& rows)
+{
+    ReportData data({QStringLiteral("NAME"), QStringLiteral("ContriDay"), QStringLiteral("ContriName"),
+                     QStringLiteral("TotalCash")});
+    for (const KindTotal& r : rows) data.addRow(QVariantList{QVariant(), QVariant(), r.kind, r.total});
+    return data;
+}
+
+}  // namespace OfferingSearch

@@ -1,0 +1,50 @@
+#pragma once
+// The update window "LiveUpdate": file and byte counts, the current file and
+// two gauges. Its timer starts the worker once; when the worker ends the
+// window reports updateEnded and the program quits.
+#include <QWidget>
+
+#include "updater/UpdateJob.h"
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+class Messages;
+
+class TUpdateForm : public QWidget, public UpdateUi {
+    Q_OBJECT
+public:
+    TUpdateForm(UpdateOptions options, Messages& messages, ProcessControl& processes, QWidget* parent = nullptr);
+
+    // UpdateUi, called from the worker thread.
+    bool ask(const QString& text) override;
+    void message(MsgIcon icon, const QString& text) override;
+    void show(const UpdateView& view) override;
+    using QWidget::show;
+
+    bool isWorking() const { return working_; }
+    UpdateOutcome outcome() const { return outcome_; }
+
+signals:
+    void updateEnded(UpdateOutcome outcome);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Timer1Timer();
+    void applyView(const UpdateView& view);
+    QLabel* addLabel(const char* name, const QString& text, int x, int y, int width,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    QProgressBar* addGauge(const char* name, int y);
+
+    UpdateOptions options_;
+    Messages& messages_;
+    ProcessControl& processes_;
+    QTimer* Timer1 = nullptr;
+    QLabel *TotFileSu = nullptr, *RemainSu = nullptr, *TotData = nullptr, *Remaindata = nullptr;
+    QLabel *sFileName = nullptr, *sFileSize = nullptr, *sTotFile = nullptr;
+    QProgressBar *CurSize = nullptr, *TotSize = nullptr;
+    bool working_ = false;
+    UpdateOutcome outcome_ = UpdateOutcome::NoUpdate;
+};

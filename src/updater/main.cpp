@@ -1,0 +1,36 @@
+// UpdateLDGus: brings the finance client in this folder up to date.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QNetworkProxyFactory>
+#include <QTranslator>
+
+#include "core/Config.h"
+#include "core/Messages.h"
+#include "updater/UpdateProcess.h"
+#include "updater/UupdateMain.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("LiveUpdate"));
+    QTranslator qtKorean;
+    if (qtKorean.load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtKorean);
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+
+    const Config config = Config::load();
+    // An installation without an update server has nothing to check: end at
+    // once so that the client's start goes on without a window or a message.
+    if (config.updateServer.trimmed().isEmpty()) return 0;
+    UpdateOptions options;
+    options.appDir = QCoreApplication::applicationDirPath();
+    options.updateServer = config.updateServer;
+    options.publicKeyHex = config.updatePublicKey;
+
+    QtMessages messages;
+    ProcessControl processes;
+    TUpdateForm form(options, messages, processes);
+    QObject::connect(&form, &TUpdateForm::updateEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    form.show();
+    return app.exec();
+}

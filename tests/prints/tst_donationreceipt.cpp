@@ -1,0 +1,604 @@
+// The donation receipt window "기부금납입증명서 출력": monthly sums of a member's or
+// a family's offerings, the church data kept in the settings file, and the four
+// receipt forms read back from the PDF their preview saves.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "TestSupport.h"
+#include "admin/WindowDriver.h"
+#include "core/Cash.h"
+#include "core/DataModule.h"
+#include "core/Startup.h"
+#include "core/Screens.h"
+#include "offering/SearchedListUnit.h"
+#include "prints/DonationReceipt.h"
+#include "prints/UnitPrintDetail.h"
+#include "prints/UnitPrintDetailReport.h"
+
+using namespace DonationReceipt;
+
+namespace {
+
+const QString kChurch = QStringLiteral("CH001");
+
+QString squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+void codeRow(int codeId, const QString& value, const QString& church = kChurch)
+{
+    TestDatabase::instance().exec(
+        QStringLiteral("insert into CodeList (CodeID, CodeSValue, churchcode) values (:id, :v, :c)"),
+        {{":id", codeId}, {":v", value}, {":c", church}});
+}
+
+void person(int perNum, const QString& name, const QString& family, const QString& address = {},
+            const QString& church = kChurch)
+{
+    Fixture::member(church, perNum, name, family);
+    TestDatabase::instance().exec(
+        QStringLiteral("update Person set ADDRESS = :a where churchcode = :c and per_num = :n"),
+        {{":a", address}, {":c", church}, {":n", perNum}});
+}
+
+void give(int perNum, const char* day, double cash, const QString& church = kChurch)
+{
+    Fixture::offering(church, perNum, QStringLiteral("giver"), QString::fromLatin1(day), QStringLiteral("주일헌금"), cash);
+}
+
+Offering off(const char* day, double cash) { return {QDate::fromString(QString::fromLatin1(day), Qt::ISODate), cash}; }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<Offering>)
+
+class TestDonationReceipt : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TFrmPrintDetail> w;
+    QTemporaryDir dir;
+
+    TFrmPrintDetail& window()
+    {
+        if (!w) {
+            w = std::make_unique<TFrmPrintDetail>(**t);
+            w->show();
+        }
+        return *w;
+    }
+    void closeWindow()
+    {
+        if (w) w->close();
+        w.reset();
+    }
+    void numberSearch(const QString& number)
+    {
+        window().Edit4->setText(number);
+        window().SpeedButton5->click();
+    }
+    QStringList familyTexts()
+    {
+        QStringList out;
+        for (int i = 0; i < window().RxCB->count(); ++i) out << window().RxCB->item(i)->text();
+        return out;
+    }
+    QStringList amountColumn() { return WindowDriver::columnTexts(window().AdvStringGrid1, 2); }
+    void chooseFamilyOption(int index)
+    {
+        WindowDriver::child<QRadioButton>(&window(), index == 0 ? "RadioGroup2Item0" : "RadioGroup2Item1")->click();
+    }
+    // A preview button, then "PDF로 저장" in its preview. Empty when no preview came up.
+    QString previewPdf(const char* button, const QString& name)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+        t->platform->nextSavePath = path;
+        auto seen = WindowDriver::whenModal<QPrintPreviewDialog>([name](QPrintPreviewDialog* preview) {
+            WindowDriver::shot(preview, QStringLiteral("preview-") + QString(name).replace(u' ', u'-'));
+            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
+            QVERIFY(save);
+            save->trigger();
+        });
+        WindowDriver::click(&window(), button);
+        QTest::qWait(20);
+        return *seen && QFile::exists(path) ? path : QString();
+    }
+    // Pictures of the window and the pages when QUORINEL_SHOT_DIR is set.
+    void pagePicture(const QString& pdf, const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR");
+        if (shots.isEmpty() || pdf.isEmpty()) return;
+        QDir().mkpath(shots);
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), pdf, shots + u'/' + name});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        WindowDriver::useProgramFonts();
+        QVERIFY(WindowDriver::koreanFontInstalled());
+    }
+
+    void init()
+    {
+        w.reset();
+        TestDatabase::instance().truncateAll();
+        t = std::make_unique<TestContext>(kChurch, 1);
+        codeRow(2, QStringLiteral("김목사"));
+        codeRow(4, QStringLiteral("대한예수교장로회"));
+        codeRow(5, QStringLiteral("사랑교회"));
+        codeRow(7, QStringLiteral("서울시 중구 1"));
+        codeRow(5, QStringLiteral("남의교회"), QStringLiteral("CH999"));
+    }
+
+    void cleanup() { closeWindow(); }
+
+    // ---- computations ----
+
+    void monthlySums_data()
+    {
+        QTest::addColumn<std::vector<Offering>>("offerings");
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("total");
+        QStringList blanks(12);
+        QStringList some = blanks;
+        some[0] = QStringLiteral("1,500");
+        some[11] = QStringLiteral("2,000");
+        QTest::newRow("some months") << std::vector<Offering>{off("2024-01-01", 1000), off("2024-01-31", 500),
+                                                              off("2024-12-31", 2000)}
+                                     << false << some << QStringLiteral("3,500");
+        QStringList dollars = blanks;
+        dollars[2] = QStringLiteral("1,234.5");
+        QTest::newRow("dollars") << std::vector<Offering>{off("2024-03-10", 1000.25), off("2024-03-17", 234.25)} << true
+                                 << dollars << QStringLiteral("1,234.5");
+        QStringList won = blanks;
+        won[4] = QStringLiteral("1,234");
+        QTest::newRow("won") << std::vector<Offering>{off("2024-05-05", 1234)} << false << won << QStringLiteral("1,234");
+        QTest::newRow("zero offering still shows the grid")
+            << std::vector<Offering>{off("2024-02-02", 0)} << false << blanks << QString();
+        QTest::newRow("nothing") << std::vector<Offering>{} << false << QStringList() << QString();
+    }
+    void monthlySums()
+    {
+        QFETCH(std::vector<Offering>, offerings);
+        QFETCH(bool, dollar);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, total);
+        const MonthlyTotals totals = sumByMonth(offerings);
+        const std::vector<QStringList> rows = monthRows(totals, dollar);
+        QStringList shown;
+        for (size_t m = 0; m < rows.size(); ++m) {
+            QCOMPARE(rows[m][0], QString::number(m + 1) + QStringLiteral(" 월"));
+            shown << rows[m][1];
+        }
+        QCOMPARE(shown, amounts);
+        QCOMPARE(totalText(totals, dollar), total);
+    }
+
+    void receiptTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("won amount") << "Amount" << false << QStringLiteral("1,234 원");
+        QTest::newRow("dollar amount") << "Amount" << true << QStringLiteral("$ 1,234.5");
+        QTest::newRow("church title") << "ChurchTitle" << false << QStringLiteral("대한예수교장로회 사랑교회");
+        QTest::newRow("year") << "YearNyeon" << false << QStringLiteral("2024년");
+        QTest::newRow("span") << "YearSpan" << false << QStringLiteral("2024-01-01 ~ 12-31");
+        QTest::newRow("letter close") << "YearClose" << true << QStringLiteral("2024 )");
+    }
+    void receiptTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, dollar);
+        QFETCH(QString, expected);
+        ReceiptFields f;
+        f.category = QStringLiteral("대한예수교장로회");
+        f.churchName = QStringLiteral("사랑교회");
+        f.year = QStringLiteral("2024");
+        f.total = dollar ? QStringLiteral("1,234.5") : QStringLiteral("1,234");
+        f.dollarMode = dollar;
+        QCOMPARE(DonationReceipt::receiptTexts(f).value(key), expected);
+    }
+
+    void smallTexts()
+    {
+        QCOMPARE(issueDateText(QDate(2021, 5, 3)), QStringLiteral("2021 년5 월3 일"));
+        QCOMPARE(issueDateText(QDate(2024, 12, 25)), QStringLiteral("2024 년12 월25 일"));
+        QCOMPARE(entryNumber(familyEntry(QStringLiteral("12"), QStringLiteral("홍 길동"))), QStringLiteral("12"));
+        QCOMPARE(excelTitle(QStringLiteral("7"), QStringLiteral("홍길동")), QStringLiteral("기부금명세서(7 | 홍길동)"));
+        QCOMPARE(printedAmount({}, false), QString());
+        QCOMPARE(printedAmount({}, true), QString());
+    }
+
+    // ---- the window ----
+
+    void registeredAsFreeingItself()
+    {
+        ScreenRegistry registry;
+        registerAllScreens(registry);
+        const ScreenFactory* f = registry.find(QStringLiteral("TFrmPrintDetail"));
+        QVERIFY(f);
+        QVERIFY(f->freesItself);
+    }
+
+    void openingFillsTheChurchBoxes()
+    {
+        TFrmPrintDetail& win = window();
+        QCOMPARE(win.windowTitle(), QStringLiteral("기부금납입증명서 출력"));
+        QCOMPARE(win.Edit3->text(), QStringLiteral("2024"));
+        for (auto* b : {win.BitBtn1, win.BitBtn2, win.BitBtn4, win.BitBtn5}) QVERIFY(!b->isEnabled());
+        QCOMPARE(win.Edit7->text(), QStringLiteral("2024 년5 월12 일"));
+        QCOMPARE(win.Edit9->text(), QStringLiteral("대한예수교장로회"));
+        QCOMPARE(win.Edit11->text(), QStringLiteral("사랑교회"));
+        QCOMPARE(win.Edit8->text(), QStringLiteral("서울시 중구 1"));
+        QCOMPARE(win.Edit10->text(), QStringLiteral("김목사"));
+        QVERIFY(win.Edit12->text().isEmpty());
+        QVERIFY(win.Edit5->text().isEmpty());
+        QCOMPARE(win.familyOption(), 1);
+        QCOMPARE(win.Memo1->toPlainText().split(u'\n').size(), 3);
+        QCOMPARE(win.Label12->text(), QStringLiteral("주소확인"));
+        // The first read stores the defaults.
+        QCOMPARE(t->ctx->settings.ReadSetting("SetPrint", "Name", "x"), QStringLiteral("사랑교회"));
+        QCOMPARE(t->ctx->settings.ReadSetting("SetPrint", "BizNum", "x"), QString());
+    }
+
+    void closingKeepsTheEditedChurchData()
+    {
+        window().Edit9->setText(QStringLiteral("기독교대한감리회"));
+        window().Edit12->setText(QStringLiteral("123-45-67890"));
+        window().Edit7->setText(QStringLiteral("2023 년12 월31 일"));
+        window().Edit10->setText(QStringLiteral("박재무"));
+        closeWindow();
+        QCOMPARE(t->ctx->settings.ReadSetting("SetPrint", "Category", "x"), QStringLiteral("기독교대한감리회"));
+        // The code rows change, the saved values still win.
+        TestDatabase::instance().exec(QStringLiteral("update CodeList set CodeSValue = '새교회' where CodeID = 5"));
+        TFrmPrintDetail& win = window();
+        QCOMPARE(win.Edit9->text(), QStringLiteral("기독교대한감리회"));
+        QCOMPARE(win.Edit11->text(), QStringLiteral("사랑교회"));
+        QCOMPARE(win.Edit12->text(), QStringLiteral("123-45-67890"));
+        QCOMPARE(win.Edit7->text(), QStringLiteral("2023 년12 월31 일"));
+        QCOMPARE(win.Edit10->text(), QStringLiteral("박재무"));
+        QVERIFY(win.Edit4->text().isEmpty());
+        QCOMPARE(win.AdvStringGrid1->rowCount(), 0);
+    }
+
+    void missingCodeRowsLeaveTheBoxesEmpty()
+    {
+        TestDatabase::instance().exec(QStringLiteral("delete from CodeList where CodeID in (2, 7)"));
+        QVERIFY(window().Edit10->text().isEmpty());
+        QVERIFY(window().Edit8->text().isEmpty());
+        QCOMPARE(window().Edit11->text(), QStringLiteral("사랑교회"));
+    }
+
+    void numberSearchSumsTheYear()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"), QStringLiteral("서울시 종로구 5"));
+        person(8, QStringLiteral("이영희"), QStringLiteral("F1"));
+        give(7, "2024-01-07", 10000);
+        give(7, "2024-01-14", 5000);
+        give(7, "2024-12-31", 3000);  // the last day counts
+        give(7, "2025-01-01", 9999);  // the next year does not
+        give(7, "2023-12-31", 9999);
+        give(8, "2024-03-03", 7000);  // family, but excluded by default
+        give(7, "2024-06-01", 8888, QStringLiteral("CH999"));
+        numberSearch(QStringLiteral(" 7 "));
+        TFrmPrintDetail& win = window();
+        QCOMPARE(win.Edit4->text(), QStringLiteral("7"));
+        QCOMPARE(win.Edit6->text(), QStringLiteral("홍길동"));
+        QCOMPARE(win.Edit2->text(), QStringLiteral("서울시 종로구 5"));
+        QCOMPARE(win.txtAddress(), QStringLiteral("서울시 종로구 5"));
+        QCOMPARE(familyTexts(), (QStringList{QStringLiteral("7 홍길동"), QStringLiteral("8 이영희")}));
+        for (int i = 0; i < win.RxCB->count(); ++i) QCOMPARE(win.RxCB->item(i)->checkState(), Qt::Checked);
+        QCOMPARE(win.AdvStringGrid1->rowCount(), 12);
+        QCOMPARE(win.AdvStringGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("월"));
+        QCOMPARE(win.AdvStringGrid1->horizontalHeaderItem(2)->text(), QStringLiteral("금액"));
+        QCOMPARE(WindowDriver::rowTexts(win.AdvStringGrid1, 0), (QStringList{QString(), "1 월", "15,000"}));
+        QCOMPARE(WindowDriver::rowTexts(win.AdvStringGrid1, 5), (QStringList{QString(), "6 월", QString()}));
+        QCOMPARE(WindowDriver::rowTexts(win.AdvStringGrid1, 11), (QStringList{QString(), "12 월", "3,000"}));
+        QCOMPARE(win.Edit1->text(), QStringLiteral("18,000"));
+        for (auto* b : {win.BitBtn1, win.BitBtn2, win.BitBtn4, win.BitBtn5}) QVERIFY(b->isEnabled());
+        WindowDriver::shot(&win, QStringLiteral("receipt-window"));
+    }
+
+    void unknownNumberKeepsTheMember()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        person(9, QStringLiteral("남의성도"), {}, {}, QStringLiteral("CH999"));
+        give(7, "2024-02-01", 1000);
+        numberSearch(QStringLiteral("7"));
+        for (const QString& typed : {QStringLiteral("9"), QStringLiteral("abc"), QString()}) {
+            t->messages->clear();
+            numberSearch(typed);
+            QCOMPARE(t->messages->texts(), QStringList{QStringLiteral("해당 성도가 없습니다.")});
+            QCOMPARE(t->messages->shown.last().icon, MsgIcon::Warning);
+        }
+        QCOMPARE(window().Edit6->text(), QStringLiteral("홍길동"));
+        QCOMPARE(window().Edit1->text(), QStringLiteral("1,000"));
+    }
+
+    void enterInTheNumberBoxSearches()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        window().Edit4->setText(QStringLiteral("7"));
+        window().Edit4->setFocus();
+        QTest::keyClick(window().Edit4, Qt::Key_Return);
+        QCOMPARE(window().Edit6->text(), QStringLiteral("홍길동"));
+        QVERIFY(window().BitBtn1->isEnabled());
+    }
+
+    void familyOptionIncludesTheCheckedMembers()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        person(8, QStringLiteral("이영희"), QStringLiteral("F1"));
+        person(9, QStringLiteral("남남"), QStringLiteral("F2"));
+        give(7, "2024-01-07", 1000);
+        give(8, "2024-01-08", 2000);
+        give(9, "2024-01-09", 4000);
+        chooseFamilyOption(0);
+        numberSearch(QStringLiteral("7"));
+        QCOMPARE(window().Edit1->text(), QStringLiteral("3,000"));
+        window().RxCB->item(1)->setCheckState(Qt::Unchecked);
+        window().BitBtn1->click();
+        QCOMPARE(window().Edit1->text(), QStringLiteral("1,000"));
+        // No family member checked: nobody's offerings.
+        window().RxCB->item(0)->setCheckState(Qt::Unchecked);
+        window().BitBtn1->click();
+        QVERIFY(window().Edit1->text().isEmpty());
+        QCOMPARE(window().AdvStringGrid1->rowCount(), 0);
+    }
+
+    void excludingTheFamilyUsesTheNumberBox()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        person(8, QStringLiteral("이영희"), QStringLiteral("F1"));
+        person(20, QStringLiteral("남남"), QStringLiteral("F2"));
+        give(7, "2024-01-07", 1000);
+        give(8, "2024-01-08", 2000);
+        give(20, "2024-04-09", 4000);
+        numberSearch(QStringLiteral("7"));
+        QCOMPARE(window().Edit1->text(), QStringLiteral("1,000"));
+        window().Edit4->setText(QStringLiteral("20"));
+        window().BitBtn1->click();
+        QCOMPARE(window().Edit1->text(), QStringLiteral("4,000"));
+        QCOMPARE(familyTexts().size(), 2);  // the list is left as it was
+    }
+
+    void memberWithoutFamilyCodeStandsAlone()
+    {
+        person(7, QStringLiteral("홍길동"), {});
+        person(8, QStringLiteral("이영희"), {});
+        give(8, "2024-01-08", 2000);
+        chooseFamilyOption(0);
+        numberSearch(QStringLiteral("7"));
+        QCOMPARE(familyTexts(), QStringList{QStringLiteral("7 홍길동")});
+        QVERIFY(window().Edit1->text().isEmpty());
+    }
+
+    void yearBoxStepsAndChangesTheTotals()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        give(7, "2023-07-01", 500);
+        numberSearch(QStringLiteral("7"));
+        QVERIFY(window().Edit1->text().isEmpty());
+        WindowDriver::child<QToolButton>(&window(), "UpDown1Down")->click();
+        QCOMPARE(window().year(), 2023);
+        window().BitBtn1->click();
+        QCOMPARE(window().Edit1->text(), QStringLiteral("500"));
+        window().Edit3->setText(QStringLiteral("2049"));
+        for (int i = 0; i < 3; ++i) WindowDriver::child<QToolButton>(&window(), "UpDown1Up")->click();
+        QCOMPARE(window().year(), 2050);
+    }
+
+    void nameSearchUsesThePickList()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"), QStringLiteral("주소 칠"));
+        person(8, QStringLiteral("홍길순"), QStringLiteral("F2"), QStringLiteral("주소 팔"));
+        person(9, QStringLiteral("김철수"), QStringLiteral("F3"));
+        give(8, "2024-08-15", 2500);
+        t->dm().LoadMemberCache();
+
+        window().Edit6->setText(QStringLiteral("박"));
+        window().SpeedButton3->click();
+        QCOMPARE(t->messages->last(), QStringLiteral("검색한 성도가 존재하지 않습니다."));
+        QCOMPARE(window().Edit13->text(), QStringLiteral("박"));
+
+        // "(" must not be taken for a pattern.
+        t->messages->clear();
+        window().Edit6->setText(QStringLiteral("홍("));
+        window().SpeedButton3->click();
+        QCOMPARE(t->messages->last(), QStringLiteral("검색한 성도가 존재하지 않습니다."));
+
+        window().Edit6->setText(QStringLiteral("홍길"));
+        int listed = 0;
+        auto seen = WindowDriver::whenModal<TSearchedList1>([&](TSearchedList1* list) {
+            listed = list->dataGrid()->model()->rowCount();
+            list->dataGrid()->setCurrentIndex(list->dataGrid()->model()->index(1, 0));
+            list->accept();
+        });
+        window().SpeedButton3->click();
+        QVERIFY(*seen);
+        QCOMPARE(listed, 2);
+        QCOMPARE(window().Edit4->text(), QStringLiteral("8"));
+        QCOMPARE(window().Edit6->text(), QStringLiteral("홍길순"));
+        QCOMPARE(window().Edit13->text(), QStringLiteral("홍길"));
+        QCOMPARE(window().Edit2->text(), QStringLiteral("주소 팔"));
+        QCOMPARE(window().Edit1->text(), QStringLiteral("2,500"));
+        QVERIFY(window().BitBtn1->isEnabled());
+        // No second address is known: "사용" keeps the address.
+        window().Button1->click();
+        QCOMPARE(window().Edit2->text(), QStringLiteral("주소 팔"));
+    }
+
+    void excelTitleAndMonths()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        give(7, "2024-02-01", 1234);
+        numberSearch(QStringLiteral("7"));
+        window().Edit6->setText(QStringLiteral("홍길동(수정)"));
+        window().BitBtn2->click();
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QList<QStringList> rows = readWorkbook(t->platform->opened.first());
+        QVERIFY(rows.size() >= 14);
+        bool titled = false, february = false;
+        for (const QStringList& r : rows) {
+            if (r.contains(QStringLiteral("기부금명세서(7 | 홍길동(수정))"))) titled = true;
+            if (r.contains(QStringLiteral("2 월")) && r.contains(QStringLiteral("1,234"))) february = true;
+        }
+        QVERIFY(titled);
+        QVERIFY(february);
+    }
+
+    void printedForms_data()
+    {
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("expected");  // texts on the page, blanks ignored
+        QTest::newRow("certificate") << false << "BitBtn4"
+                                     << QStringList{"기부금납입증명서", "홍길동", "서울시종로구5", "900101", "1,234원",
+                                                    "2024년1월1일~2024년12월31일", "2024년5월12일",
+                                                    "대한예수교장로회사랑교회", "담임목사:김목사(인)",
+                                                    "교회주소:서울시중구1", "대한예수교장로회유지재단에"};
+        QTest::newRow("official receipt") << false << "BitBtn5"
+                                          << QStringList{"기부금영수증", "[별지제45호의2서식]", "홍길동", "900101",
+                                                         "서울시종로구5", "사랑교회", "123-45-67890",
+                                                         "종교단체기부금", "2024-01-01~12-31", "1,234",
+                                                         "대한예수교장로회사랑교회담임목사:김목사",
+                                                         "우리사주조합기부금,코드42", "210㎜×297㎜"};
+        QTest::newRow("bilingual letter") << true << "BitBtn4"
+                                          << QStringList{"주님의이름으로문안드립니다.", "DearJohnHong",
+                                                         "FederalTaxID:123-45-67890", "(Offering ID)",
+                                                         "FORTHEYEAROF2024WAS$1,234.5[GrandTotal]", "(1/1/2024-12/31/2024)",
+                                                         "Treasurer,김목사"};
+        QTest::newRow("English letter") << true << "BitBtn5"
+                                        << QStringList{"DearJohnHong", "Forthecalendaryearof2024,ourrecords",
+                                                       "OfferingID900101", "ContributorJohnHong",
+                                                       "WAS$1,234.5[GrandTotal]", "Treasurer,김목사"};
+    }
+    void printedForms()
+    {
+        QFETCH(bool, dollar);
+        QFETCH(QString, button);
+        QFETCH(QStringList, expected);
+        t->ctx->session.DollarMode = dollar;
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"), QStringLiteral("서울시 종로구 5"));
+        give(7, "2024-02-01", dollar ? 1234.5 : 1234);
+        numberSearch(QStringLiteral("7"));
+        QCOMPARE(window().Edit1->text(), dollar ? QStringLiteral("1,234.5") : QStringLiteral("1,234"));
+        window().Edit5->setText(QStringLiteral("900101"));
+        window().Edit12->setText(QStringLiteral("123-45-67890"));
+        window().Edit13->setText(QStringLiteral("John Hong"));
+        const QString pdf = previewPdf(button.toLatin1().constData(), QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(!pdf.isEmpty());
+        pagePicture(pdf, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        const QString text = squeezed(pdfText(pdf));
+        for (const QString& e : expected) QVERIFY2(text.contains(squeezed(e)), qPrintable(e));
+    }
+
+    void formsFitOnePage()
+    {
+        QObject owner;
+        const std::vector<TReceiptLayout*> forms{new TFrmPrintDetailReport(&owner), new TFrmPrintDetailReport2(&owner),
+                                                 new TFrmPrintDetailReport3(&owner), new TFrmPrintDetailReport4(&owner)};
+        for (TReceiptLayout* f : forms) QCOMPARE(f->renderer().pageCount(), 1);
+    }
+
+    void noOfferingsPrintsAnEmptyAmount()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        numberSearch(QStringLiteral("7"));
+        QCOMPARE(window().AdvStringGrid1->rowCount(), 0);
+        QVERIFY(window().Edit1->text().isEmpty());
+        QVERIFY(window().BitBtn4->isEnabled());
+        const QString pdf = previewPdf("BitBtn4", QStringLiteral("empty"));
+        QVERIFY(!pdf.isEmpty());
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("홍길동")));
+        QVERIFY(!text.contains(QStringLiteral("원")));
+    }
+
+    void databaseErrorKeepsTheTotals()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        give(7, "2024-02-01", 1000);
+        numberSearch(QStringLiteral("7"));
+        TestDatabase::instance().exec(QStringLiteral("rename table CONTRIBUTION to CONTRIBUTION_gone"));
+        window().Edit3->setText(QStringLiteral("2023"));
+        window().BitBtn1->click();
+        TestDatabase::instance().exec(QStringLiteral("rename table CONTRIBUTION_gone to CONTRIBUTION"));
+        QCOMPARE(t->messages->shown.size(), 1);
+        QCOMPARE(t->messages->shown.first().icon, MsgIcon::Error);
+        QCOMPARE(window().Edit1->text(), QStringLiteral("1,000"));
+        QCOMPARE(window().AdvStringGrid1->rowCount(), 12);
+        QVERIFY(window().BitBtn4->isEnabled());
+    }
+
+    void openedFromTheMainWindow()
+    {
+        TCash_Input main(**t);
+        createLongLivedObjects(**t, main, [](int) {});
+        for (const char* caption : {"기부금납입증명서"}) {
+            QVERIFY(main.menuAction(QString::fromUtf8(caption)) && main.menuAction(QString::fromUtf8(caption))->isEnabled());
+            QVERIFY(main.navAction(QString::fromUtf8(caption)) && main.navAction(QString::fromUtf8(caption))->isEnabled());
+        }
+        main.menuAction(QStringLiteral("기부금납입증명서"))->trigger();
+        QPointer<QWidget> first = main.screenInstance(QStringLiteral("TFrmPrintDetail"));
+        QVERIFY(qobject_cast<TFrmPrintDetail*>(first.data()));
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isModal());
+        QVERIFY(first->findChildren<TReceiptLayout*>().isEmpty());  // the forms made at start serve
+        main.navAction(QStringLiteral("기부금납입증명서"))->trigger();
+        QCOMPARE(main.screenInstance(QStringLiteral("TFrmPrintDetail")), first.data());
+        static_cast<TFrmPrintDetail*>(first.data())->Edit12->setText(QStringLiteral("999-99"));
+        WindowDriver::click(first, "BitBtn3");
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(t->ctx->settings.ReadSetting("SetPrint", "BizNum", "x"), QStringLiteral("999-99"));
+        main.menuAction(QStringLiteral("기부금납입증명서"))->trigger();
+        auto* again = qobject_cast<TFrmPrintDetail*>(main.screenInstance(QStringLiteral("TFrmPrintDetail")));
+        QVERIFY(again);
+        QCOMPARE(again->Edit12->text(), QStringLiteral("999-99"));
+        again->close();
+    }
+
+    void formsMadeAtStartAreUsed()
+    {
+        QWidget owner;
+        auto* made = new TFrmPrintDetailReport(&owner);
+        new TFrmPrintDetailReport2(&owner);
+        new TFrmPrintDetailReport3(&owner);
+        new TFrmPrintDetailReport4(&owner);
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        give(7, "2024-02-01", 1000);
+        {
+            TFrmPrintDetail win(**t, &owner);
+            win.show();
+            win.Edit4->setText(QStringLiteral("7"));
+            win.SpeedButton5->click();
+            auto seen = WindowDriver::whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog*) {});
+            win.BitBtn4->click();
+            QVERIFY(*seen);
+            win.close();
+        }
+        bool filled = false;
+        for (const ReportElement& e : made->layout().title.elements)
+            if (e.name == QStringLiteral("Amount") && e.text == QStringLiteral("1,000 원")) filled = true;
+        QVERIFY(filled);
+    }
+};
+
+
+QTEST_MAIN(TestDonationReceipt)
+#include "tst_donationreceipt.moc"
