@@ -10,8 +10,12 @@
 #include "core/Cash.h"
 #include "prints/Print_SearchCash.h"
 #include "statistics/UnitPrintWeekStat.h"
+#include "statistics/UnitPrintInMonthly.h"
+#include "statistics/UnitPrintOutMonthly.h"
 #include "budget/UnitPrintOutBudget.h"
 #include "prints/UnitPrintDetailReport.h"
+#include "prints/PrintAdvLayouts.h"
+#include "prints/PrintSignLayouts.h"
 
 void installKoreanFonts()
 {
@@ -39,6 +43,9 @@ void createLongLivedObjects(AppContext& ctx, TCash_Input& main, const std::funct
     new TFrmPrintDetailReport2(&main);
     progress(10);
     // Bulletin list layouts.
+    new TfrmPrintAdv(ctx, &main);
+    new TfrmPrintAdv_Sel(ctx, &main);
+    new TfrmPrintAdv_Sel2(ctx, &main);
     progress(30);
     // Further receipt layouts.
     new TFrmPrintDetailReport4(&main);
@@ -50,8 +57,12 @@ void createLongLivedObjects(AppContext& ctx, TCash_Input& main, const std::funct
     new TPrintSearchCash3(ctx, &main);
     progress(80);
     // Signature list layouts.
+    new TfrmPrintSign(ctx, &main);
+    new TfrmPrintSign2(ctx, &main);
     progress(90);
     // Monthly and budget print layouts.
+    new TfrmPrintInMonthly(ctx, &main);
+    new TfrmPrintOutMonthly(ctx, &main);
     new TfrmPrintOutBudget(ctx, &main);
     progress(100);
 }

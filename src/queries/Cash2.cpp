@@ -363,13 +363,23 @@ void TCashSearch::showGrid(const std::vector<QStringList>& rows)
         AdvStringGrid1->setColumnWidth(c, std::max(AdvStringGrid1->columnWidth(c) + 24, 110));
 }
 
+void TCashSearch::setOrderItems(const QStringList& items)
+{
+    auto* replacement = new RadioGroup(RadioGroup1->title(), items, 2, RadioGroup1->parentWidget());
+    replacement->setObjectName(QStringLiteral("RadioGroup1"));
+    replacement->setItemIndex(0);
+    delete RadioGroup1->parentWidget()->layout()->replaceWidget(RadioGroup1, replacement);
+    delete RadioGroup1;
+    RadioGroup1 = replacement;
+}
+
 TPrintSearchCash& TCashSearch::searchList()
 {
     if (!m_searchList) m_searchList = SearchListLayout::shared<TPrintSearchCash>(m_ctx, m_owner, this);
     return *m_searchList;
 }
 
-void TCashSearch::fillSearchLines(TPrintSearchCash& report) const
+void TCashSearch::fillSearchLines(SearchListLayout& report) const
 {
     report.setPeriodLine(QStringLiteral("검색기간 : ") + Formats::shortDate(DateTimePicker1->date()) +
                          QStringLiteral(" ~ ") + Formats::shortDate(DateTimePicker2->date()));

@@ -20,6 +20,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class RadioGroup;
+class SearchListLayout;
 class TPrintSearchCash;
 
 class TCashSearch : public QDialog {
@@ -56,10 +57,12 @@ protected:
     void showGrid(const std::vector<QStringList>& rows);
     void clearGrid();
     // The standard lines of the search list: "검색기간 : ..." and "검색어 : ...".
-    void fillSearchLines(TPrintSearchCash& report) const;
+    void fillSearchLines(SearchListLayout& report) const;
     // Checks the period; warns when its first day lies after its last.
     bool checkPeriod();
     TPrintSearchCash& searchList();
+    // Replaces the items of the order choice ("정렬방식"); the first is chosen.
+    void setOrderItems(const QStringList& items);
 
     AppContext& m_ctx;
     QWidget* m_owner;

@@ -1,0 +1,212 @@
+#include "prints/BulletinLists.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "core/DataModule.h"
+#include "core/Formats.h"
+#include "core/common.h"
+#include "report/ReportData.h"
+
+namespace BulletinLists {
+
+namespace {
+
+void bindPeriod(QVariantMap* params, const QString& churchCode, const QDate& first, const QDate& last)
+{
+    params->insert(QStringLiteral(":churchcode"), churchCode);
+    params->insert(QStringLiteral(":FDay"), Formats::sqlDate(first));
+    params->insert(QStringLiteral(":LDay"), Formats::sqlDate(last));
+}
+
+std::vector<Giver> readGivers(QSqlQuery& query)
+{
+    std::vector<Giver> rows;
+    while (query.next())
+        rows.push_back({query.value(0).toString(), query.value(1).toInt() == 1, query.value(2).toString(),
+                        query.value(3).toDouble()});
+    return rows;
+}
+
+QString headOf(const QString& kind, std::size_t count) { return kind + u'(' + QString::number(count) + u')'; }
+
+// Pads every row to `columns` cells.
+void squareUp(std::vector<QStringList>& grid, int columns)
+{
+    for (QStringList& row : grid)
+        while (row.size() < columns) row << QString();
+}
+
+}  // namespace
+
+OfferingSearch::Condition restriction(const Request& request)
+{
+    if (request.field == OfferingSearch::Field::Name) return OfferingSearch::nameCondition(request.name);
+    const QString kind = TrimCtl(request.kind);
+    if (kind == QString::fromUtf8(OfferingSearch::kAllOfferings)) return OfferingSearch::kindCondition(kind);
+    return {QStringLiteral(" and C.ContriName = :CName"), {{":CName", kind}}};
+}
+
+QString shownName(const Giver& giver, bool hideAnonymous)
+{
+    return giver.anonymous && hideAnonymous ? QString::fromUtf8(kAnonymousName) : giver.name;
+}
+
+// ---- bulletin ----
+
+QString bulletinSql(const Request& request, const QString& churchCode, QVariantMap* params)
+{
+    const OfferingSearch::Condition c = restriction(request);
+    *params = c.params;
+    bindPeriod(params, churchCode, request.first, request.last);
+    // Each giver once per kind; a giver with several offerings of a kind is
+    // placed by the total of them when ordering by amount.
+    return QStringLiteral("select C.Name as NAME, C.anonymous, C.ContriName as CONTRINAME, sum(C.Cash) as Cash"
+                          " from CONTRIBUTION C"
+                          " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
+           c.sql + QStringLiteral(" group by C.Name, C.anonymous, C.ContriName order by ") +
+           (request.order == OfferingSearch::KindOrder::ByAmount
+                ? QStringLiteral("sum(C.Cash) desc, C.ContriName, C.Name")
+                : QStringLiteral("C.ContriName, C.Name, C.anonymous"));
+}
+
+std::vector<Giver> bulletinNames(TDM& dm, const Request& request)
+{
+    QVariantMap params;
+    const QString sql = bulletinSql(request, dm.churchCode(), &params);
+    QSqlQuery query = dm.select(sql, params);
+    return readGivers(query);
+}
+
+std::vector<QStringList> bulletinGridRows(const QString& kindText, const std::vector<Giver>& rows)
+{
+    if (rows.empty()) return {};
+    std::vector<QStringList> grid;
+    grid.push_back({QString(), headOf(kindText, rows.size())});
+    for (const Giver& g : rows) grid.push_back({QString(), shownName(g, true)});
+    grid.push_back({QString(), QString()});
+    return grid;
+}
+
+ReportData bulletinReportRows(const std::vector<Giver>& rows)
+{
+    ReportData data({QStringLiteral("NAME"), QStringLiteral("CONTRINAME")});
+    for (const Giver& g : rows) data.addRow(QVariantList{shownName(g, true), g.kind});
+    return data;
+}
+
+// ---- approval ----
+
+QString approvalSql(const Request& request, const QString& churchCode, QVariantMap* params)
+{
+    const OfferingSearch::Condition c = restriction(request);
+    *params = c.params;
+    bindPeriod(params, churchCode, request.first, request.last);
+    return QStringLiteral("select C.Name as NAME, C.anonymous, C.ContriName as CONTRINAME, C.Cash"
+                          " from CONTRIBUTION C"
+                          " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
+           c.sql + QStringLiteral(" order by ") +
+           (request.order == OfferingSearch::KindOrder::ByAmount ? QStringLiteral("C.Cash desc, C.ContriName, C.Name")
+                                                                 : QStringLiteral("C.ContriName, C.Name"));
+}
+
+std::vector<Giver> approvalOfferings(TDM& dm, const Request& request)
+{
+    QVariantMap params;
+    const QString sql = approvalSql(request, dm.churchCode(), &params);
+    QSqlQuery query = dm.select(sql, params);
+    return readGivers(query);
+}
+
+double totalOf(const std::vector<Giver>& rows)
+{
+    double sum = 0;
+    for (const Giver& g : rows) sum += g.cash;
+    return sum;
+}
+
+std::vector<QStringList> approvalGridRows(const std::vector<Giver>& rows, bool hideAnonymous, bool dollarMode)
+{
+    if (rows.empty()) return {};
+    std::vector<QStringList> grid;
+    grid.push_back({QString(), QStringLiteral("성명"), QStringLiteral("헌금종류"), QStringLiteral("금액")});
+    for (const Giver& g : rows)
+        grid.push_back({QString(), shownName(g, hideAnonymous), g.kind, Formats::gridAmount(g.cash, dollarMode)});
+    grid.push_back({QString(), QString(), QString(), QString()});
+    return grid;
+}
+
+ReportData approvalReportRows(const std::vector<Giver>& rows)
+{
+    ReportData data({QStringLiteral("NAME"), QStringLiteral("CONTRINAME"), QStringLiteral("Cash")});
+    for (const Giver& g : rows) data.addRow(QVariantList{g.name, g.kind, g.cash});
+    return data;
+}
+
+// ---- horizontal forms ----
+
+std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first, const QDate& last,
+                                  bool distinctGivers)
+{
+    const QString sql =
+        distinctGivers
+            ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash) from CONTRIBUTION C"
+                             " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
+                             " and C.ContriName = :CName group by C.Name, C.anonymous, C.ContriName"
+                             " order by C.Name, C.anonymous")
+            : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash from CONTRIBUTION C"
+                             " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
+                             " and C.ContriName = :CName order by C.Name");
+    std::vector<KindRows> out;
+    for (const QString& kind : kinds) {
+        QVariantMap params{{":CName", kind}};
+        bindPeriod(&params, dm.churchCode(), first, last);
+        QSqlQuery query = dm.select(sql, params);
+        out.push_back({kind, readGivers(query)});
+    }
+    return out;
+}
+
+std::vector<QStringList> horizontalNames(const std::vector<KindRows>& kinds, bool keepEmptyKinds)
+{
+    std::size_t longest = 0;
+    bool anyColumn = false;
+    for (const KindRows& k : kinds) {
+        longest = std::max(longest, k.rows.size());
+        anyColumn = anyColumn || keepEmptyKinds || !k.rows.empty();
+    }
+    if (!anyColumn) return {};
+    std::vector<QStringList> grid(longest + 2, QStringList{QString()});
+    for (const KindRows& k : kinds) {
+        const auto& rows = k.rows;
+        if (rows.empty() && !keepEmptyKinds) continue;
+        const int column = static_cast<int>(grid.front().size());
+        squareUp(grid, column + 1);
+        grid[0][column] = headOf(k.kind, rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) grid[i + 1][column] = shownName(rows[i], true);
+    }
+    return grid;
+}
+
+std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, bool hideAnonymous, bool dollarMode)
+{
+    std::size_t longest = 0;
+    for (const KindRows& k : kinds) longest = std::max(longest, k.rows.size());
+    if (longest == 0) return {};
+    std::vector<QStringList> grid(longest + 2, QStringList{QString()});
+    for (const KindRows& k : kinds) {
+        const auto& rows = k.rows;
+        if (rows.empty()) continue;
+        const int column = static_cast<int>(grid.front().size());
+        squareUp(grid, column + 2);
+        grid[0][column] = headOf(k.kind, rows.size());
+        grid[0][column + 1] = QStringLiteral("헌금금액[") + Formats::gridAmount(totalOf(rows), dollarMode) + u']';
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            grid[i + 1][column] = shownName(rows[i], hideAnonymous);
+            grid[i + 1][column + 1] = Formats::gridAmount(rows[i].cash, dollarMode);
+        }
+    }
+    return grid;
+}
+
+}  // namespace BulletinLists

@@ -1,0 +1,330 @@
+#include "prints/PrintCashAd.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/ExcelExport.h"
+#include "core/Formats.h"
+#include "offering/EntryWidgets.h"
+#include "prints/PrintAdvLayouts.h"
+
+namespace {
+
+const char* const kTitleStyle =
+    "background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;";
+const QColor kFixedCell(0xe8, 0xe8, 0xe8);
+const char* const kHorizontalQuestion = "가로형태 내보내기가 가능합니다. 진행하시겠습니까?";
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
+}
+
+QDateEdit* makeDateEdit(QWidget* parent, const char* name, const QDate& date)
+{
+    auto* d = new QDateEdit(date, parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+}  // namespace
+
+void showListGrid(QTableWidget* grid, const std::vector<QStringList>& rows, const QList<int>& rightAligned)
+{
+    grid->clearContents();
+    grid->setRowCount(0);
+    if (rows.empty()) {
+        grid->setColumnCount(2);
+        grid->setHorizontalHeaderLabels({QString(), QString()});
+        return;
+    }
+    const int columns = static_cast<int>(rows.front().size());
+    grid->setColumnCount(columns);
+    grid->setHorizontalHeaderLabels(rows.front());
+    grid->setRowCount(static_cast<int>(rows.size()) - 1);
+    for (int r = 1; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < columns && c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            if (rightAligned.contains(c)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 0) item->setBackground(kFixedCell);
+            grid->setItem(r - 1, c, item);
+        }
+    grid->resizeColumnsToContents();
+    grid->setColumnWidth(0, 14);
+    for (int c = 1; c < columns; ++c) grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 24, 90));
+}
+
+TCashPrintForAd::TCashPrintForAd(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), m_owner(owner)
+{
+    setObjectName(QStringLiteral("CashPrintForAd"));
+    setWindowTitle(QStringLiteral("주보용 헌금 목록"));
+    buildUi();
+}
+
+void TCashPrintForAd::buildUi()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(buildConditionPane());
+    layout->addWidget(buildResultPane(), 1);
+    resize(760, 560);
+}
+
+QWidget* TCashPrintForAd::buildConditionPane()
+{
+    auto* pane = new QWidget(this);
+    pane->setFixedWidth(270);
+    auto* v = new QVBoxLayout(pane);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* period = new QGroupBox(QStringLiteral("검색기간"), pane);
+    auto* p = new QHBoxLayout(period);
+    DateTimePicker1 = makeDateEdit(period, "DateTimePicker1", m_ctx.today());
+    DateTimePicker2 = makeDateEdit(period, "DateTimePicker2", m_ctx.today());
+    p->addWidget(DateTimePicker1, 1);
+    p->addWidget(new QLabel(QStringLiteral("~"), period));
+    p->addWidget(DateTimePicker2, 1);
+    v->addWidget(period);
+
+    auto* condition = new QGroupBox(pane);
+    auto* g = new QGridLayout(condition);
+    ComboBox6 = new QComboBox(condition);
+    ComboBox6->setObjectName(QStringLiteral("ComboBox6"));
+    ComboBox6->addItems({QStringLiteral("이름"), QStringLiteral("헌금종류")});
+    g->addWidget(new QLabel(QStringLiteral("검색조건"), condition), 0, 0);
+    g->addWidget(ComboBox6, 0, 1);
+    NameLabel = new QLabel(QStringLiteral("검 색 명"), condition);
+    Edit5 = new QLineEdit(condition);
+    Edit5->setObjectName(QStringLiteral("Edit5"));
+    KindLabel = new QLabel(QStringLiteral("헌금종류선택"), condition);
+    ComboBox7 = new QComboBox(condition);
+    ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
+    // The kind box takes the place of the name box: only one of them shows.
+    g->addWidget(NameLabel, 1, 0);
+    g->addWidget(Edit5, 1, 1);
+    g->addWidget(KindLabel, 1, 0);
+    g->addWidget(ComboBox7, 1, 1);
+    g->setColumnStretch(1, 1);
+    v->addWidget(condition);
+
+    RadioGroup1 = new RadioGroup(QStringLiteral("정렬방식"), {QStringLiteral("헌금종류"), QStringLiteral("금액")}, 2, pane);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setItemIndex(0);
+    v->addWidget(RadioGroup1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("조  회"), pane);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn1->setMinimumHeight(32);
+    v->addWidget(BitBtn1);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("기록없는 헌금 제외"), pane);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    CheckBox1->setToolTip(QStringLiteral("가로형태로 내보낼 때 기간 안에 기록이 없는 헌금종류의 열을 뺍니다."));
+    v->addWidget(CheckBox1);
+    v->addStretch(1);
+
+    connect(ComboBox6, &QComboBox::currentIndexChanged, this, [this] { ComboBox6Change(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    onEnterKey(Edit5, [this](Qt::KeyboardModifiers) {
+        Edit5Enter();
+        return true;
+    });
+    return pane;
+}
+
+QWidget* TCashPrintForAd::buildResultPane()
+{
+    auto* pane = new QWidget(this);
+    auto* v = new QVBoxLayout(pane);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* title = new QLabel(QStringLiteral("검 색 결 과"), pane);
+    title->setObjectName(QStringLiteral("GridTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QString::fromLatin1(kTitleStyle));
+    v->addWidget(title);
+
+    AdvStringGrid1 = new QTableWidget(0, 2, pane);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdvStringGrid1->verticalHeader()->hide();
+    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
+    showListGrid(AdvStringGrid1, {});
+    v->addWidget(AdvStringGrid1, 1);
+
+    auto* count = new QHBoxLayout;
+    Edit2 = new QLineEdit(pane);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setReadOnly(true);
+    Edit2->setAlignment(Qt::AlignRight);
+    Edit2->setMaximumWidth(90);
+    count->addStretch(1);
+    count->addWidget(new QLabel(QStringLiteral("총 헌금 건수"), pane));
+    count->addWidget(Edit2);
+    count->addWidget(new QLabel(QStringLiteral("건"), pane));
+    v->addLayout(count);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn5 = makeButton(pane, "BitBtn5", QStringLiteral("미리보기1"));
+    BitBtn4 = makeButton(pane, "BitBtn4", QStringLiteral("미리보기2"));
+    BitBtn2 = makeButton(pane, "BitBtn2", QStringLiteral("Excel 화일로 저장"));
+    BitBtn3 = makeButton(pane, "BitBtn3", QStringLiteral("닫   기"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {BitBtn5, BitBtn4, BitBtn2, BitBtn3}) buttons->addWidget(b);
+    v->addLayout(buttons);
+
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
+    return pane;
+}
+
+void TCashPrintForAd::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ComboBox6->setCurrentIndex(static_cast<int>(OfferingSearch::Field::Kind));
+    ComboBox6Change();
+    m_ctx.guarded([this] { fillKindBox(); });
+}
+
+void TCashPrintForAd::fillKindBox()
+{
+    const QString chosen = ComboBox7->currentText();
+    ComboBox7->clear();
+    ComboBox7->addItems(m_ctx.dm().QueryCodeList(14));
+    ComboBox7->insertItem(0, QString::fromUtf8(OfferingSearch::kAllOfferings));
+    ComboBox7->setCurrentIndex(std::max(0, ComboBox7->findText(chosen)));
+    // The drop-down list shows the longest kind name whole.
+    const QFontMetrics metrics(ComboBox7->view()->font());
+    int widest = 0;
+    for (int i = 0; i < ComboBox7->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(ComboBox7->itemText(i)));
+    ComboBox7->view()->setMinimumWidth(widest + 8);
+}
+
+void TCashPrintForAd::ComboBox6Change()
+{
+    const bool byName = ComboBox6->currentIndex() == 0;
+    NameLabel->setVisible(byName);
+    Edit5->setVisible(byName);
+    KindLabel->setVisible(!byName);
+    ComboBox7->setVisible(!byName);
+    (byName ? static_cast<QWidget*>(Edit5) : ComboBox7)->setFocus();
+}
+
+BulletinLists::Request TCashPrintForAd::request() const
+{
+    BulletinLists::Request r;
+    r.first = DateTimePicker1->date();
+    r.last = DateTimePicker2->date();
+    r.field = ComboBox6->currentIndex() == 0 ? OfferingSearch::Field::Name : OfferingSearch::Field::Kind;
+    r.name = Edit5->text();
+    r.kind = ComboBox7->currentText();
+    r.order = RadioGroup1->itemIndex() == 1 ? OfferingSearch::KindOrder::ByAmount : OfferingSearch::KindOrder::ByKind;
+    return r;
+}
+
+bool TCashPrintForAd::checkPeriod()
+{
+    if (OfferingSearch::periodInOrder(DateTimePicker1->date(), DateTimePicker2->date())) return true;
+    m_ctx.messages().warning(QStringLiteral("검색기간을 정확하게 입력하십시요"));
+    return false;
+}
+
+bool TCashPrintForAd::runListQuery()
+{
+    if (!checkPeriod()) return false;
+    m_result = BulletinLists::bulletinNames(m_ctx.dm(), request());
+    Edit2->setText(QString::number(m_result.size()));
+    return true;
+}
+
+void TCashPrintForAd::search()
+{
+    showListGrid(AdvStringGrid1, {});
+    if (ComboBox6->currentIndex() != static_cast<int>(OfferingSearch::Field::Kind)) {
+        m_ctx.messages().warning(QStringLiteral("검색조건을 헌금종류으로 설정하십시요."));
+        return;
+    }
+    if (!runListQuery() || m_result.empty()) return;
+    showListGrid(AdvStringGrid1, BulletinLists::bulletinGridRows(ComboBox7->currentText(), m_result));
+}
+
+void TCashPrintForAd::BitBtn1Click()
+{
+    m_ctx.guarded([this] { search(); });
+}
+
+void TCashPrintForAd::Edit5Enter()
+{
+    m_ctx.guarded([this] { runListQuery(); });
+}
+
+void TCashPrintForAd::preview(OfferingSheetLayout& layout)
+{
+    m_ctx.guarded([&] {
+        search();
+        layout.setPeriodLine(QStringLiteral("검색기간 : ") + Formats::shortDate(DateTimePicker1->date()) +
+                             QStringLiteral(" ~ ") + Formats::shortDate(DateTimePicker2->date()));
+        const bool byName = ComboBox6->currentIndex() == 0;
+        layout.setSearchLine(QStringLiteral("헌금종류 : ") + (byName ? Edit5->text() : ComboBox7->currentText()));
+        // The rows of the last list query, which for a name is the one run by Enter.
+        layout.setRows(BulletinLists::bulletinReportRows(m_result));
+        layout.preview(this);
+    });
+}
+
+void TCashPrintForAd::BitBtn5Click()
+{
+    preview(*OfferingSheetLayout::shared<TfrmPrintAdv_Sel>(m_ctx, m_owner, this));
+}
+
+void TCashPrintForAd::BitBtn4Click()
+{
+    preview(*OfferingSheetLayout::shared<TfrmPrintAdv_Sel2>(m_ctx, m_owner, this));
+}
+
+bool TCashPrintForAd::buildHorizontalForm()
+{
+    showListGrid(AdvStringGrid1, {});
+    if (!checkPeriod()) return false;
+    const auto kinds = BulletinLists::rowsPerKind(m_ctx.dm(), m_ctx.dm().QueryCodeList(14), DateTimePicker1->date(),
+                                                  DateTimePicker2->date(), true);
+    showListGrid(AdvStringGrid1, BulletinLists::horizontalNames(kinds, !CheckBox1->isChecked()));
+    return true;
+}
+
+void TCashPrintForAd::BitBtn2Click()
+{
+    m_ctx.guarded([this] {
+        if (ComboBox7->currentText() == QString::fromUtf8(OfferingSearch::kAllOfferings) &&
+            m_ctx.messages().askYesNo(MsgIcon::Warning, QString::fromUtf8(kHorizontalQuestion)) &&
+            !buildHorizontalForm())
+            return;
+        ExportGridToExcel(m_ctx, AdvStringGrid1,
+                          OfferingSearch::excelTitle(ComboBox7->currentText(), DateTimePicker1->date(),
+                                                     DateTimePicker2->date()));
+    });
+}

@@ -1,0 +1,79 @@
+#include "queries/CashSortContriName.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/Formats.h"
+#include "offering/EntryWidgets.h"
+#include "prints/Print_SearchCash.h"
+
+TCashByContriName::TCashByContriName(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
+{
+    setObjectName(QStringLiteral("CashByContriName"));
+    setWindowTitle(QStringLiteral("헌금종류별 금액(입력순)"));
+    setOrderItems({QStringLiteral("일자"), QStringLiteral("헌금"), QStringLiteral("성명"), QStringLiteral("금액")});
+    BitBtn5->setText(QStringLiteral("미리보기1"));
+    BitBtn4->setText(QStringLiteral("미리보기2"));
+    // "미리보기1" stands before "미리보기2".
+    for (auto* row : BitBtn4->parentWidget()->findChildren<QBoxLayout*>())
+        if (const int at = row->indexOf(BitBtn4); at >= 0 && row->indexOf(BitBtn5) > at) {
+            row->removeWidget(BitBtn5);
+            row->insertWidget(at, BitBtn5);
+        }
+    Memo1->setPlainText(QStringLiteral("헌금 종류를 선택하시면 해당 헌금\n의 기록을 확인할 수 있습니다\n"
+                                       "검색된 헌금에 대한 기간동안의 기\n록 내역입니다."));
+    resize(900, 560);
+}
+
+void TCashByContriName::showEvent(QShowEvent* event)
+{
+    TCashSearch::showEvent(event);
+    ComboBox7->setCurrentIndex(0);  // "전체헌금"
+}
+
+bool TCashByContriName::runSearch()
+{
+    clearGrid();
+    m_rows.clear();
+    if (!checkPeriod()) return false;
+    const OfferingSearch::Condition restriction = searchField() == OfferingSearch::Field::Name
+                                                      ? OfferingSearch::nameCondition(Edit5->text())
+                                                      : OfferingSearch::kindCondition(ComboBox7->currentText());
+    m_statement = SortedQueries::kindOfferingsSql(m_ctx.dm().churchCode(), DateTimePicker1->date(),
+                                                  DateTimePicker2->date(), restriction,
+                                                  static_cast<SortedQueries::EntryOrder>(std::max(0, RadioGroup1->itemIndex())));
+    m_rows = SortedQueries::readOfferings(m_ctx.dm(), m_statement);
+    const bool dollar = m_ctx.session.DollarMode;
+    Edit2->setText(QString::number(m_rows.size()));
+    m_iCashSumValue = SortedQueries::sumOf(m_rows);
+    Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
+    showGrid(SortedQueries::entryGrid(m_rows, dollar));
+    return true;
+}
+
+void TCashByContriName::previewGrouped(SearchListLayout& report)
+{
+    if (!runSearch()) return;
+    report.setTitle(QStringLiteral("헌금종류별 금액(입력순)"));
+    fillSearchLines(report);
+    report.InitDialog();
+    report.setAmountColumn(QStringLiteral("Cash"));
+    report.setQuery(m_statement.sql, m_statement.params);
+    report.preview(this);
+}
+
+void TCashByContriName::BitBtn5Click()
+{
+    m_ctx.guarded([this] { previewGrouped(*SearchListLayout::shared<TPrintSearchCash2>(m_ctx, m_owner, this)); });
+}
+
+void TCashByContriName::BitBtn4Click()
+{
+    m_ctx.guarded([this] { previewGrouped(*SearchListLayout::shared<TPrintSearchCash3>(m_ctx, m_owner, this)); });
+}

@@ -1,0 +1,254 @@
+#include "queries/SortedQueries.h"
+
+#include <QSqlQuery>
+
+#include "core/DataModule.h"
+#include "core/Formats.h"
+#include "report/ReportData.h"
+
+namespace SortedQueries {
+
+namespace {
+
+// The offerings of the church within the period; restrictions follow with " and ...".
+Statement periodStatement(const QString& select, const QString& church, const QDate& first, const QDate& last)
+{
+    return {select + QStringLiteral(" from CONTRIBUTION C where C.churchcode = :churchcode"
+                                    " and C.ContriDay between :FDay and :LDay"),
+            {{QStringLiteral(":churchcode"), church},
+             {QStringLiteral(":FDay"), Formats::sqlDate(first)},
+             {QStringLiteral(":LDay"), Formats::sqlDate(last)}}};
+}
+
+void restrict(Statement& s, const OfferingSearch::Condition& c)
+{
+    s.sql += c.sql;
+    for (auto it = c.params.constBegin(); it != c.params.constEnd(); ++it) s.params.insert(it.key(), it.value());
+}
+
+// "C.Per_num in (:P0, :P1, ...)", one bound parameter per member; no member
+// restricts to nothing.
+void restrictToMembers(Statement& s, const std::vector<int>& members)
+{
+    if (members.empty()) {
+        s.sql += QStringLiteral(" and 1 = 0");
+        return;
+    }
+    QStringList names;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const QString name = QStringLiteral(":P%1").arg(i);
+        names << name;
+        s.params.insert(name, members[i]);
+    }
+    s.sql += QStringLiteral(" and C.Per_num in (") + names.join(QStringLiteral(", ")) + u')';
+}
+
+const QString kOfferingColumns = QStringLiteral("select C.*");
+
+}  // namespace
+
+Statement giverTotalsSql(const QString& church, const QDate& first, const QDate& last, const QString& kind,
+                         GiverOrder order)
+{
+    Statement s = periodStatement(QStringLiteral("select C.per_num, C.name, sum(C.cash) as TotalCash"), church, first,
+                                  last);
+    restrict(s, OfferingSearch::kindCondition(kind));
+    s.sql += QStringLiteral(" group by C.per_num, C.name order by ") +
+             (order == GiverOrder::ByAmount ? QStringLiteral("TotalCash, C.name, C.per_num")
+                                            : QStringLiteral("C.name, C.per_num"));
+    return s;
+}
+
+Statement kindOfferingsSql(const QString& church, const QDate& first, const QDate& last,
+                           const OfferingSearch::Condition& restriction, EntryOrder order)
+{
+    Statement s = periodStatement(kOfferingColumns, church, first, last);
+    restrict(s, restriction);
+    switch (order) {
+    case EntryOrder::ByDay: s.sql += QStringLiteral(" order by C.contriday, C.name, C.REC_ID"); break;
+    case EntryOrder::ByKind: s.sql += QStringLiteral(" order by C.contriname, C.contriday, C.name, C.REC_ID"); break;
+    case EntryOrder::ByName: s.sql += QStringLiteral(" order by C.name, C.contriday, C.REC_ID"); break;
+    case EntryOrder::ByAmount: s.sql += QStringLiteral(" order by C.Cash desc, C.REC_ID"); break;
+    }
+    return s;
+}
+
+Statement memberOfferingsSql(const QString& church, const QDate& first, const QDate& last,
+                             const std::vector<int>& members, PersonDayOrder order)
+{
+    Statement s = periodStatement(kOfferingColumns, church, first, last);
+    restrictToMembers(s, members);
+    switch (order) {
+    case PersonDayOrder::ByDay: s.sql += QStringLiteral(" order by C.contriday, C.REC_ID"); break;
+    case PersonDayOrder::ByKind: s.sql += QStringLiteral(" order by C.contriname, C.contriday, C.REC_ID"); break;
+    case PersonDayOrder::ByAmount: s.sql += QStringLiteral(" order by C.Cash desc, C.REC_ID"); break;
+    }
+    return s;
+}
+
+Statement memberKindTotalsSql(const QString& church, const QDate& first, const QDate& last,
+                              const std::vector<int>& members, PersonKindOrder order)
+{
+    Statement s = periodStatement(QStringLiteral("select C.contriName, sum(C.cash) as TotalCash"), church, first, last);
+    restrictToMembers(s, members);
+    s.sql += QStringLiteral(" group by C.ContriName order by ") +
+             (order == PersonKindOrder::ByAmount ? QStringLiteral("TotalCash, C.contriname")
+                                                 : QStringLiteral("C.contriname"));
+    return s;
+}
+
+Statement inputOrderSql(const QString& church, const QDate& first, const QDate& last)
+{
+    Statement s = periodStatement(kOfferingColumns, church, first, last);
+    s.sql += QStringLiteral(" order by C.REC_ID");
+    return s;
+}
+
+std::vector<Offering> readOfferings(TDM& dm, const Statement& statement)
+{
+    QSqlQuery q = dm.select(statement.sql, statement.params);
+    std::vector<Offering> rows;
+    while (q.next())
+        rows.push_back({q.value(QStringLiteral("per_num")).toInt(), q.value(QStringLiteral("ContriDay")).toDate(),
+                        q.value(QStringLiteral("name")).toString(), q.value(QStringLiteral("ContriName")).toString(),
+                        q.value(QStringLiteral("Cash")).toDouble()});
+    return rows;
+}
+
+std::vector<GiverTotal> readGiverTotals(TDM& dm, const Statement& statement)
+{
+    QSqlQuery q = dm.select(statement.sql, statement.params);
+    std::vector<GiverTotal> rows;
+    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble()});
+    return rows;
+}
+
+std::vector<OfferingSearch::KindTotal> readKindTotals(TDM& dm, const Statement& statement)
+{
+    QSqlQuery q = dm.select(statement.sql, statement.params);
+    std::vector<OfferingSearch::KindTotal> rows;
+    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    return rows;
+}
+
+QString familyEntryText(const FamilyMember& member) { return QString::number(member.perNum) + u' ' + member.name; }
+
+int familyEntryNumber(const QString& text) { return text.section(u' ', 0, 0).toInt(); }
+
+QString familyCodeOf(TDM& dm, int perNum)
+{
+    return dm.scalar(QStringLiteral("select family_code from Person where churchcode = :churchcode and per_num = :Per_num"),
+                     {{QStringLiteral(":churchcode"), dm.churchCode()}, {QStringLiteral(":Per_num"), perNum}})
+        .toString()
+        .trimmed();
+}
+
+std::vector<FamilyMember> familyOf(TDM& dm, int perNum, const QString& familyCode)
+{
+    std::vector<FamilyMember> family;
+    QSqlQuery q;
+    if (familyCode.trimmed().isEmpty())
+        q = dm.select(QStringLiteral("select distinct per_num, name from Person"
+                                     " where churchcode = :churchcode and per_num = :Per_num"),
+                      {{QStringLiteral(":churchcode"), dm.churchCode()}, {QStringLiteral(":Per_num"), perNum}});
+    else
+        q = dm.select(QStringLiteral("select distinct per_num, name from Person"
+                                     " where churchcode = :churchcode and family_code = :family order by per_num"),
+                      {{QStringLiteral(":churchcode"), dm.churchCode()}, {QStringLiteral(":family"), familyCode.trimmed()}});
+    while (q.next()) family.push_back({q.value(0).toInt(), q.value(1).toString()});
+    return family;
+}
+
+double sumOf(const std::vector<Offering>& rows)
+{
+    double sum = 0;
+    for (const Offering& r : rows) sum += r.cash;
+    return sum;
+}
+
+double sumOf(const std::vector<GiverTotal>& rows)
+{
+    double sum = 0;
+    for (const GiverTotal& r : rows) sum += r.total;
+    return sum;
+}
+
+namespace {
+
+// Heads, one row of cells per result row, then the empty last row.
+template <class Row, class Cells>
+std::vector<QStringList> grid(const QStringList& heads, const std::vector<Row>& rows, Cells cells)
+{
+    if (rows.empty()) return {};
+    std::vector<QStringList> out;
+    out.reserve(rows.size() + 2);
+    out.push_back(QStringList{QString()} + heads);
+    for (const Row& r : rows) out.push_back(QStringList{QString()} + cells(r));
+    QStringList empty;
+    for (int i = 0; i <= heads.size(); ++i) empty << QString();
+    out.push_back(empty);
+    return out;
+}
+
+}  // namespace
+
+std::vector<QStringList> giverGrid(const std::vector<GiverTotal>& rows, bool dollarMode)
+{
+    return grid({QStringLiteral("성명"), QStringLiteral("금액합계")}, rows, [&](const GiverTotal& r) {
+        return QStringList{r.name, Formats::gridAmount(r.total, dollarMode)};
+    });
+}
+
+std::vector<QStringList> entryGrid(const std::vector<Offering>& rows, bool dollarMode)
+{
+    return grid({QStringLiteral("헌금일자"), QStringLiteral("성명"), QStringLiteral("헌금종류"), QStringLiteral("금액")},
+                rows, [&](const Offering& r) {
+                    return QStringList{Formats::shortDate(r.day), r.name, r.kind, Formats::gridAmount(r.cash, dollarMode)};
+                });
+}
+
+std::vector<QStringList> personDayGrid(const std::vector<Offering>& rows, bool dollarMode)
+{
+    return grid({QStringLiteral("교적번호"), QStringLiteral("헌금일자"), QStringLiteral("성명"), QStringLiteral("헌금종류"),
+                 QStringLiteral("금액")},
+                rows, [&](const Offering& r) {
+                    return QStringList{QString::number(r.perNum), Formats::shortDate(r.day), r.name, r.kind,
+                                       Formats::gridAmount(r.cash, dollarMode)};
+                });
+}
+
+std::vector<QStringList> kindTotalGrid(const std::vector<OfferingSearch::KindTotal>& rows, bool dollarMode)
+{
+    return grid({QStringLiteral("헌금종류"), QStringLiteral("금액합계")}, rows,
+                [&](const OfferingSearch::KindTotal& r) {
+                    return QStringList{r.kind, Formats::gridAmount(r.total, dollarMode)};
+                });
+}
+
+ReportData giverReportRows(const std::vector<GiverTotal>& rows)
+{
+    ReportData data({QStringLiteral("NAME"), QStringLiteral("ContriDay"), QStringLiteral("ContriName"),
+                     QStringLiteral("TotalCash")});
+    for (const GiverTotal& r : rows) data.addRow(QVariantList{r.name, QVariant(), QVariant(), r.total});
+    return data;
+}
+
+ReportData offeringReportRows(const std::vector<Offering>& rows)
+{
+    ReportData data({QStringLiteral("NAME"), QStringLiteral("ContriDay"), QStringLiteral("ContriName"),
+                     QStringLiteral("Cash")});
+    for (const Offering& r : rows) data.addRow(QVariantList{r.name, Formats::shortDate(r.day), r.kind, r.cash});
+    return data;
+}
+
+ReportData kindTotalReportRows(const std::vector<OfferingSearch::KindTotal>& rows)
+{
+    return OfferingSearch::reportRows(rows);
+}
+
+QString inputListExcelTitle(const QDate& first, const QDate& last)
+{
+    return QStringLiteral("입력순 헌금|") + Formats::shortDate(first) + u'~' + Formats::shortDate(last);
+}
+
+}  // namespace SortedQueries

@@ -1,0 +1,231 @@
+#include "queries/UnitCashInputList.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/ExcelExport.h"
+#include "core/Formats.h"
+#include "offering/EntryWidgets.h"
+#include "prints/Print_SearchCash.h"
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
+}
+
+QDateEdit* makeDateEdit(QWidget* parent, const char* name, const QDate& date)
+{
+    auto* d = new QDateEdit(date, parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QLineEdit* makeTotalBox(QWidget* parent, const char* name, int width)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMinimumWidth(width);
+    return e;
+}
+
+}  // namespace
+
+TfrmCashInputList::TfrmCashInputList(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), m_owner(owner)
+{
+    setObjectName(QStringLiteral("frmCashInputList"));
+    setWindowTitle(QStringLiteral("입력순 자료조회"));
+    buildUi();
+}
+
+void TfrmCashInputList::buildUi()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(buildConditionPane());
+    layout->addWidget(buildResultPane(), 1);
+    resize(860, 580);
+}
+
+QWidget* TfrmCashInputList::buildConditionPane()
+{
+    auto* pane = new QWidget(this);
+    pane->setFixedWidth(270);
+    auto* v = new QVBoxLayout(pane);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* period = new QGroupBox(QStringLiteral("검색기간"), pane);
+    auto* p = new QHBoxLayout(period);
+    DateTimePicker1 = makeDateEdit(period, "DateTimePicker1", m_ctx.today());
+    DateTimePicker2 = makeDateEdit(period, "DateTimePicker2", m_ctx.today());
+    p->addWidget(DateTimePicker1, 1);
+    p->addWidget(new QLabel(QStringLiteral("~"), period));
+    p->addWidget(DateTimePicker2, 1);
+    v->addWidget(period);
+
+    BitBtn1 = new QPushButton(QStringLiteral("조  회"), pane);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn1->setMinimumHeight(32);
+    v->addWidget(BitBtn1);
+
+    Memo1 = new QPlainTextEdit(pane);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFixedHeight(200);
+    Memo1->setPlainText(QStringLiteral("헌금을 입력한 순으로 리스트롤 보\n여줍니다.\n입력한 순으로 출력하기 때문에 헌\n"
+                                       "금별 정렬이나 금액 정렬은 없습니\n다.\n특별한 정렬이 필요한 경우 다른 기\n"
+                                       "능을 사용하시기 바랍니다.\n\n입력순은 날짜순서가 아닙니다. 이\n"
+                                       "전 일자로 헌금을 추가하였다고해서 \n헌금일자로 정렬되지 않습니다."));
+    v->addWidget(Memo1);
+    v->addStretch(1);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    return pane;
+}
+
+QWidget* TfrmCashInputList::buildResultPane()
+{
+    auto* pane = new QWidget(this);
+    auto* v = new QVBoxLayout(pane);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* title = new QLabel(QStringLiteral("검 색 결 과"), pane);
+    title->setObjectName(QStringLiteral("GridTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(
+        QStringLiteral("background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;"));
+    v->addWidget(title);
+
+    AdvStringGrid1 = new QTableWidget(0, 5, pane);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdvStringGrid1->verticalHeader()->hide();
+    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
+    v->addWidget(AdvStringGrid1, 1);
+
+    auto* totals = new QHBoxLayout;
+    Edit1 = makeTotalBox(pane, "Edit1", 130);
+    Edit2 = makeTotalBox(pane, "Edit2", 70);
+    totals->addWidget(new QLabel(QStringLiteral("총 헌금 누계"), pane));
+    totals->addWidget(Edit1, 2);
+    totals->addWidget(new QLabel(QStringLiteral("원"), pane));
+    totals->addSpacing(16);
+    totals->addWidget(new QLabel(QStringLiteral("총 헌금 건수"), pane));
+    totals->addWidget(Edit2, 1);
+    totals->addWidget(new QLabel(QStringLiteral("건"), pane));
+    v->addLayout(totals);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn5 = makeButton(pane, "BitBtn5", QStringLiteral("출력미리보기"));
+    BitBtn4 = makeButton(pane, "BitBtn4", QStringLiteral("검색결과출력"));
+    BitBtn2 = makeButton(pane, "BitBtn2", QStringLiteral("Excel 화일저장"));
+    BitBtn3 = makeButton(pane, "BitBtn3", QStringLiteral("닫   기"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {BitBtn5, BitBtn4, BitBtn2, BitBtn3}) buttons->addWidget(b);
+    v->addLayout(buttons);
+
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
+    return pane;
+}
+
+bool TfrmCashInputList::runSearch()
+{
+    if (DateTimePicker1->date() > DateTimePicker2->date()) {
+        m_ctx.messages().warning(QStringLiteral("검색기간을 정확하게 입력하십시요"));
+        return false;
+    }
+    m_rows = SortedQueries::readOfferings(
+        m_ctx.dm(), SortedQueries::inputOrderSql(m_ctx.dm().churchCode(), DateTimePicker1->date(), DateTimePicker2->date()));
+    Edit2->setText(QString::number(m_rows.size()));
+    m_iCashSumValue = SortedQueries::sumOf(m_rows);
+    Edit1->setText(Formats::gridAmount(m_iCashSumValue, m_ctx.session.DollarMode));
+    showGrid();
+    return true;
+}
+
+void TfrmCashInputList::showGrid()
+{
+    const std::vector<QStringList> rows = SortedQueries::entryGrid(m_rows, m_ctx.session.DollarMode);
+    AdvStringGrid1->clearContents();
+    AdvStringGrid1->setRowCount(0);
+    AdvStringGrid1->setColumnCount(5);
+    AdvStringGrid1->setHorizontalHeaderLabels(QStringList(5, QString()));
+    if (rows.empty()) return;
+    AdvStringGrid1->setHorizontalHeaderLabels(rows.front());
+    AdvStringGrid1->setRowCount(static_cast<int>(rows.size()) - 1);
+    for (int r = 1; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            if (c == 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 0) item->setBackground(QColor(0xe8, 0xe8, 0xe8));
+            AdvStringGrid1->setItem(r - 1, c, item);
+        }
+    AdvStringGrid1->resizeColumnsToContents();
+    AdvStringGrid1->setColumnWidth(0, 14);
+    for (int c = 1; c < 5; ++c) AdvStringGrid1->setColumnWidth(c, std::max(AdvStringGrid1->columnWidth(c) + 24, 110));
+}
+
+void TfrmCashInputList::BitBtn1Click()
+{
+    m_ctx.guarded([this] { runSearch(); });
+}
+
+TPrintSearchCash& TfrmCashInputList::filledList()
+{
+    TPrintSearchCash& report = *SearchListLayout::shared<TPrintSearchCash>(m_ctx, m_owner, this);
+    report.setTitle(QStringLiteral("헌금 목록"));
+    report.setPeriodLine(QStringLiteral("검색기간 : ") + Formats::shortDate(DateTimePicker1->date()) +
+                         QStringLiteral(" ~ ") + Formats::shortDate(DateTimePicker2->date()));
+    report.setSearchLine(QStringLiteral("검색어 : 입력순서"));
+    report.InitDialog();
+    report.setColumnShown(SearchListColumn::Name, false);
+    report.setColumnShown(SearchListColumn::Date, false);
+    report.setAmountColumn(QStringLiteral("Cash"));
+    report.setRows(SortedQueries::offeringReportRows(m_rows));
+    return report;
+}
+
+void TfrmCashInputList::BitBtn5Click()
+{
+    m_ctx.guarded([this] {
+        if (runSearch()) filledList().preview(this);
+    });
+}
+
+void TfrmCashInputList::BitBtn4Click()
+{
+    // The rows of the last search, without searching again.
+    m_ctx.guarded([this] { filledList().print(this); });
+}
+
+void TfrmCashInputList::BitBtn2Click()
+{
+    m_ctx.guarded([this] {
+        ExportGridToExcel(m_ctx, AdvStringGrid1,
+                          SortedQueries::inputListExcelTitle(DateTimePicker1->date(), DateTimePicker2->date()));
+    });
+}

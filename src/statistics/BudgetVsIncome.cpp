@@ -1,0 +1,90 @@
+#include "statistics/BudgetVsIncome.h"
+
+#include <QSqlQuery>
+
+#include "core/DataModule.h"
+#include "core/Formats.h"
+
+namespace BudgetVsIncome {
+
+QStringList header()
+{
+    return {QString(), QStringLiteral("예산"), QStringLiteral("현재수입"), QStringLiteral("백분율"),
+            QStringLiteral("차액")};
+}
+
+QString percentText(double value) { return Formats::formatFloat(QStringLiteral("0"), value) + QLatin1Char('%'); }
+
+Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>& income, bool dollarMode,
+             const QString& previousPercent)
+{
+    const QString mask = QString::fromLatin1(Formats::gridMaskFixed(dollarMode));
+    auto amountText = [&](double v) { return Formats::formatFloat(mask, v); };
+    Result r;
+    for (const BudgetRow& b : budget) {
+        QStringList row(kColumns, QString());
+        row[0] = b.name;
+        if (b.amount) {
+            const QString text = amountText(*b.amount);
+            row[1] = text.isEmpty() ? QStringLiteral("0") : text;
+            r.budgetTotal += *b.amount;
+        }
+        r.rows.push_back(row);
+    }
+    for (const IncomeRow& in : income) {
+        bool matched = false;
+        for (size_t i = 0; i < budget.size(); ++i) {
+            if (budget[i].name != in.kind) continue;
+            matched = true;
+            QStringList& row = r.rows[i];
+            // A row without an amount counts as a zero budget.
+            const double amount = budget[i].amount.value_or(0.0);
+            row[2] = amountText(in.total);
+            double shown = 0;
+            Formats::parseAmount(row[1], &shown);
+            if (shown > 0) row[3] = percentText(in.total / amount * 100.0);
+            if (row[3].isEmpty()) row[3] = QStringLiteral("0");
+            row[4] = amountText(amount - in.total);
+        }
+        // Counted once even where two budget rows carry the same kind.
+        if (matched) r.incomeTotal += in.total;
+    }
+    r.budgetMissing = !(r.budgetTotal > 0);
+    r.budgetBox = Formats::boxAmount(r.budgetTotal, dollarMode);
+    r.incomeBox = Formats::boxAmount(r.incomeTotal, dollarMode);
+    r.percentLabel = r.budgetMissing ? previousPercent : percentText(r.incomeTotal / r.budgetTotal * 100.0);
+    r.differenceBox = Formats::boxAmount(r.budgetTotal - r.incomeTotal, dollarMode);
+    r.rows.push_back({QStringLiteral("누계"), r.budgetBox, r.incomeBox, r.percentLabel, r.differenceBox});
+    return r;
+}
+
+std::vector<IncomeRow> readIncome(TDM& dm, const QDate& from, const QDate& to)
+{
+    QSqlQuery q = dm.select(QStringLiteral("SELECT contriname, SUM(cash) AS totalcash FROM CONTRIBUTION "
+                                           "WHERE churchcode = :churchcode AND contriday BETWEEN :stDate AND :endDate "
+                                           "GROUP BY contriname ORDER BY contriname"),
+                            {{QStringLiteral(":churchcode"), dm.churchCode()},
+                             {QStringLiteral(":stDate"), Formats::sqlDate(from)},
+                             {QStringLiteral(":endDate"), Formats::sqlDate(to)}});
+    std::vector<IncomeRow> rows;
+    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    return rows;
+}
+
+std::vector<BudgetRow> readBudget(TDM& dm, const QString& term)
+{
+    QSqlQuery q = dm.select(QStringLiteral("SELECT BudgetName, AmountMoney FROM BudgetTable "
+                                           "WHERE churchcode = :churchcode AND CodeID = 0 AND BudgetTerm = :BudgetTerm "
+                                           "ORDER BY BudgetName"),
+                            {{QStringLiteral(":churchcode"), dm.churchCode()},
+                             {QStringLiteral(":BudgetTerm"), term}});
+    std::vector<BudgetRow> rows;
+    while (q.next()) {
+        BudgetRow row{q.value(0).toString(), std::nullopt};
+        if (!q.value(1).isNull()) row.amount = q.value(1).toDouble();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace BudgetVsIncome

@@ -1,0 +1,299 @@
+#include "statistics/MonthlyStats.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+#include "core/DataModule.h"
+#include "core/Formats.h"
+
+namespace MonthlyStats {
+
+namespace {
+
+QStringList monthNames()
+{
+    QStringList names;
+    for (int m = 1; m <= 12; ++m) names << QStringLiteral("%1월").arg(m);
+    return names;
+}
+
+// "sum(case when month(<date>) = n then <amount> else 0 end) as MonN" for n = 1..12.
+QString monthColumns(const QString& dateColumn, const QString& amountColumn)
+{
+    QStringList parts;
+    for (int m = 1; m <= 12; ++m)
+        parts << QStringLiteral("sum(case when month(%1) = %3 then %2 else 0 end) as Mon%3")
+                     .arg(dateColumn, amountColumn)
+                     .arg(m);
+    return parts.join(QStringLiteral(", "));
+}
+
+std::vector<MonthlySums> readSums(TDM& dm, const QString& sql, const QDate& start, const QDate& end)
+{
+    QSqlQuery q = dm.select(sql, {{QStringLiteral(":churchcode"), dm.churchCode()},
+                                  {QStringLiteral(":transactdate1"), Formats::sqlDate(start)},
+                                  {QStringLiteral(":transactdate2"), Formats::sqlDate(end)}});
+    std::vector<MonthlySums> out;
+    while (q.next()) {
+        MonthlySums s;
+        s.key = q.value(0).toString();
+        for (int m = 0; m < 12; ++m) s.months[static_cast<size_t>(m)] = q.value(1 + m).toDouble();
+        s.total = q.value(13).toDouble();
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+bool usableBudget(const QVariant& budget) { return !budget.isNull() && budget.toDouble() != 0.0; }
+
+// The amount cells of one row: 12 months in the month unit, then the total.
+QStringList amountCells(const MonthlySums& s, bool dollarMode)
+{
+    QStringList cells;
+    for (double v : s.months) cells << Formats::gridAmount(v / monthUnit(dollarMode), dollarMode);
+    cells << Formats::gridAmount(s.total, dollarMode);
+    return cells;
+}
+
+// The last budget of `key`, as a grid walking all budget rows would leave it.
+template <class Rows, class KeyOf>
+const QVariant* lastBudget(const Rows& rows, const QString& key, KeyOf keyOf)
+{
+    const QVariant* found = nullptr;
+    for (const auto& r : rows)
+        if (keyOf(r) == key) found = &r.amount;
+    return found;
+}
+
+QVariant ratioValue(double total, const QVariant& budget)
+{
+    if (!usableBudget(budget)) return {};
+    return total / budget.toDouble() * 100.0;
+}
+
+QVariant ratioOfSums(double totals, double budgets)
+{
+    if (budgets == 0.0) return {};
+    return totals / budgets * 100.0;
+}
+
+QStringList monthColumnNames()
+{
+    QStringList cols;
+    for (int m = 1; m <= 12; ++m) cols << QStringLiteral("Mon%1").arg(m);
+    return cols;
+}
+
+}  // namespace
+
+QStringList incomeStartHeader()
+{
+    return {QStringLiteral("헌금명"), QStringLiteral("헌금기록월"), QStringLiteral("합계")};
+}
+
+QStringList incomeMonthlyHeader()
+{
+    return QStringList{QStringLiteral("헌금명")} + monthNames() +
+           QStringList{QStringLiteral("합계"), QStringLiteral("예산금액"), QStringLiteral("비율(현수입/예산)"),
+                       QStringLiteral("차액(예산-현수입)")};
+}
+
+QStringList expenseStartHeader()
+{
+    return {QStringLiteral("그룹명"), QStringLiteral("지출항목"), QStringLiteral("지출코드"), QStringLiteral("지출월"),
+            QStringLiteral("합계")};
+}
+
+QStringList expenseMonthlyHeader()
+{
+    return QStringList{QStringLiteral("그룹명"), QStringLiteral("지출항목"), QStringLiteral("지출코드")} + monthNames() +
+           QStringList{QStringLiteral("합계"), QStringLiteral("예산금액"), QStringLiteral("비율(현지출/예산)"),
+                       QStringLiteral("차액(예산-지출)")};
+}
+
+std::vector<MonthlySums> readIncomeSums(TDM& dm, const QDate& start, const QDate& end)
+{
+    const QString sql = QStringLiteral("select contriname, %1, sum(cash) as Total from CONTRIBUTION"
+                                       " where churchcode = :churchcode"
+                                       " and contriday between :transactdate1 and :transactdate2"
+                                       " group by contriname order by contriname")
+                            .arg(monthColumns(QStringLiteral("contriday"), QStringLiteral("cash")));
+    return readSums(dm, sql, start, end);
+}
+
+std::vector<MonthlySums> readExpenseSums(TDM& dm, const QDate& start, const QDate& end)
+{
+    const QString sql = QStringLiteral("select inoutaccountid, %1, sum(amount) as Total from INOUT_"
+                                       " where churchcode = :churchcode"
+                                       " and transactdate between :transactdate1 and :transactdate2"
+                                       " group by inoutaccountid order by inoutaccountid")
+                            .arg(monthColumns(QStringLiteral("transactdate"), QStringLiteral("amount")));
+    return readSums(dm, sql, start, end);
+}
+
+std::vector<BudgetValue> readKindBudgets(TDM& dm)
+{
+    QSqlQuery q = dm.select(QStringLiteral("select codesvalue, codelevel from CodeList"
+                                           " where churchcode = :churchcode and CodeID = 14 order by codesvalue"),
+                            {{QStringLiteral(":churchcode"), dm.churchCode()}});
+    std::vector<BudgetValue> out;
+    while (q.next()) out.push_back({q.value(0).toString(), q.value(1)});
+    return out;
+}
+
+std::vector<ExpenseBudgetRow> readExpenseBudgets(TDM& dm, const QString& term)
+{
+    if (term.isEmpty()) return {};  // without a fiscal period there is no budget to compare with
+    QSqlQuery q = dm.select(QStringLiteral("select BudgetAlias, BudgetGroup, BudgetName, BudgetTerm, AmountMoney"
+                                           " from BudgetTable where churchcode = :churchcode and CodeID = 1"
+                                           " and BudgetTerm = :Term order by BudgetAlias"),
+                            {{QStringLiteral(":churchcode"), dm.churchCode()}, {QStringLiteral(":Term"), term}});
+    std::vector<ExpenseBudgetRow> out;
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4)});
+    return out;
+}
+
+QString ratioText(double total, double budget)
+{
+    return Formats::formatFloat(QStringLiteral("0"), total / budget * 100.0) + QLatin1Char('%');
+}
+
+QStringList budgetCells(double total, const QVariant& budget, bool dollarMode)
+{
+    if (!usableBudget(budget)) return {QString(), QString(), QString()};
+    const double b = budget.toDouble();
+    return {Formats::gridAmount(b, dollarMode), ratioText(total, b), Formats::gridAmount(b - total, dollarMode)};
+}
+
+std::vector<QStringList> incomeMonthlyRows(const std::vector<MonthlySums>& sums,
+                                           const std::vector<BudgetValue>& kinds, bool dollarMode)
+{
+    std::vector<QStringList> rows;
+    for (const MonthlySums& s : sums) {
+        QStringList row = QStringList{s.key} + amountCells(s, dollarMode);
+        const QVariant* budget = lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
+        row += budgetCells(s.total, budget ? *budget : QVariant(), dollarMode);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<QStringList> incomeSumRows(const std::vector<MonthlySums>& sums, bool dollarMode)
+{
+    std::vector<QStringList> rows;
+    for (const MonthlySums& s : sums) rows.push_back({s.key, QString(), Formats::gridAmount(s.total, dollarMode)});
+    return rows;
+}
+
+std::vector<QStringList> expenseMonthlyRows(const std::vector<MonthlySums>& sums,
+                                            const std::vector<TCodeMng>& chart,
+                                            const std::vector<ExpenseBudgetRow>& budgets, bool dollarMode)
+{
+    std::vector<QStringList> rows;
+    for (const MonthlySums& s : sums) {
+        for (const TCodeMng& account : chart) {
+            if (account.alias != s.key) continue;
+            QStringList row = QStringList{account.GroupName, account.NAME, account.alias} + amountCells(s, dollarMode);
+            const QVariant* budget =
+                lastBudget(budgets, account.alias, [](const ExpenseBudgetRow& b) { return b.alias; });
+            row += budgetCells(s.total, budget ? *budget : QVariant(), dollarMode);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::vector<QStringList> expenseSumRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart,
+                                        bool dollarMode)
+{
+    std::vector<QStringList> rows;
+    for (const MonthlySums& s : sums)
+        for (const TCodeMng& account : chart)
+            if (account.alias == s.key)
+                rows.push_back({account.GroupName, account.NAME, account.alias, QString(),
+                                Formats::gridAmount(s.total, dollarMode)});
+    return rows;
+}
+
+ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds,
+                           bool dollarMode)
+{
+    ReportData data(QStringList{QStringLiteral("contriname")} + monthColumnNames() +
+                    QStringList{QStringLiteral("Total"), QStringLiteral("codelevel"), QStringLiteral("ratio"),
+                                QStringLiteral("Totsum"), QStringLiteral("BudgetLessTotal"),
+                                QStringLiteral("AllRatio")});
+    double totals = 0, budgets = 0;
+    for (const MonthlySums& s : sums) {
+        const QVariant* b = lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
+        totals += s.total;
+        budgets += b ? b->toDouble() : 0.0;
+    }
+    const QVariant allRatio = ratioOfSums(totals, budgets);
+    for (const MonthlySums& s : sums) {
+        const QVariant* found = lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
+        const QVariant budget = found ? *found : QVariant();
+        QVariantList row{s.key};
+        for (double v : s.months) row << v / monthUnit(dollarMode);
+        row << s.total << budget << ratioValue(s.total, budget)
+            << (budget.isNull() ? QVariant() : QVariant(budget.toDouble() - s.total))
+            << budget.toDouble() - s.total << allRatio;
+        data.addRow(row);
+    }
+    return data;
+}
+
+ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const std::vector<MonthlySums>& sums,
+                            bool dollarMode)
+{
+    ReportData data(QStringList{QStringLiteral("BudgetAlias"), QStringLiteral("BudgetGroup"),
+                                QStringLiteral("BudgetName"), QStringLiteral("BudgetTerm"),
+                                QStringLiteral("AmountMoney")} +
+                    monthColumnNames() +
+                    QStringList{QStringLiteral("Total"), QStringLiteral("ratio"), QStringLiteral("Totsum"),
+                                QStringLiteral("BudgetLessTotal"), QStringLiteral("GroupRatio"),
+                                QStringLiteral("AllRatio")});
+    QHash<QString, const MonthlySums*> byAccount;
+    for (const MonthlySums& s : sums) byAccount.insert(s.key, &s);
+    auto totalOf = [&](const ExpenseBudgetRow& b) {
+        const MonthlySums* s = byAccount.value(b.alias);
+        return s ? s->total : 0.0;
+    };
+
+    // Ratios of sums per run of equal groups (the footers' "소계") and over all rows.
+    std::vector<QVariant> groupRatio(budgets.size());
+    double allTotals = 0, allBudgets = 0;
+    for (size_t first = 0; first < budgets.size();) {
+        size_t last = first;
+        double totals = 0, amounts = 0;
+        while (last < budgets.size() && budgets[last].group == budgets[first].group) {
+            totals += totalOf(budgets[last]);
+            amounts += budgets[last].amount.toDouble();
+            ++last;
+        }
+        for (size_t r = first; r < last; ++r) groupRatio[r] = ratioOfSums(totals, amounts);
+        allTotals += totals;
+        allBudgets += amounts;
+        first = last;
+    }
+    const QVariant allRatio = ratioOfSums(allTotals, allBudgets);
+
+    for (size_t r = 0; r < budgets.size(); ++r) {
+        const ExpenseBudgetRow& b = budgets[r];
+        const MonthlySums* s = byAccount.value(b.alias);
+        QVariantList row{b.alias, b.group, b.name, b.term, b.amount};
+        for (int m = 0; m < 12; ++m)
+            row << (s ? QVariant(s->months[static_cast<size_t>(m)] / monthUnit(dollarMode)) : QVariant());
+        const double total = s ? s->total : 0.0;
+        row << (s ? QVariant(total) : QVariant()) << (s ? ratioValue(total, b.amount) : QVariant())
+            << (b.amount.isNull() ? QVariant() : QVariant(b.amount.toDouble() - total))
+            << b.amount.toDouble() - total << groupRatio[r] << allRatio;
+        data.addRow(row);
+    }
+    return data;
+}
+
+}  // namespace MonthlyStats

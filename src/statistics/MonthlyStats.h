@@ -1,0 +1,87 @@
+#pragma once
+// Monthly income and expense statistics: the sums per offering kind or per
+// account read from the database, and the grid rows and print rows made from
+// them. The windows only display what these functions return.
+//
+// Months are calendar months: a range over the turn of a year adds both
+// Januaries into one column. In won mode the month columns are in thousands
+// of won while totals, budgets and differences stay in won.
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+#include "report/ReportData.h"
+
+class TDM;
+struct TCodeMng;
+
+struct MonthlySums {
+    QString key;                    // offering kind name or account code
+    std::array<double, 12> months{};  // plain sums, not yet divided
+    double total = 0;
+};
+
+// A budget amount by key (kind name or account code); the amount may be null.
+struct BudgetValue {
+    QString key;
+    QVariant amount;
+};
+
+// One expense budget row of the fiscal period.
+struct ExpenseBudgetRow {
+    QString alias;
+    QString group;
+    QString name;
+    QString term;
+    QVariant amount;
+};
+
+namespace MonthlyStats {
+
+QStringList incomeStartHeader();    // also the sum search header
+QStringList incomeMonthlyHeader();  // 17 columns
+QStringList expenseStartHeader();   // also the sum search header
+QStringList expenseMonthlyHeader(); // 19 columns
+
+// The divisor of the month columns: thousands of won, or whole dollars.
+inline double monthUnit(bool dollarMode) { return dollarMode ? 1.0 : 1000.0; }
+
+// Reads. Every statement is restricted to the session's church; throws DbError.
+std::vector<MonthlySums> readIncomeSums(TDM& dm, const QDate& start, const QDate& end);
+std::vector<MonthlySums> readExpenseSums(TDM& dm, const QDate& start, const QDate& end);
+std::vector<BudgetValue> readKindBudgets(TDM& dm);
+std::vector<ExpenseBudgetRow> readExpenseBudgets(TDM& dm, const QString& term);
+
+// The budget, ratio and difference cells of a row. A null or zero budget
+// gives three empty cells: there is no share of nothing.
+QStringList budgetCells(double total, const QVariant& budget, bool dollarMode);
+// Total / budget × 100 rounded to a whole number, followed by "%".
+QString ratioText(double total, double budget);
+
+// Grid rows (data rows only, without the header row).
+std::vector<QStringList> incomeMonthlyRows(const std::vector<MonthlySums>& sums,
+                                           const std::vector<BudgetValue>& kinds, bool dollarMode);
+std::vector<QStringList> incomeSumRows(const std::vector<MonthlySums>& sums, bool dollarMode);
+// An account is shown only through the chart cache: a code missing from the
+// cache gives no row, a code found twice (church and common chart) two rows.
+std::vector<QStringList> expenseMonthlyRows(const std::vector<MonthlySums>& sums,
+                                            const std::vector<TCodeMng>& chart,
+                                            const std::vector<ExpenseBudgetRow>& budgets, bool dollarMode);
+std::vector<QStringList> expenseSumRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart,
+                                        bool dollarMode);
+
+// Print rows. Income: one row per kind with offerings, columns contriname,
+// Mon1..Mon12, Total, codelevel, ratio, Totsum. Expense: one row per budget
+// row, columns BudgetAlias, BudgetGroup, BudgetName, BudgetTerm, AmountMoney,
+// Mon1..Mon12, Total, ratio, Totsum. Both add the helper columns the layouts'
+// footers read: BudgetLessTotal (budget − total, nulls as zero), AllRatio
+// (sum of totals / sum of budgets × 100 over all rows) and, for the expense
+// print, GroupRatio (the same over the row's run of equal BudgetGroup).
+ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds,
+                           bool dollarMode);
+ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const std::vector<MonthlySums>& sums,
+                            bool dollarMode);
+
+}  // namespace MonthlyStats

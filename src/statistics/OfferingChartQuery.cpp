@@ -1,0 +1,106 @@
+#include "statistics/OfferingChartQuery.h"
+
+#include <QSqlQuery>
+#include <map>
+
+#include "core/DataModule.h"
+#include "core/Formats.h"
+
+namespace OfferingChart {
+
+namespace {
+
+QString likePrefix(const QString& prefix)
+{
+    QString pattern;
+    for (QChar c : prefix) {
+        if (c == u'\\' || c == u'%' || c == u'_') pattern += u'\\';
+        pattern += c;
+    }
+    return pattern + u'%';
+}
+
+}  // namespace
+
+QString filterText(const QString& text, const QString& initialText)
+{
+    const QString trimmed = text.trimmed();
+    return !initialText.isEmpty() && trimmed == initialText ? QString() : trimmed;
+}
+
+std::vector<Row> read(TDM& dm, const Filter& f)
+{
+    SqlParams params{{QStringLiteral(":churchcode"), dm.churchCode()},
+                     {QStringLiteral(":memberchurch"), dm.churchCode()},
+                     {QStringLiteral(":year1"), Formats::sqlDate(QDate(f.year1, 1, 1))},
+                     {QStringLiteral(":year2"), Formats::sqlDate(QDate(f.year2, 12, 31))}};
+    QString members = QStringLiteral("SELECT p.per_num FROM Person p WHERE p.churchcode = :memberchurch");
+    auto restrict = [&](const QString& value, const char* column, const char* param) {
+        if (value.isEmpty()) return;
+        members += QStringLiteral(" AND p.%1 = %2").arg(QLatin1String(column), QLatin1String(param));
+        params.insert(QLatin1String(param), value);
+    };
+    if (f.perNum) {
+        members += QStringLiteral(" AND p.per_num = :per_num");
+        params.insert(QStringLiteral(":per_num"), *f.perNum);
+    }
+    restrict(f.office, "JIKBUN", ":jikbun");
+    restrict(f.district, "KYOGU", ":kyogu");
+    restrict(f.area, "GUYUK", ":guyuk");
+    restrict(f.department, "PART_CODE", ":part_code");
+
+    QString sql = QStringLiteral("SELECT c.NAME, c.CONTRIDAY, c.CONTRINAME, SUM(c.CASH) AS `SUM` FROM CONTRIBUTION c "
+                                 "WHERE c.churchcode = :churchcode AND c.CONTRIDAY BETWEEN :year1 AND :year2");
+    if (!f.kind.isEmpty()) {
+        sql += QStringLiteral(" AND c.CONTRINAME = :contriname");
+        params.insert(QStringLiteral(":contriname"), f.kind);
+    }
+    sql += QStringLiteral(" AND c.per_num IN (") + members +
+           QStringLiteral(") GROUP BY c.NAME, c.CONTRIDAY, c.CONTRINAME ORDER BY c.CONTRIDAY, c.CONTRINAME, c.NAME");
+
+    QSqlQuery q = dm.select(sql, params);
+    std::vector<Row> rows;
+    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toDouble()});
+    return rows;
+}
+
+ChartData chart(const std::vector<Row>& rows)
+{
+    std::map<QDate, double> byDay;
+    for (const Row& r : rows) byDay[r.day] += r.sum;
+    ChartData data;
+    if (byDay.empty()) return data;
+    ChartSeriesData series{QStringLiteral("SUM"), {}};
+    for (const auto& [day, sum] : byDay) {
+        data.categories << Formats::shortDate(day);
+        series.values << sum;
+    }
+    data.series << series;
+    return data;
+}
+
+MemberList membersByNamePrefix(TDM& dm, const QString& prefix)
+{
+    QSqlQuery q = dm.select(QStringLiteral("SELECT per_num, name, BIRTHDAY, HOME_TEL, JIKBUN, SINGUB, KYOGU, GUYUK "
+                                           "FROM Person WHERE churchcode = :churchcode AND name LIKE :name "
+                                           "ORDER BY name, per_num"),
+                            {{QStringLiteral(":churchcode"), dm.churchCode()},
+                             {QStringLiteral(":name"), likePrefix(prefix)}});
+    MemberList list;
+    while (q.next()) {
+        MemberRow row;
+        row[MemberCol::PER_NUM] = q.value(0).toString();
+        row[MemberCol::NAME] = q.value(1).toString();
+        row[MemberCol::BIRTHDAY] = q.value(2).isNull() ? QString() : Formats::shortDate(q.value(2).toDate());
+        row[MemberCol::HOME_TEL] = q.value(3).toString();
+        row[MemberCol::JIKBUN] = q.value(4).toString();
+        row[MemberCol::SINGUB] = q.value(5).toString();
+        row[MemberCol::KYOGU] = q.value(6).toString();
+        row[MemberCol::GUYUK] = q.value(7).toString();
+        list.append(std::move(row));
+    }
+    list.clearFilter();
+    return list;
+}
+
+}  // namespace OfferingChart

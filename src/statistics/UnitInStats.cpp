@@ -1,0 +1,249 @@
+#include "statistics/UnitInStats.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/ExcelExport.h"
+#include "statistics/MonthlyStats.h"
+#include "statistics/UnitPrintInMonthly.h"
+
+namespace {
+
+const QColor kFixedColumn(236, 236, 236);
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumSize(96, 28);
+    return b;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption)
+{
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QDateEdit* makePicker(QWidget* parent, const char* name)
+{
+    auto* p = new QDateEdit(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setCalendarPopup(true);
+    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    p->setMinimumWidth(110);
+    return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// MonthlyStatsWindow
+
+MonthlyStatsWindow::MonthlyStatsWindow(AppContext& ctx, QWidget* owner, const QString& caption, int width)
+    : QWidget(owner, Qt::Window), m_ctx(ctx)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+    resize(width, 459);
+    buildUi();
+}
+
+void MonthlyStatsWindow::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("Panel1"));
+    top->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(10, 6, 10, 6);
+    Label1 = makeLabel(top, "Label1", "■ 검색결과 -");
+    Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
+    Label2 = makeLabel(top, "Label2", "조회기간 :");
+    DateTimePicker1 = makePicker(top, "DateTimePicker1");
+    Label3 = makeLabel(top, "Label3", "부터");
+    DateTimePicker2 = makePicker(top, "DateTimePicker2");
+    Label4 = makeLabel(top, "Label4", "까지");
+    suiButton5 = makeButton(top, "suiButton5", "검색(월별)");
+    BitBtn1 = makeButton(top, "BitBtn1", "검색(합산)");
+    row->addWidget(Label1);
+    row->addSpacing(16);
+    row->addWidget(Label2);
+    row->addWidget(DateTimePicker1);
+    row->addWidget(Label3);
+    row->addSpacing(8);
+    row->addWidget(DateTimePicker2);
+    row->addWidget(Label4);
+    row->addSpacing(8);
+    row->addWidget(suiButton5);
+    row->addWidget(BitBtn1);
+    row->addStretch(1);
+    layout->addWidget(top);
+
+    AdvStringGrid1 = new QTableWidget(this);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdvStringGrid1->setWordWrap(false);
+    AdvStringGrid1->verticalHeader()->setVisible(false);
+    AdvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(21);
+    AdvStringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
+    AdvStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #b4b4b4; }"
+                                                 "QHeaderView::section { background: #e6e6e6; padding: 3px;"
+                                                 " border: 1px solid #b4b4b4; font-weight: bold; }"));
+    layout->addWidget(AdvStringGrid1, 1);
+
+    m_bottom = new QFrame(this);
+    m_bottom->setObjectName(QStringLiteral("Panel2"));
+    static_cast<QFrame*>(m_bottom)->setFrameShape(QFrame::StyledPanel);
+    auto* buttons = new QHBoxLayout(m_bottom);
+    buttons->setContentsMargins(10, 6, 10, 6);
+    suiButton1 = makeButton(m_bottom, "suiButton1", "미리보기");
+    suiButton4 = makeButton(m_bottom, "suiButton4", "엑셀저장");
+    suiButton2 = makeButton(m_bottom, "suiButton2", "새로고침");
+    suiButton3 = makeButton(m_bottom, "suiButton3", "닫기");
+    buttons->addStretch(1);
+    for (QPushButton* b : {suiButton1, suiButton4, suiButton2, suiButton3}) buttons->addWidget(b);
+    layout->addWidget(m_bottom);
+
+    connect(suiButton5, &QPushButton::clicked, this, [this] { suiButton5Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(suiButton1, &QPushButton::clicked, this, [this] { suiButton1Click(); });
+    connect(suiButton4, &QPushButton::clicked, this, [this] { suiButton4Click(); });
+    // 새로고침 has no action of its own: a search reads the figures again.
+    connect(suiButton3, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void MonthlyStatsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_shown) return;
+    m_shown = true;
+    if (QWidget* owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
+    DateTimePicker1->setDate(m_ctx.today());
+    DateTimePicker2->setDate(m_ctx.today());
+    startSearch(startHeader());
+}
+
+bool MonthlyStatsWindow::startSearch(const QStringList& header)
+{
+    AdvStringGrid1->clear();
+    AdvStringGrid1->setColumnCount(header.size());
+    AdvStringGrid1->setHorizontalHeaderLabels(header);
+    setRows({});
+    if (DateTimePicker2->date() < DateTimePicker1->date()) {
+        m_ctx.messages().warning(QStringLiteral("검색 기간을 확인하시기 바랍니다."));
+        return false;
+    }
+    return true;
+}
+
+void MonthlyStatsWindow::setRows(const std::vector<QStringList>& rows)
+{
+    const int columns = AdvStringGrid1->columnCount();
+    AdvStringGrid1->setRowCount(static_cast<int>(rows.size()) + 1);
+    for (int r = 0; r < AdvStringGrid1->rowCount(); ++r) {
+        const QStringList cells = r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : QStringList();
+        for (int c = 0; c < columns; ++c) {
+            auto* item = new QTableWidgetItem(cells.value(c));
+            item->setTextAlignment(Qt::AlignVCenter | (c >= firstRightColumn() ? Qt::AlignRight : Qt::AlignLeft));
+            if (c == 0) item->setBackground(kFixedColumn);
+            AdvStringGrid1->setItem(r, c, item);
+        }
+    }
+}
+
+void MonthlyStatsWindow::fitColumns()
+{
+    AdvStringGrid1->resizeColumnsToContents();
+    for (int c = 0; c < AdvStringGrid1->columnCount(); ++c)
+        AdvStringGrid1->setColumnWidth(c, AdvStringGrid1->columnWidth(c) + 8);
+}
+
+void MonthlyStatsWindow::suiButton5Click()
+{
+    if (!startSearch(monthlyHeader())) return;
+    const QDate start = DateTimePicker1->date(), end = DateTimePicker2->date();
+    m_ctx.guarded([&] { setRows(monthlyRows(start, end)); });
+    fitColumns();
+}
+
+void MonthlyStatsWindow::BitBtn1Click()
+{
+    if (!startSearch(startHeader())) return;
+    const QDate start = DateTimePicker1->date(), end = DateTimePicker2->date();
+    m_ctx.guarded([&] { setRows(sumRows(start, end)); });
+    fitColumns();
+}
+
+void MonthlyStatsWindow::suiButton1Click()
+{
+    const QDate start = DateTimePicker1->date(), end = DateTimePicker2->date();
+    m_ctx.guarded([&] { preview(start, end); });
+}
+
+void MonthlyStatsWindow::suiButton4Click()
+{
+    SaveGridToExcel(m_ctx, this, *AdvStringGrid1->model(), windowTitle());
+}
+
+// ---------------------------------------------------------------------------
+// TfrmInStats
+
+TfrmInStats::TfrmInStats(AppContext& ctx, QWidget* owner)
+    : MonthlyStatsWindow(ctx, owner, QStringLiteral("헌금 항목 월별 통계"), 1184)
+{
+    setObjectName(QStringLiteral("frmInStats"));
+}
+
+QStringList TfrmInStats::startHeader() const { return MonthlyStats::incomeStartHeader(); }
+QStringList TfrmInStats::monthlyHeader() const { return MonthlyStats::incomeMonthlyHeader(); }
+
+void TfrmInStats::BuildMonthlyIncomeStats() { suiButton5Click(); }
+
+std::vector<QStringList> TfrmInStats::monthlyRows(const QDate& start, const QDate& end)
+{
+    TDM& dm = m_ctx.dm();
+    const std::vector<BudgetValue> kinds = MonthlyStats::readKindBudgets(dm);
+    return MonthlyStats::incomeMonthlyRows(MonthlyStats::readIncomeSums(dm, start, end), kinds,
+                                           m_ctx.session.DollarMode);
+}
+
+std::vector<QStringList> TfrmInStats::sumRows(const QDate& start, const QDate& end)
+{
+    return MonthlyStats::incomeSumRows(MonthlyStats::readIncomeSums(m_ctx.dm(), start, end), m_ctx.session.DollarMode);
+}
+
+ReportData TfrmInStats::PrepareMonthlyIncomePrint()
+{
+    TDM& dm = m_ctx.dm();
+    m_queryStats = MonthlyStats::incomePrintData(
+        MonthlyStats::readIncomeSums(dm, DateTimePicker1->date(), DateTimePicker2->date()),
+        MonthlyStats::readKindBudgets(dm), m_ctx.session.DollarMode);
+    return m_queryStats;
+}
+
+void TfrmInStats::preview(const QDate&, const QDate&)
+{
+    PrepareMonthlyIncomePrint();
+    longLivedReport<TfrmPrintInMonthly>()->preview(m_queryStats, this);
+}

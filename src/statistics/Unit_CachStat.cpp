@@ -1,0 +1,204 @@
+#include "statistics/Unit_CachStat.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/ExcelExport.h"
+#include "core/FiscalPeriod.h"
+#include "core/Formats.h"
+
+namespace {
+
+const int kDesignWidths[BudgetVsIncome::kColumns] = {64, 120, 81, 101, 109};
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumSize(96, 28);
+    return b;
+}
+
+QDateEdit* makePicker(QWidget* parent, const char* name)
+{
+    auto* p = new QDateEdit(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setCalendarPopup(true);
+    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    p->setMinimumWidth(110);
+    return p;
+}
+
+QLineEdit* makeTotalBox(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setMinimumWidth(120);
+    return e;
+}
+
+}  // namespace
+
+TFrmCashStat::TFrmCashStat(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::Window), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmCashStat"));
+    setWindowTitle(QStringLiteral("예산관리(수입지부)"));
+    setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+    resize(560, 520);
+    buildUi();
+    DateTimePicker1->setDate(m_ctx.today());
+    DateTimePicker2->setDate(m_ctx.today());
+}
+
+void TFrmCashStat::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    Panel1 = new QLabel(QStringLiteral("회기년도 예산관리(수입지부)"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setMinimumHeight(36);
+    Panel1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; background: #e8eef7;"));
+    layout->addWidget(Panel1);
+
+    auto* pickers = new QHBoxLayout;
+    DateTimePicker1 = makePicker(this, "DateTimePicker1");
+    Label3 = new QLabel(QStringLiteral("~"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    DateTimePicker2 = makePicker(this, "DateTimePicker2");
+    suiButton5 = makeButton(this, "suiButton5", "검색");
+    pickers->addWidget(DateTimePicker1);
+    pickers->addWidget(Label3);
+    pickers->addWidget(DateTimePicker2);
+    pickers->addSpacing(8);
+    pickers->addWidget(suiButton5);
+    pickers->addStretch(1);
+    layout->addLayout(pickers);
+
+    XStringGrid1 = new QTableWidget(0, BudgetVsIncome::kColumns, this);
+    XStringGrid1->setObjectName(QStringLiteral("XStringGrid1"));
+    XStringGrid1->setHorizontalHeaderLabels(BudgetVsIncome::header());
+    XStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    XStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    XStringGrid1->verticalHeader()->setVisible(false);
+    XStringGrid1->verticalHeader()->setDefaultSectionSize(21);
+    XStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    XStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #b4b4b4; }"
+                                               "QHeaderView::section { background: #e6e6e6; padding: 3px;"
+                                               " border: 1px solid #b4b4b4; font-weight: bold; }"));
+    for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->setColumnWidth(c, kDesignWidths[c]);
+    layout->addWidget(XStringGrid1, 1);
+
+    auto* totals = new QHBoxLayout;
+    CurrencyEdit1 = makeTotalBox(this, "CurrencyEdit1");
+    CurrencyEdit2 = makeTotalBox(this, "CurrencyEdit2");
+    StaticText1 = new QLabel(QStringLiteral("%"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StaticText1->setFrameShape(QFrame::StyledPanel);
+    StaticText1->setMinimumWidth(70);
+    CurrencyEdit3 = makeTotalBox(this, "CurrencyEdit3");
+    totals->addStretch(1);
+    for (QWidget* w : {static_cast<QWidget*>(CurrencyEdit1), static_cast<QWidget*>(CurrencyEdit2),
+                       static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(CurrencyEdit3)})
+        totals->addWidget(w);
+    layout->addLayout(totals);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn2 = makeButton(this, "BitBtn2", "Excel 화일저장");
+    BitBtn8 = makeButton(this, "BitBtn8", "닫기");
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn8);
+    layout->addLayout(buttons);
+
+    connect(suiButton5, &QPushButton::clicked, this, [this] { suiButton5Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFrmCashStat::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFrmCashStat::FormShow()
+{
+    m_ctx.guarded([this] {
+        m_term = m_ctx.dm().ReadCodeValue(20);
+        Panel1->setText(QStringLiteral("회기년도(") + m_term + QStringLiteral(") 예산관리(수입지부)"));
+        const std::optional<FiscalBounds> fiscal = fiscalBounds(m_term);
+        resetGrid();
+        if (!fiscal) {
+            m_ctx.messages().warningYes(QString::fromUtf8(kFiscalPeriodMissing));
+            return;
+        }
+        DateTimePicker1->setDate(fiscal->start);
+        DateTimePicker2->setDate(fiscal->end);
+        BuildBudgetVsIncome(fiscal->start, fiscal->end);
+    });
+}
+
+void TFrmCashStat::suiButton5Click()
+{
+    resetGrid();
+    m_ctx.guarded([this] { BuildBudgetVsIncome(DateTimePicker1->date(), DateTimePicker2->date()); });
+}
+
+void TFrmCashStat::resetGrid()
+{
+    XStringGrid1->clearContents();
+    XStringGrid1->setRowCount(0);
+    XStringGrid1->setHorizontalHeaderLabels(BudgetVsIncome::header());
+}
+
+void TFrmCashStat::BuildBudgetVsIncome(const QDate& start, const QDate& end)
+{
+    TDM& dm = m_ctx.dm();
+    const auto income = BudgetVsIncome::readIncome(dm, start, end);
+    const auto budget = BudgetVsIncome::readBudget(dm, m_term);
+    const BudgetVsIncome::Result r =
+        BudgetVsIncome::build(budget, income, m_ctx.session.DollarMode, StaticText1->text());
+
+    XStringGrid1->setRowCount(int(r.rows.size()));
+    for (int i = 0; i < int(r.rows.size()); ++i) {
+        for (int c = 0; c < BudgetVsIncome::kColumns; ++c) {
+            auto* item = new QTableWidgetItem(r.rows[size_t(i)].at(c));
+            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
+            XStringGrid1->setItem(i, c, item);
+        }
+    }
+    QFont bold = XStringGrid1->font();
+    bold.setBold(true);
+    for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->item(int(r.rows.size()) - 1, c)->setFont(bold);
+
+    CurrencyEdit1->setText(r.budgetBox);
+    CurrencyEdit2->setText(r.incomeBox);
+    CurrencyEdit3->setText(r.differenceBox);
+    StaticText1->setText(r.percentLabel);
+    if (r.budgetMissing)
+        m_ctx.messages().plain(QStringLiteral("환경설정 >> 예산 설정>> 금년 회기 저장을 설정하시기 바랍니다."),
+                               QStringLiteral("설정 확인"));
+}
+
+void TFrmCashStat::BitBtn2Click()
+{
+    SaveGridToExcel(m_ctx, this, *XStringGrid1->model(), QStringLiteral("예산관리(수입지부)"));
+}

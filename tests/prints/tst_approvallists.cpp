@@ -1,0 +1,417 @@
+// The approval list window "결제용 헌금목록": every offering of the period with
+// its amount on the real database, the horizontal form with two columns per
+// kind, the window driven by its controls, its workbook read back and its two
+// printed lists read from their PDFs.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "admin/WindowDriver.h"
+#include "core/Screens.h"
+#include "offering/EntryWidgets.h"
+#include "prints/BulletinLists.h"
+#include "prints/PrintCashSign.h"
+#include "prints/PrintSignLayouts.h"
+
+using namespace WindowDriver;
+using BulletinLists::Giver;
+using OfferingSearch::Field;
+using OfferingSearch::KindOrder;
+
+namespace {
+
+const QString kChurch = QStringLiteral("CH001");
+
+void give(const char* name, const char* day, const char* kind, double cash, int anonymous = 0,
+          const QString& church = kChurch)
+{
+    Fixture::offering(church, 1, QString::fromUtf8(name), QString::fromLatin1(day), QString::fromUtf8(kind), cash,
+                      anonymous);
+}
+
+QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+BulletinLists::Request kindRequest(const char* kind, KindOrder order = KindOrder::ByKind)
+{
+    BulletinLists::Request r;
+    r.first = day("2024-05-01");
+    r.last = day("2024-05-31");
+    r.kind = QString::fromUtf8(kind);
+    r.order = order;
+    return r;
+}
+
+// "kind:name=cash" per row.
+QStringList listed(const std::vector<Giver>& rows)
+{
+    QStringList out;
+    for (const Giver& g : rows) out << g.kind + u':' + g.name + u'=' + QString::number(g.cash);
+    return out;
+}
+
+QString squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+QStringList squeezedLines(const QString& pdf)
+{
+    QStringList lines;
+    for (const QString& line : pdfText(pdf).split(u'\n'))
+        if (const QString s = squeezed(line); !s.isEmpty()) lines << s;
+    return lines;
+}
+
+}  // namespace
+
+class TestApprovalLists : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TCashPrintForSign> w;
+    QTemporaryDir dir;
+
+    TCashPrintForSign& window()
+    {
+        if (!w) {
+            w = std::make_unique<TCashPrintForSign>(**t);
+            w->show();
+        }
+        return *w;
+    }
+    QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
+    QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
+    void period(const char* first, const char* last)
+    {
+        child<QDateEdit>(&window(), "DateTimePicker1")->setDate(day(first));
+        child<QDateEdit>(&window(), "DateTimePicker2")->setDate(day(last));
+    }
+    void chooseKind(const char* kind)
+    {
+        auto* box = child<QComboBox>(&window(), "ComboBox7");
+        box->setCurrentIndex(box->findText(QString::fromUtf8(kind)));
+        QCOMPARE(box->currentText(), QString::fromUtf8(kind));
+    }
+    QStringList heads()
+    {
+        QStringList h;
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            h << (grid()->horizontalHeaderItem(c) ? grid()->horizontalHeaderItem(c)->text() : QString());
+        return h;
+    }
+    QString previewPdf(const char* button, const QString& name)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+        t->platform->nextSavePath = path;
+        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
+            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
+            QVERIFY(save);
+            save->trigger();
+        });
+        click(&window(), button);
+        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty()) {
+            QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
+            QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
+        }
+        return *seen && QFile::exists(path) ? path : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("QUORINEL_NO_UPDATER", "1");
+        useProgramFonts();
+        QVERIFY(koreanFontInstalled());
+    }
+
+    void init()
+    {
+        w.reset();
+        TestDatabase::instance().truncateAll();
+        t = std::make_unique<TestContext>(kChurch, 1);
+        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
+        Fixture::kind(kChurch, QStringLiteral("감사헌금"));
+        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
+        Fixture::kind(kChurch, QStringLiteral("선교헌금"));
+    }
+
+    void cleanup() { w.reset(); }
+
+    // ---- the list, without a window ----
+
+    void everyOfferingIsListed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all by kind") << "전체헌금" << 0
+                                     << QStringList{"감사헌금:김성도=500", "주일헌금:김성도=1000", "주일헌금:김성도=3000",
+                                                    "주일헌금:박성도=2000"};
+        QTest::newRow("all by amount") << "전체헌금" << 1
+                                       << QStringList{"주일헌금:김성도=3000", "주일헌금:박성도=2000",
+                                                      "주일헌금:김성도=1000", "감사헌금:김성도=500"};
+        QTest::newRow("one kind") << "감사헌금" << 0 << QStringList{"감사헌금:김성도=500"};
+        QTest::newRow("separate kind by name") << "건축헌금" << 0 << QStringList{"건축헌금:박성도=9000"};
+    }
+
+    void everyOfferingIsListed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, order);
+        QFETCH(QStringList, expected);
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        give("김성도", "2024-05-12", "주일헌금", 3000);
+        give("박성도", "2024-05-12", "주일헌금", 2000);
+        give("김성도", "2024-05-31", "감사헌금", 500);
+        give("박성도", "2024-05-12", "건축헌금", 9000);
+        give("이성도", "2024-06-01", "주일헌금", 7000);
+        give("최성도", "2024-05-12", "주일헌금", 7000, 0, "CH002");
+        auto r = kindRequest("");
+        r.kind = kind;
+        r.order = order ? KindOrder::ByAmount : KindOrder::ByKind;
+        const auto rows = BulletinLists::approvalOfferings(t->dm(), r);
+        QCOMPARE(listed(rows), expected);
+    }
+
+    void gridShowsAnonymousOnlyWhenAsked()
+    {
+        const std::vector<Giver> rows{{QStringLiteral("김성도"), true, QStringLiteral("주일헌금"), 1000},
+                                      {QStringLiteral("박성도"), false, QStringLiteral("주일헌금"), 12.5}};
+        const auto shown = BulletinLists::approvalGridRows(rows, true, false);
+        QCOMPARE(shown.size(), std::size_t(4));
+        QCOMPARE(shown[0], (QStringList{"", "성명", "헌금종류", "금액"}));
+        QCOMPARE(shown[1], (QStringList{"", "익명", "주일헌금", "1,000"}));
+        QCOMPARE(BulletinLists::approvalGridRows(rows, false, false)[1][1], QStringLiteral("김성도"));
+        QCOMPARE(BulletinLists::approvalGridRows(rows, false, true)[2][3], QStringLiteral("12.5"));
+        QCOMPARE(BulletinLists::approvalGridRows({}, false, false).size(), std::size_t(0));
+    }
+
+    void horizontalFormForTwoKinds()
+    {
+        std::vector<BulletinLists::KindRows> kinds(3);
+        kinds[0].kind = QStringLiteral("감사헌금");
+        kinds[1].kind = QStringLiteral("선교헌금");  // no rows: no columns
+        kinds[2].kind = QStringLiteral("주일헌금");
+        for (double cash : {1000.0, 2000.0, 3000.5})
+            kinds[0].rows.push_back({QStringLiteral("김성도"), cash > 2500, kinds[0].kind, cash});
+        for (int i = 0; i < 5; ++i)
+            kinds[2].rows.push_back({QStringLiteral("성도%1").arg(i), false, kinds[2].kind, 100.0 * (i + 1)});
+        const auto grid = BulletinLists::horizontalAmounts(kinds, true, false);
+        QCOMPARE(grid.size(), std::size_t(7));
+        QCOMPARE(grid[0], (QStringList{"", "감사헌금(3)", "헌금금액[6,001]", "주일헌금(5)", "헌금금액[1,500]"}));
+        QCOMPARE(grid[3], (QStringList{"", "익명", "3,001", "성도2", "300"}));
+        QCOMPARE(grid[4], (QStringList{"", "", "", "성도3", "400"}));
+        QCOMPARE(grid[6], (QStringList{"", "", "", "", ""}));
+        // Dollar mode keeps the decimals of the kind's total.
+        QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[0][2], QStringLiteral("헌금금액[6,000.5]"));
+        QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[3][1], QStringLiteral("김성도"));
+    }
+
+    // ---- the window ----
+
+    void windowKeepsTheSearchControls()
+    {
+        window();
+        QCOMPARE(window().windowTitle(), QStringLiteral("결제용 헌금목록"));
+        QCOMPARE(child<QLabel>(&window(), "Panel3")->text(), QStringLiteral("결제용 헌금목록"));
+        QCOMPARE(child<QCheckBox>(&window(), "CheckBox1")->text(), QStringLiteral("익명으로 출력"));
+        QCOMPARE(child<QComboBox>(&window(), "ComboBox6")->currentIndex(), 1);
+        QCOMPARE(child<QComboBox>(&window(), "ComboBox7")->itemText(0), QStringLiteral("전체헌금"));
+        QCOMPARE(child<QPushButton>(&window(), "BitBtn5")->text(), QStringLiteral("미리보기1"));
+        QCOMPARE(child<QPushButton>(&window(), "BitBtn4")->text(), QStringLiteral("미리보기2"));
+        QCOMPARE(child<QPushButton>(&window(), "BitBtn2")->text(), QStringLiteral("Excel 화일저장"));
+        QVERIFY(child<QPlainTextEdit>(&window(), "Memo1")->toPlainText().startsWith(
+            QStringLiteral("헌금 종류를 선택하시면 해당 헌금에 대한 총 \n합계를")));
+    }
+
+    void searchFillsGridAndTotals_data()
+    {
+        QTest::addColumn<bool>("anonymous");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("names") << false << "김성도";
+        QTest::newRow("anonymous") << true << "익명";
+    }
+
+    void searchFillsGridAndTotals()
+    {
+        QFETCH(bool, anonymous);
+        QFETCH(QString, shownName);
+        give("김성도", "2024-05-12", "주일헌금", 1000, 1);
+        give("박성도", "2024-05-12", "주일헌금", 2500);
+        give("박성도", "2024-05-12", "건축헌금", 9000);
+        period("2024-05-01", "2024-05-31");
+        child<QCheckBox>(&window(), "CheckBox1")->setChecked(anonymous);
+        click(&window(), "BitBtn1");
+        QCOMPARE(heads(), (QStringList{"", "성명", "헌금종류", "금액"}));
+        QCOMPARE(grid()->rowCount(), 3);
+        QCOMPARE(rowTexts(grid(), 0), (QStringList{"", shownName, "주일헌금", "1,000"}));
+        QCOMPARE(rowTexts(grid(), 1), (QStringList{"", "박성도", "주일헌금", "2,500"}));
+        QCOMPARE(edit("Edit2"), QStringLiteral("2"));
+        QCOMPARE(edit("Edit1"), QStringLiteral("3,500"));
+        QCOMPARE(window().m_iCashSumValue, 3500.0);
+        if (anonymous) shot(&window(), QStringLiteral("approval_window"));
+    }
+
+    void dollarAmountsKeepTheirDecimals()
+    {
+        t->ctx->session.DollarMode = true;
+        give("김성도", "2024-05-12", "주일헌금", 12.5);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(rowTexts(grid(), 0).value(3), QStringLiteral("12.5"));
+        QCOMPARE(edit("Edit1"), QStringLiteral("12.5"));
+        const QString pdf = previewPdf("BitBtn5", QStringLiteral("approval_dollar"));
+        QVERIFY(!pdf.isEmpty());
+        const QString text = squeezed(pdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("김성도12.5")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("총합계:12.5$")), qPrintable(text));
+    }
+
+    void searchByNameIsRefusedAndPreviewShowsTheLastResult()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "감사헌금", 2000);
+        period("2024-05-01", "2024-05-31");
+        chooseKind("주일헌금");
+        click(&window(), "BitBtn1");
+        child<QComboBox>(&window(), "ComboBox6")->setCurrentIndex(0);
+        child<QLineEdit>(&window(), "Edit5")->setText(QStringLiteral("박성도"));
+        const QString pdf = previewPdf("BitBtn5", QStringLiteral("approval_byname"));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(t->messages->texts(), QStringList{"검색조건을 헌금종류으로 설정하십시요."});
+        QCOMPARE(grid()->rowCount(), 0);
+        const QString text = squeezed(pdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("성명:박성도")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("김성도1,000")));
+        QVERIFY(!text.contains(QStringLiteral("2,000")));
+    }
+
+    void periodInWrongOrderWarns()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        period("2024-05-31", "2024-05-01");
+        click(&window(), "BitBtn1");
+        QCOMPARE(t->messages->texts(), QStringList{"검색기간을 정확하게 입력하십시요"});
+        QCOMPARE(grid()->rowCount(), 0);
+    }
+
+    void enterInADateFieldSearches()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        auto* last = child<QDateEdit>(&window(), "DateTimePicker2");
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(grid()->rowCount(), 2);
+    }
+
+    void twoColumnListPrintsRecordedNamesAndTheTotal()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000, 1);
+        give("박성도", "2024-05-12", "감사헌금", 25000);
+        give("이성도", "2024-05-12", "건축헌금", 90000);
+        period("2024-05-01", "2024-05-31");
+        child<QCheckBox>(&window(), "CheckBox1")->setChecked(true);
+        const QString pdf = previewPdf("BitBtn5", QStringLiteral("approval_plain"));
+        QVERIFY(!pdf.isEmpty());
+        const QString text = squeezed(pdfText(pdf));
+        for (const char* expected : {"결제용헌금명세표", "회계", "재정부장", "당회장", "검색기간:2024-05-01~2024-05-31",
+                                     "헌금종류:전체헌금", "재정위원:", "성명금액", "박성도25,000", "김성도1,000",
+                                     "총합계:26,000원", "출력일자2024-05-12", "Page1"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!text.contains(QStringLiteral("익명")));
+        QVERIFY(!text.contains(QStringLiteral("이성도")));
+    }
+
+    void groupedListHasSubtotalsAndRepeatsTheKind()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 9000);
+        give("박성도", "2024-05-12", "감사헌금", 5000);
+        give("이성도", "2024-05-12", "주일헌금", 1000);
+        give("최성도", "2024-05-12", "주일헌금", 500);
+        period("2024-05-01", "2024-05-31");
+        child<RadioGroup>(&window(), "RadioGroup1")->setItemIndex(1);
+        const QString pdf = previewPdf("BitBtn4", QStringLiteral("approval_grouped"));
+        QVERIFY(!pdf.isEmpty());
+        const QStringList lines = squeezedLines(pdf);
+        const int first = lines.indexOf(QStringLiteral("주일헌금"));
+        QVERIFY2(first >= 0, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.mid(first, 11),
+                 (QStringList{"주일헌금", "김성도9,000", "1명소계:9,000원", "감사헌금", "박성도5,000", "1명소계:5,000원",
+                              "주일헌금", "이성도1,000", "최성도500", "2명소계:1,500원", "4명합계:15,500원"}));
+    }
+
+    void excelExportsTheGridAsShown()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        chooseKind("주일헌금");
+        click(&window(), "BitBtn1");
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->messages->shown.size(), 0);
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QList<QStringList> book = readWorkbook(t->platform->opened.first());
+        QVERIFY2(book[1].join(u'|').contains(QStringLiteral("주일헌금|일자 2024-05-01~2024-05-31")),
+                 qPrintable(book[1].join(u'|')));
+        QCOMPARE(book[2].mid(1, 3), (QStringList{"성명", "헌금종류", "금액"}));
+        QCOMPARE(book[3].mid(1, 3), (QStringList{"김성도", "주일헌금", "1,000"}));
+    }
+
+    void horizontalExcelIncludesSeparateKinds()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000, 1);
+        give("박성도", "2024-05-13", "주일헌금", 2000);
+        give("이성도", "2024-05-12", "건축헌금", 90000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(grid()->rowCount(), 3);  // the separately managed kind is not in the grid
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->messages->texts(), QStringList{"가로형태 내보내기가 가능합니다. 진행하시겠습니까?"});
+        const QList<QStringList> book = readWorkbook(t->platform->opened.first());
+        QCOMPARE(book[2].mid(1, 4), (QStringList{"건축헌금(1)", "헌금금액[90,000]", "주일헌금(2)", "헌금금액[3,000]"}));
+        QCOMPARE(book[3].mid(1, 4), (QStringList{"이성도", "90,000", "김성도", "1,000"}));
+        QCOMPARE(book[4].mid(1, 4), (QStringList{"", "", "박성도", "2,000"}));
+        shot(&window(), QStringLiteral("approval_horizontal"));
+    }
+
+    void horizontalFormChecksThePeriod()
+    {
+        period("2024-05-31", "2024-05-01");
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->messages->texts(),
+                 (QStringList{"가로형태 내보내기가 가능합니다. 진행하시겠습니까?", "검색기간을 정확하게 입력하십시요"}));
+        QCOMPARE(t->platform->opened.size(), 0);
+    }
+
+    void layoutsSwitchMasksAndUnits()
+    {
+        TfrmPrintSign2 layout(**t);
+        QCOMPARE(layout.unitText(), QStringLiteral("원"));
+        layout.setDollarMode(true);
+        QCOMPARE(layout.unitText(), QStringLiteral("$"));
+        QCOMPARE(layout.layout().detail.elements[1].numberMask, QStringLiteral("###,###.##"));
+        layout.setDollarMode(false);
+        QCOMPARE(layout.layout().detail.elements[1].numberMask, QStringLiteral("###,###"));
+        QCOMPARE(layout.layout().columns, 2);
+        QCOMPARE(layout.layout().documentName, QStringLiteral("결제용 헌금 목록"));
+    }
+
+    void registeredForTheMainWindow()
+    {
+        ScreenRegistry registry;
+        registerAllScreens(registry);
+        const ScreenFactory* factory = registry.find(QStringLiteral("TCashPrintForSign"));
+        QVERIFY(factory);
+        std::unique_ptr<QWidget> made(factory->create(**t, nullptr));
+        QVERIFY(qobject_cast<TCashPrintForSign*>(made.get()));
+    }
+};
+
+QTEST_MAIN(TestApprovalLists)
+#include "tst_approvallists.moc"

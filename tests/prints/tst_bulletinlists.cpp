@@ -1,0 +1,463 @@
+// The bulletin list window "주보용 헌금 목록": the distinct givers per kind on
+// the real database, the horizontal form, the window driven by its controls,
+// its workbook read back and its two printed lists read from their PDFs.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "admin/WindowDriver.h"
+#include "core/Cash.h"
+#include "core/Screens.h"
+#include "core/Startup.h"
+#include "offering/EntryWidgets.h"
+#include "prints/BulletinLists.h"
+#include "prints/PrintAdvLayouts.h"
+#include "prints/PrintCashAd.h"
+#include "prints/PrintCashSign.h"
+#include "prints/PrintSignLayouts.h"
+
+using namespace WindowDriver;
+using BulletinLists::Giver;
+using OfferingSearch::Field;
+using OfferingSearch::KindOrder;
+
+namespace {
+
+const QString kChurch = QStringLiteral("CH001");
+
+void give(const char* name, const char* day, const char* kind, double cash, int anonymous = 0,
+          const QString& church = kChurch)
+{
+    Fixture::offering(church, 1, QString::fromUtf8(name), QString::fromLatin1(day), QString::fromUtf8(kind), cash,
+                      anonymous);
+}
+
+QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+BulletinLists::Request kindRequest(const char* kind, KindOrder order = KindOrder::ByKind)
+{
+    BulletinLists::Request r;
+    r.first = day("2024-05-01");
+    r.last = day("2024-05-31");
+    r.field = Field::Kind;
+    r.kind = QString::fromUtf8(kind);
+    r.order = order;
+    return r;
+}
+
+// "kind:name" per row, as shown.
+QStringList shown(const std::vector<Giver>& rows)
+{
+    QStringList out;
+    for (const Giver& g : rows) out << g.kind + u':' + BulletinLists::shownName(g, true);
+    return out;
+}
+
+QString squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+}  // namespace
+
+class TestBulletinLists : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TCashPrintForAd> w;
+    QTemporaryDir dir;
+
+    TCashPrintForAd& window()
+    {
+        if (!w) {
+            w = std::make_unique<TCashPrintForAd>(**t);
+            w->show();
+        }
+        return *w;
+    }
+    QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
+    void period(const char* first, const char* last)
+    {
+        child<QDateEdit>(&window(), "DateTimePicker1")->setDate(day(first));
+        child<QDateEdit>(&window(), "DateTimePicker2")->setDate(day(last));
+    }
+    void chooseKind(const char* kind)
+    {
+        auto* box = child<QComboBox>(&window(), "ComboBox7");
+        box->setCurrentIndex(box->findText(QString::fromUtf8(kind)));
+        QCOMPARE(box->currentText(), QString::fromUtf8(kind));
+    }
+    QStringList heads()
+    {
+        QStringList h;
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            h << (grid()->horizontalHeaderItem(c) ? grid()->horizontalHeaderItem(c)->text() : QString());
+        return h;
+    }
+    // The preview of `button` saved through "PDF로 저장"; empty when no preview came up.
+    QString previewPdf(const char* button, const QString& name)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+        t->platform->nextSavePath = path;
+        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
+            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
+            QVERIFY(save);
+            save->trigger();
+        });
+        click(&window(), button);
+        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty()) {
+            QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
+            QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
+        }
+        return *seen && QFile::exists(path) ? path : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("QUORINEL_NO_UPDATER", "1");
+        useProgramFonts();
+        QVERIFY(koreanFontInstalled());
+    }
+
+    void init()
+    {
+        w.reset();
+        TestDatabase::instance().truncateAll();
+        t = std::make_unique<TestContext>(kChurch, 1);
+        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
+        Fixture::kind(kChurch, QStringLiteral("감사헌금"));
+        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
+        Fixture::kind(kChurch, QStringLiteral("선교헌금"));
+    }
+
+    void cleanup() { w.reset(); }
+
+    // ---- the list, without a window ----
+
+    void giverIsListedOncePerKind()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        give("김성도", "2024-05-12", "주일헌금", 2000);
+        give("김성도", "2024-05-12", "감사헌금", 5000);
+        give("박성도", "2024-05-12", "주일헌금", 3000);
+        give("이성도", "2024-04-30", "주일헌금", 3000);        // before the period
+        give("최성도", "2024-05-12", "주일헌금", 3000, 0, "CH002");  // another church
+        QCOMPARE(shown(BulletinLists::bulletinNames(t->dm(), kindRequest("전체헌금"))),
+                 (QStringList{"감사헌금:김성도", "주일헌금:김성도", "주일헌금:박성도"}));
+        QCOMPARE(shown(BulletinLists::bulletinNames(t->dm(), kindRequest("주일헌금"))),
+                 (QStringList{"주일헌금:김성도", "주일헌금:박성도"}));
+    }
+
+    void anonymousGiftsShowOncePerRecordedName()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000, 1);
+        give("김성도", "2024-05-12", "주일헌금", 1000, 1);
+        give("박성도", "2024-05-12", "주일헌금", 1000, 1);
+        give("김성도", "2024-05-12", "주일헌금", 1000, 0);
+        QCOMPARE(shown(BulletinLists::bulletinNames(t->dm(), kindRequest("주일헌금"))),
+                 (QStringList{"주일헌금:김성도", "주일헌금:익명", "주일헌금:익명"}));
+    }
+
+    void kindIsMatchedExactly()
+    {
+        Fixture::kind(kChurch, QStringLiteral("주일헌금2"));
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "주일헌금2", 1000);
+        give("최성도", "2024-05-12", "주일%", 1000);
+        QCOMPARE(shown(BulletinLists::bulletinNames(t->dm(), kindRequest("주일헌금"))), QStringList{"주일헌금:김성도"});
+        QCOMPARE(shown(BulletinLists::bulletinNames(t->dm(), kindRequest("주일%"))), QStringList{"주일%:최성도"});
+    }
+
+    void orderByAmountUsesTheGiversTotalOfTheKind()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 3000);
+        give("김성도", "2024-05-12", "주일헌금", 3000);
+        give("박성도", "2024-05-12", "주일헌금", 5000);
+        give("이성도", "2024-05-12", "감사헌금", 4000);
+        QCOMPARE(shown(BulletinLists::bulletinNames(t->dm(), kindRequest("전체헌금", KindOrder::ByAmount))),
+                 (QStringList{"주일헌금:김성도", "주일헌금:박성도", "감사헌금:이성도"}));
+    }
+
+    void horizontalFormHasOneColumnPerKindWithRows_data()
+    {
+        QTest::addColumn<bool>("keepEmpty");
+        QTest::addColumn<QStringList>("heads");
+        QTest::newRow("kinds without rows left out") << false
+                                                     << QStringList{"", "감사헌금(1)", "건축헌금(2)", "주일헌금(3)"};
+        QTest::newRow("kinds without rows kept")
+            << true << QStringList{"", "감사헌금(1)", "건축헌금(2)", "선교헌금(0)", "주일헌금(3)"};
+    }
+
+    void horizontalFormHasOneColumnPerKindWithRows()
+    {
+        QFETCH(bool, keepEmpty);
+        QFETCH(QStringList, heads);
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "주일헌금", 1000, 1);
+        give("가성도", "2024-05-12", "주일헌금", 1000);
+        give("김성도", "2024-05-12", "감사헌금", 1000);
+        give("김성도", "2024-05-12", "건축헌금", 1000);
+        give("나성도", "2024-05-12", "건축헌금", 1000);
+        const auto kinds = BulletinLists::rowsPerKind(t->dm(), t->dm().QueryCodeList(14), day("2024-05-01"),
+                                                      day("2024-05-31"), true);
+        const auto grid = BulletinLists::horizontalNames(kinds, keepEmpty);
+        QCOMPARE(grid.size(), std::size_t(5));  // the longest kind (3) + 2
+        QCOMPARE(grid[0], heads);
+        const int sunday = static_cast<int>(heads.indexOf(QStringLiteral("주일헌금(3)")));
+        QStringList column;
+        for (const QStringList& row : grid) column << row[sunday];
+        QCOMPARE(column, (QStringList{"주일헌금(3)", "가성도", "김성도", "익명", ""}));
+        QCOMPARE(grid[2][2], QStringLiteral("나성도"));
+        QCOMPARE(grid[2][1], QString());
+    }
+
+    void headCellCountsTheRows()
+    {
+        std::vector<Giver> rows(25, Giver{QStringLiteral("김성도"), false, QStringLiteral("주일헌금"), 0});
+        const auto grid = BulletinLists::bulletinGridRows(QStringLiteral("주일헌금"), rows);
+        QCOMPARE(grid.size(), std::size_t(27));
+        QCOMPARE(grid[0], (QStringList{"", "주일헌금(25)"}));
+        QCOMPARE(BulletinLists::bulletinGridRows(QStringLiteral("주일헌금"), {}).size(), std::size_t(0));
+    }
+
+    // ---- the window ----
+
+    void showingSetsKindSearchAndKindList()
+    {
+        window();
+        QCOMPARE(child<QComboBox>(&window(), "ComboBox6")->currentIndex(), 1);
+        QVERIFY(child<QComboBox>(&window(), "ComboBox7")->isVisible());
+        QVERIFY(!child<QLineEdit>(&window(), "Edit5")->isVisible());
+        auto* kinds = child<QComboBox>(&window(), "ComboBox7");
+        QStringList items;
+        for (int i = 0; i < kinds->count(); ++i) items << kinds->itemText(i);
+        QCOMPARE(items, (QStringList{"전체헌금", "감사헌금", "건축헌금", "선교헌금", "주일헌금"}));
+        QCOMPARE(child<QDateEdit>(&window(), "DateTimePicker1")->date(), t->fixedNow.date());
+        child<QComboBox>(&window(), "ComboBox6")->setCurrentIndex(0);
+        QVERIFY(child<QLineEdit>(&window(), "Edit5")->isVisible());
+        QVERIFY(!kinds->isVisible());
+    }
+
+    void searchFillsTheGrid()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("김성도", "2024-05-12", "감사헌금", 1000, 1);
+        give("박성도", "2024-05-12", "건축헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(heads(), (QStringList{"", "전체헌금(2)"}));
+        QCOMPARE(columnTexts(grid(), 1), (QStringList{"익명", "김성도", ""}));
+        QCOMPARE(child<QLineEdit>(&window(), "Edit2")->text(), QStringLiteral("2"));
+        shot(&window(), QStringLiteral("bulletin_window"));
+    }
+
+    void searchByNameIsRefused()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(grid()->rowCount(), 2);
+        child<QComboBox>(&window(), "ComboBox6")->setCurrentIndex(0);
+        click(&window(), "BitBtn1");
+        QCOMPARE(t->messages->last(), QStringLiteral("검색조건을 헌금종류으로 설정하십시요."));
+        QCOMPARE(grid()->rowCount(), 0);
+    }
+
+    void periodInWrongOrderWarns()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        period("2024-05-31", "2024-05-01");
+        click(&window(), "BitBtn1");
+        QCOMPARE(t->messages->texts(), QStringList{"검색기간을 정확하게 입력하십시요"});
+        QCOMPARE(grid()->rowCount(), 0);
+    }
+
+    void enterInTheNameBoxRunsTheNameQuery()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("김성도", "2024-05-12", "감사헌금", 1000);
+        give("박성도", "2024-05-12", "감사헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        child<QComboBox>(&window(), "ComboBox6")->setCurrentIndex(0);
+        auto* name = child<QLineEdit>(&window(), "Edit5");
+        name->setText(QStringLiteral(" 김성도 "));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(&window(), "Edit2")->text(), QStringLiteral("2"));
+        QCOMPARE(shown(window().result()), (QStringList{"감사헌금:김성도", "주일헌금:김성도"}));
+        // The preview after it warns about the search field, then prints these names.
+        const QString pdf = previewPdf("BitBtn5", QStringLiteral("bulletin_byname"));
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(t->messages->last(), QStringLiteral("검색조건을 헌금종류으로 설정하십시요."));
+        const QString text = squeezed(pdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("헌금종류:김성도")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("김성도")), 3);
+        QVERIFY(!text.contains(QStringLiteral("박성도")));
+    }
+
+    void plainListPrintsFourColumnsOfNames()
+    {
+        // 100 names fill the four columns of the first page.
+        for (int i = 0; i < 100; ++i)
+            Fixture::offering(kChurch, 1, QStringLiteral("성도%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("2024-05-12"),
+                              QStringLiteral("주일헌금"), 1000, 0);
+        give("가성도", "2024-05-12", "건축헌금", 1000);
+        give("나성도", "2024-05-12", "감사헌금", 1000, 1);
+        period("2024-05-01", "2024-05-31");
+        const QString pdf = previewPdf("BitBtn5", QStringLiteral("bulletin_plain"));
+        QVERIFY(!pdf.isEmpty());
+        const QString text = squeezed(pdfText(pdf));
+        for (const char* expected : {"주보용헌금명세표", "결", "재", "회계", "재정부장", "당회장",
+                                     "검색기간:2024-05-01~2024-05-31", "헌금종류:전체헌금", "재정위원:", "인",
+                                     "성명", "익명", "성도00", "성도99", "출력일자2024-05-12", "Page1"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!text.contains(QStringLiteral("가성도")));  // separately managed
+        QVERIFY(!text.contains(QStringLiteral("나성도")));  // anonymous
+        // Four column heads on the page.
+        QVERIFY(text.count(QStringLiteral("성명")) >= 4);
+    }
+
+    void groupedListRepeatsTheKindWhenItChanges()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 9000);
+        give("박성도", "2024-05-12", "감사헌금", 5000);
+        give("이성도", "2024-05-12", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        RadioGroup* order = child<RadioGroup>(&window(), "RadioGroup1");
+        order->setItemIndex(1);
+        const QString pdf = previewPdf("BitBtn4", QStringLiteral("bulletin_grouped"));
+        QVERIFY(!pdf.isEmpty());
+        QStringList lines;
+        for (const QString& line : pdfText(pdf).split(u'\n'))
+            if (const QString s = squeezed(line); !s.isEmpty()) lines << s;
+        const int first = lines.indexOf(QStringLiteral("주일헌금"));
+        QVERIFY2(first >= 0, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.mid(first, 9), (QStringList{"주일헌금", "김성도", "1명", "감사헌금", "박성도", "1명", "주일헌금",
+                                                   "이성도", "1명"}));
+    }
+
+    void groupedListCountsNamesPerKind()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "감사헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        const QString pdf = previewPdf("BitBtn4", QStringLiteral("bulletin_grouped_counts"));
+        const QString text = squeezed(pdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("감사헌금박성도1명주일헌금김성도박성도2명")), qPrintable(text));
+    }
+
+    void excelExportsTheGridAsShown()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        chooseKind("주일헌금");
+        click(&window(), "BitBtn1");
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->messages->shown.size(), 0);  // no question for one kind
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QList<QStringList> book = readWorkbook(t->platform->opened.first());
+        QVERIFY2(book[1].join(u'|').contains(QStringLiteral("주일헌금|일자 2024-05-01~2024-05-31")),
+                 qPrintable(book[1].join(u'|')));
+        QCOMPARE(book[2].value(1), QStringLiteral("주일헌금(2)"));
+        QCOMPARE(book[3].value(1), QStringLiteral("김성도"));
+        QCOMPARE(book[4].value(1), QStringLiteral("박성도"));
+    }
+
+    void excelOffersTheHorizontalFormForAllOfferings_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void excelOffersTheHorizontalFormForAllOfferings()
+    {
+        QFETCH(bool, yes);
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "건축헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        t->messages->answers.enqueue(yes);
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->messages->texts(), QStringList{"가로형태 내보내기가 가능합니다. 진행하시겠습니까?"});
+        QCOMPARE(t->messages->shown.first().icon, MsgIcon::Warning);
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QList<QStringList> book = readWorkbook(t->platform->opened.first());
+        if (yes) {
+            QCOMPARE(book[2].mid(1, 2), (QStringList{"건축헌금(1)", "주일헌금(1)"}));
+            QCOMPARE(book[3].mid(1, 2), (QStringList{"박성도", "김성도"}));
+        } else {
+            QCOMPARE(book[2].value(1), QStringLiteral("전체헌금(1)"));
+            QCOMPARE(book[3].value(1), QStringLiteral("김성도"));
+        }
+    }
+
+    void registeredForTheMainWindow()
+    {
+        ScreenRegistry registry;
+        registerAllScreens(registry);
+        const ScreenFactory* factory = registry.find(QStringLiteral("TCashPrintForAd"));
+        QVERIFY(factory);
+        QVERIFY(factory->freesItself);
+        std::unique_ptr<QWidget> made(factory->create(**t, nullptr));
+        QVERIFY(qobject_cast<TCashPrintForAd*>(made.get()));
+        QCOMPARE(made->windowTitle(), QStringLiteral("주보용 헌금 목록"));
+    }
+
+    void mainWindowOpensBothListsAndHoldsTheirLayouts_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<QString>("windowTitle");
+        QTest::newRow("menu 광고용헌금목록") << "광고용헌금목록" << true << "주보용 헌금 목록";
+        QTest::newRow("menu 주보용헌금목록") << "주보용헌금목록" << true << "결제용 헌금목록";
+        QTest::newRow("nav 주보용 보고서 인쇄") << "주보용 보고서 인쇄" << false << "주보용 헌금 목록";
+        QTest::newRow("nav 결제용 보고서 인쇄") << "결제용 보고서 인쇄" << false << "결제용 헌금목록";
+    }
+
+    void mainWindowOpensBothListsAndHoldsTheirLayouts()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, fromMenu);
+        QFETCH(QString, windowTitle);
+        TCash_Input main(**t);
+        createLongLivedObjects(**t, main, [](int) {});
+        QVERIFY(main.findChild<TfrmPrintAdv*>(QString(), Qt::FindDirectChildrenOnly));
+        QVERIFY(main.findChild<TfrmPrintAdv_Sel*>(QString(), Qt::FindDirectChildrenOnly));
+        QVERIFY(main.findChild<TfrmPrintAdv_Sel2*>(QString(), Qt::FindDirectChildrenOnly));
+        QVERIFY(main.findChild<TfrmPrintSign*>(QString(), Qt::FindDirectChildrenOnly));
+        QVERIFY(main.findChild<TfrmPrintSign2*>(QString(), Qt::FindDirectChildrenOnly));
+        QAction* action = fromMenu ? main.menuAction(caption) : main.navAction(caption);
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        QString seenTitle;
+        auto seen = whenModal<QDialog>([&](QDialog* d) { seenTitle = d->windowTitle(); });
+        action->trigger();
+        QVERIFY(*seen);
+        QCOMPARE(seenTitle, windowTitle);
+    }
+
+    void sharedLayoutIsTheMainWindowsOne()
+    {
+        QObject owner;
+        auto* made = new TfrmPrintAdv_Sel2(**t, &owner);
+        QCOMPARE(OfferingSheetLayout::shared<TfrmPrintAdv_Sel2>(**t, &owner, nullptr), made);
+        QObject fallback;
+        TfrmPrintAdv_Sel* own = OfferingSheetLayout::shared<TfrmPrintAdv_Sel>(**t, &owner, &fallback);
+        QCOMPARE(own->parent(), &fallback);
+        QCOMPARE(own->layout().columns, 4);
+        QVERIFY(qAbs(own->layout().columnWidth() - 46.8) < 0.01);
+    }
+};
+
+QTEST_MAIN(TestBulletinLists)
+#include "tst_bulletinlists.moc"

@@ -1,0 +1,270 @@
+// The input history list "입력순 자료조회": offerings of a period in the order of
+// entry, with its totals, export, preview and direct print, and a new window at
+// every opening from the main window.
+#include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "admin/WindowDriver.h"
+#include "core/Cash.h"
+#include "queries/SortedQueries.h"
+#include "queries/UnitCashInputList.h"
+
+using namespace WindowDriver;
+
+namespace {
+
+const QString kChurch = QStringLiteral("CH001");
+
+void give(const QString& name, const char* day, const QString& kind, double cash, const QString& church = kChurch)
+{
+    Fixture::offering(church, 1, name, QString::fromLatin1(day), kind, cash);
+}
+
+QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+QString squeezedPdf(const QString& path) { return pdfText(path).remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+// Whether `button` brings up a modal dialog (closed at once). Unlike whenModal,
+// nothing is left waiting for a later dialog once the click has returned.
+bool opensModal(QWidget* w, const char* button)
+{
+    struct State {
+        bool seen = false;
+        bool clicking = true;
+    };
+    auto state = std::make_shared<State>();
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [state, attempt] {
+        if (!state->clicking) return;
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            state->seen = true;
+            d->reject();
+            return;
+        }
+        QTimer::singleShot(10, qApp, [attempt] { (*attempt)(); });
+    };
+    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(); });
+    WindowDriver::click(w, button);
+    state->clicking = false;
+    return state->seen;
+}
+
+}  // namespace
+
+class TestInputList : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TfrmCashInputList> w;
+    QTemporaryDir dir;
+
+    TfrmCashInputList& window()
+    {
+        if (!w) {
+            w = std::make_unique<TfrmCashInputList>(**t);
+            w->show();
+        }
+        return *w;
+    }
+    QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
+    QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
+    void period(const char* first, const char* last)
+    {
+        child<QDateEdit>(&window(), "DateTimePicker1")->setDate(day(first));
+        child<QDateEdit>(&window(), "DateTimePicker2")->setDate(day(last));
+    }
+    QString previewPdf(const QString& name)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+        t->platform->nextSavePath = path;
+        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
+            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
+            QVERIFY(save);
+            save->trigger();
+        });
+        click(&window(), "BitBtn5");
+        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty() && QFile::exists(path)) {
+            QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
+            QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
+        }
+        return *seen && QFile::exists(path) ? path : QString();
+    }
+    QString printedPdf(const QString& name)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+        auto seen = whenModal<QPrintDialog>([path](QPrintDialog* dialog) {
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            dialog->QDialog::accept();
+        });
+        click(&window(), "BitBtn4");
+        return *seen && QFile::exists(path) ? path : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("QUORINEL_NO_UPDATER", "1");
+        useProgramFonts();
+        QVERIFY(koreanFontInstalled());
+    }
+
+    void init()
+    {
+        w.reset();
+        TestDatabase::instance().truncateAll();
+        t = std::make_unique<TestContext>(kChurch, 1);
+        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
+        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
+    }
+
+    void cleanup() { w.reset(); }
+
+    void showsItsControls()
+    {
+        auto& win = window();
+        QCOMPARE(win.windowTitle(), QStringLiteral("입력순 자료조회"));
+        QCOMPARE(child<QDateEdit>(&win, "DateTimePicker1")->date(), t->fixedNow.date());
+        QCOMPARE(child<QDateEdit>(&win, "DateTimePicker2")->date(), t->fixedNow.date());
+        QVERIFY(child<QPushButton>(&win, "BitBtn1")->isDefault());
+        QCOMPARE(child<QPushButton>(&win, "BitBtn1")->text(), QStringLiteral("조  회"));
+        QCOMPARE(child<QPushButton>(&win, "BitBtn3")->text(), QStringLiteral("닫   기"));
+        QVERIFY(child<QPlainTextEdit>(&win, "Memo1")->toPlainText().startsWith(QStringLiteral("헌금을 입력한 순으로 리스트롤 보\n")));
+    }
+
+    void listsInEntryOrderWithEveryKind()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        give("박성도", "2024-05-12", "건축헌금", 50000);  // separately managed: listed too
+        give("최성도", "2024-05-01", "주일헌금", 300);    // entered later for an earlier day
+        give("남의교회", "2024-05-05", "주일헌금", 9, QStringLiteral("CH002"));
+        give("이성도", "2024-04-30", "주일헌금", 7);      // outside the period
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(grid()->columnCount(), 5);
+        QCOMPARE(grid()->rowCount(), 4);
+        QStringList heads;
+        for (int c = 1; c < 5; ++c) heads << grid()->horizontalHeaderItem(c)->text();
+        QCOMPARE(heads, (QStringList{"헌금일자", "성명", "헌금종류", "금액"}));
+        QCOMPARE(rowTexts(grid(), 0), (QStringList{"", "2024-05-05", "김성도", "주일헌금", "1,000"}));
+        QCOMPARE(rowTexts(grid(), 1), (QStringList{"", "2024-05-12", "박성도", "건축헌금", "50,000"}));
+        QCOMPARE(rowTexts(grid(), 2), (QStringList{"", "2024-05-01", "최성도", "주일헌금", "300"}));
+        QCOMPARE(rowTexts(grid(), 3), QStringList(5, QString()));
+        QCOMPARE(edit("Edit2"), QStringLiteral("3"));
+        QCOMPARE(edit("Edit1"), QStringLiteral("51,300"));
+        QCOMPARE(window().m_iCashSumValue, 51300.0);
+        shot(&window(), QStringLiteral("inputlist"));
+    }
+
+    void dollarAmounts()
+    {
+        t->ctx->session.DollarMode = true;
+        give("김성도", "2024-05-05", "주일헌금", 10.5);
+        give("김성도", "2024-05-05", "주일헌금", 2.25);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(columnTexts(grid(), 4), (QStringList{"10.5", "2.25", ""}));
+        QCOMPARE(edit("Edit1"), QStringLiteral("12.75"));
+    }
+
+    void noOfferingsGiveAnEmptyGrid()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        period("2024-06-01", "2024-06-30");
+        click(&window(), "BitBtn1");
+        QCOMPARE(edit("Edit2"), QStringLiteral("0"));
+        QCOMPARE(edit("Edit1"), QString());
+        QCOMPARE(grid()->rowCount(), 0);
+    }
+
+    void periodInWrongOrderKeepsTheList()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        period("2024-06-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(t->messages->texts(), QStringList{"검색기간을 정확하게 입력하십시요"});
+        QCOMPARE(t->messages->shown.last().icon, MsgIcon::Warning);
+        QCOMPARE(grid()->rowCount(), 2);
+        QVERIFY(!opensModal(&window(), "BitBtn5"));
+    }
+
+    void previewPrintsTheListInEntryOrder()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        give("최성도", "2024-05-01", "건축헌금", 300);
+        period("2024-05-01", "2024-05-31");
+        const QString text = squeezedPdf(previewPdf(QStringLiteral("inputlist-preview")));
+        for (const char* expected : {"헌금목록", "검색기간:2024-05-01~2024-05-31", "검색어:입력순서", "주일헌금1,000",
+                                     "건축헌금300", "총금액:1,300"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(text.indexOf(QStringLiteral("주일헌금1,000")) < text.indexOf(QStringLiteral("건축헌금300")));
+        QVERIFY(!text.contains(QStringLiteral("김성도")));  // the name column is off
+        QCOMPARE(edit("Edit2"), QStringLiteral("2"));
+    }
+
+    void directPrintUsesTheLastSearch()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        give("최성도", "2024-05-06", "주일헌금", 300);
+        const QString text = squeezedPdf(printedPdf(QStringLiteral("inputlist-print")));
+        QVERIFY(text.contains(QStringLiteral("총금액:1,000")));
+        QVERIFY(text.contains(QStringLiteral("검색어:입력순서")));
+        QVERIFY(!text.contains(QStringLiteral("300")));
+    }
+
+    void excelExportHasTitleAndList()
+    {
+        give("김성도", "2024-05-05", "주일헌금", 1000);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QList<QStringList> book = readWorkbook(t->platform->opened.first());
+        QVERIFY(book.size() >= 4);
+        QVERIFY2(book[1].join(u'|').contains(QStringLiteral("입력순 헌금|2024-05-01~2024-05-31")),
+                 qPrintable(book[1].join(u'|')));
+        QCOMPARE(book[2].mid(1, 4), (QStringList{"헌금일자", "성명", "헌금종류", "금액"}));
+        QCOMPARE(book[3].mid(1, 4), (QStringList{"2024-05-05", "김성도", "주일헌금", "1,000"}));
+    }
+
+    void mainWindowMakesANewWindowAtEveryOpening()
+    {
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        TCash_Input main(**t);
+        QAction* item = main.menuAction(QStringLiteral("입력 자료순 헌금이력 조회"));
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        item->trigger();
+        const auto lists = main.findChildren<TfrmCashInputList*>();
+        QCOMPARE(lists.size(), 2);
+        QVERIFY(lists[0]->isVisible() && lists[1]->isVisible());
+        QVERIFY(!lists[0]->isModal());
+        lists[0]->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        QCOMPARE(lists[0]->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("1"));
+        QCOMPARE(lists[1]->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QString());
+        QPointer<TfrmCashInputList> closed = lists[0];
+        closed->findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+        QVERIFY(!closed);
+        QCOMPARE(main.findChildren<TfrmCashInputList*>().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestInputList)
+#include "tst_inputlist.moc"
