@@ -19,6 +19,7 @@
 #include "core/Formats.h"
 #include "offering/EntryWidgets.h"
 #include "prints/PrintAdvLayouts.h"
+#include "queries/SearchConditionPane.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
     b->setAutoDefault(false);
     b->setMinimumWidth(96);
     return b;
-}
-
-QDateEdit* makeDateEdit(QWidget* parent, const char* name, const QDate& date)
-{
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 }  // namespace
@@ -89,25 +81,15 @@ void TCashPrintForAd::buildUi()
 
 QWidget* TCashPrintForAd::buildConditionPane()
 {
-    auto* pane = new QWidget(this);
-    pane->setFixedWidth(270);
-    auto* v = new QVBoxLayout(pane);
-    v->setContentsMargins(0, 0, 0, 0);
-
-    auto* period = new QGroupBox(QStringLiteral("검색기간"), pane);
-    auto* p = new QHBoxLayout(period);
-    DateTimePicker1 = makeDateEdit(period, "DateTimePicker1", m_ctx.today());
-    DateTimePicker2 = makeDateEdit(period, "DateTimePicker2", m_ctx.today());
-    p->addWidget(DateTimePicker1, 1);
-    p->addWidget(new QLabel(QStringLiteral("~"), period));
-    p->addWidget(DateTimePicker2, 1);
-    v->addWidget(period);
+    SearchConditionPane built(this, m_ctx.today());
+    QWidget* pane = built.pane;
+    QVBoxLayout* v = built.layout;
+    DateTimePicker1 = built.DateTimePicker1;
+    DateTimePicker2 = built.DateTimePicker2;
 
     auto* condition = new QGroupBox(pane);
     auto* g = new QGridLayout(condition);
-    ComboBox6 = new QComboBox(condition);
-    ComboBox6->setObjectName(QStringLiteral("ComboBox6"));
-    ComboBox6->addItems({QStringLiteral("이름"), QStringLiteral("헌금종류")});
+    ComboBox6 = SearchConditionPane::makeFieldCombo(condition);
     g->addWidget(new QLabel(QStringLiteral("검색조건"), condition), 0, 0);
     g->addWidget(ComboBox6, 0, 1);
     NameLabel = new QLabel(QStringLiteral("검 색 명"), condition);
@@ -124,16 +106,9 @@ QWidget* TCashPrintForAd::buildConditionPane()
     g->setColumnStretch(1, 1);
     v->addWidget(condition);
 
-    RadioGroup1 = new RadioGroup(QStringLiteral("정렬방식"), {QStringLiteral("헌금종류"), QStringLiteral("금액")}, 2, pane);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setItemIndex(0);
-    v->addWidget(RadioGroup1);
+    RadioGroup1 = built.addOrderChoice();
 
-    BitBtn1 = new QPushButton(QStringLiteral("조  회"), pane);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn1->setMinimumHeight(32);
-    v->addWidget(BitBtn1);
+    BitBtn1 = built.addSearchButton();
 
     CheckBox1 = new QCheckBox(QStringLiteral("기록없는 헌금 제외"), pane);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -23,6 +23,7 @@
 #include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/Print_SearchCash.h"
+#include "queries/SearchConditionPane.h"
 
 namespace {
 
@@ -44,15 +45,6 @@ QLabel* makeLabel(QWidget* parent, const QString& text)
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
-}
-
-QDateEdit* makeDateEdit(QWidget* parent, const char* name, const QDate& date)
-{
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 QLineEdit* makeTotalBox(QWidget* parent, const char* name)
@@ -98,25 +90,15 @@ void TCashSearch::buildUi()
 
 QWidget* TCashSearch::buildConditionPane()
 {
-    auto* pane = new QWidget(this);
-    pane->setFixedWidth(270);
-    auto* v = new QVBoxLayout(pane);
-    v->setContentsMargins(0, 0, 0, 0);
-
-    auto* period = new QGroupBox(QStringLiteral("검색기간"), pane);
-    auto* p = new QHBoxLayout(period);
-    DateTimePicker1 = makeDateEdit(period, "DateTimePicker1", m_ctx.today());
-    DateTimePicker2 = makeDateEdit(period, "DateTimePicker2", m_ctx.today());
-    p->addWidget(DateTimePicker1, 1);
-    p->addWidget(new QLabel(QStringLiteral("~"), period));
-    p->addWidget(DateTimePicker2, 1);
-    v->addWidget(period);
+    SearchConditionPane built(this, m_ctx.today());
+    QWidget* pane = built.pane;
+    QVBoxLayout* v = built.layout;
+    DateTimePicker1 = built.DateTimePicker1;
+    DateTimePicker2 = built.DateTimePicker2;
 
     auto* condition = new QGroupBox(pane);
     auto* g = new QGridLayout(condition);
-    ComboBox6 = new QComboBox(condition);
-    ComboBox6->setObjectName(QStringLiteral("ComboBox6"));
-    ComboBox6->addItems({QStringLiteral("이름"), QStringLiteral("헌금종류")});
+    ComboBox6 = SearchConditionPane::makeFieldCombo(condition);
     g->addWidget(makeLabel(condition, QStringLiteral("검색필드")), 0, 0);
     g->addWidget(ComboBox6, 0, 1, 1, 2);
 
@@ -140,16 +122,9 @@ QWidget* TCashSearch::buildConditionPane()
     g->setColumnStretch(1, 1);
     v->addWidget(condition);
 
-    RadioGroup1 = new RadioGroup(QStringLiteral("정렬방식"), {QStringLiteral("헌금종류"), QStringLiteral("금액")}, 2, pane);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setItemIndex(0);
-    v->addWidget(RadioGroup1);
+    RadioGroup1 = built.addOrderChoice();
 
-    BitBtn1 = new QPushButton(QStringLiteral("조  회"), pane);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn1->setMinimumHeight(32);
-    v->addWidget(BitBtn1);
+    BitBtn1 = built.addSearchButton();
 
     Memo1 = new QPlainTextEdit(pane);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -1,7 +1,6 @@
 #include "queries/UnitCashInputList.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include "core/Formats.h"
 #include "offering/EntryWidgets.h"
 #include "prints/Print_SearchCash.h"
+#include "queries/SearchConditionPane.h"
 
 namespace {
 
@@ -25,15 +25,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
     b->setAutoDefault(false);
     b->setMinimumWidth(96);
     return b;
-}
-
-QDateEdit* makeDateEdit(QWidget* parent, const char* name, const QDate& date)
-{
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 QLineEdit* makeTotalBox(QWidget* parent, const char* name, int width)
@@ -65,25 +56,13 @@ void TfrmCashInputList::buildUi()
 
 QWidget* TfrmCashInputList::buildConditionPane()
 {
-    auto* pane = new QWidget(this);
-    pane->setFixedWidth(270);
-    auto* v = new QVBoxLayout(pane);
-    v->setContentsMargins(0, 0, 0, 0);
+    SearchConditionPane built(this, m_ctx.today());
+    QWidget* pane = built.pane;
+    QVBoxLayout* v = built.layout;
+    DateTimePicker1 = built.DateTimePicker1;
+    DateTimePicker2 = built.DateTimePicker2;
 
-    auto* period = new QGroupBox(QStringLiteral("검색기간"), pane);
-    auto* p = new QHBoxLayout(period);
-    DateTimePicker1 = makeDateEdit(period, "DateTimePicker1", m_ctx.today());
-    DateTimePicker2 = makeDateEdit(period, "DateTimePicker2", m_ctx.today());
-    p->addWidget(DateTimePicker1, 1);
-    p->addWidget(new QLabel(QStringLiteral("~"), period));
-    p->addWidget(DateTimePicker2, 1);
-    v->addWidget(period);
-
-    BitBtn1 = new QPushButton(QStringLiteral("조  회"), pane);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn1->setMinimumHeight(32);
-    v->addWidget(BitBtn1);
+    BitBtn1 = built.addSearchButton();
 
     Memo1 = new QPlainTextEdit(pane);
     Memo1->setObjectName(QStringLiteral("Memo1"));
