@@ -20,37 +20,16 @@
 #include "core/FiscalPeriod.h"
 #include "core/Formats.h"
 #include "statistics/UnitPrintWeekStat.h"
+#include "widgets/FormWidgets.h"
+
+using FormWidgets::makeButton;
+using FormWidgets::makeLabel;
+using FormWidgets::makePicker;
 
 namespace {
 
 const QColor kFixedColumn(236, 236, 236);
 const int kDesignWidths[CashBook::kColumns] = {120, 2, 100, 104, 80, 80, 80, 460};
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(96, 28);
-    return b;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption)
-{
-    auto* l = new QLabel(QString::fromUtf8(caption), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QDateEdit* makePicker(QWidget* parent, const char* name)
-{
-    auto* p = new QDateEdit(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setCalendarPopup(true);
-    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    p->setMinimumWidth(110);
-    return p;
-}
 
 }  // namespace
 

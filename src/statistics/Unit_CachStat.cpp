@@ -16,29 +16,14 @@
 #include "core/ExcelExport.h"
 #include "core/FiscalPeriod.h"
 #include "core/Formats.h"
+#include "widgets/FormWidgets.h"
+
+using FormWidgets::makeButton;
+using FormWidgets::makePicker;
 
 namespace {
 
 const int kDesignWidths[BudgetVsIncome::kColumns] = {64, 120, 81, 101, 109};
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(96, 28);
-    return b;
-}
-
-QDateEdit* makePicker(QWidget* parent, const char* name)
-{
-    auto* p = new QDateEdit(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setCalendarPopup(true);
-    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    p->setMinimumWidth(110);
-    return p;
-}
 
 QLineEdit* makeTotalBox(QWidget* parent, const char* name)
 {

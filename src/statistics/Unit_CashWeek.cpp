@@ -11,6 +11,9 @@
 #include "statistics/PeriodGraphs.h"
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"
+#include "widgets/FormWidgets.h"
+
+using FormWidgets::makePicker;
 
 namespace {
 
@@ -20,16 +23,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
     b->setObjectName(QString::fromLatin1(name));
     b->setMinimumSize(96, 28);
     return b;
-}
-
-QDateEdit* makePicker(QWidget* parent, const char* name)
-{
-    auto* p = new QDateEdit(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setCalendarPopup(true);
-    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    p->setMinimumWidth(110);
-    return p;
 }
 
 }  // namespace
