@@ -1,24 +1,25 @@
--- Tables shared by the finance client and the membership program.
+-- Tables shared by the finance client and the membership program, exactly
+-- as every deployment has them: the columns the client uses and the four row
+-- keys, nothing else. The client relies on nothing beyond this file; the
+-- indexes and unique keys we recommend are in indexes.sql and are optional.
 -- InnoDB, utf8mb4. The client never creates or alters tables; this file is
 -- applied by the set-up scripts and the tests.
 
 CREATE TABLE IF NOT EXISTS CodeList (
   Rec_ID       INT NOT NULL AUTO_INCREMENT,
-  CodeID       INT NOT NULL,
+  CodeID       INT NULL,
   CodeFValue   VARCHAR(100) NULL,
   CodeSValue   VARCHAR(255) NULL,
   CodeCharged  VARCHAR(50)  NULL,
   CodeUserName VARCHAR(100) NULL,
   CodeLevel    DOUBLE NULL,
-  churchcode   VARCHAR(20) NOT NULL,
-  PRIMARY KEY (Rec_ID),
-  KEY ix_codelist_church_code (churchcode, CodeID),
-  KEY ix_codelist_user (CodeID, CodeFValue)
+  churchcode   VARCHAR(20) NULL,
+  PRIMARY KEY (Rec_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS Person (
   RecID           VARCHAR(40) NULL,
-  per_num         INT NOT NULL,
+  per_num         INT NULL,
   name            VARCHAR(100) NULL,
   NAME2           VARCHAR(100) NULL,
   KYOGU           VARCHAR(50) NULL,
@@ -64,10 +65,7 @@ CREATE TABLE IF NOT EXISTS Person (
   IsGuyukLeader   VARCHAR(5) NULL,
   Marday          VARCHAR(20) NULL,
   Studay          VARCHAR(20) NULL,
-  churchcode      VARCHAR(20) NOT NULL,
-  UNIQUE KEY ux_person_church_num (churchcode, per_num),
-  KEY ix_person_church_name (churchcode, name),
-  KEY ix_person_church_family (churchcode, FAMILY_CODE)
+  churchcode      VARCHAR(20) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS PersonRecord (
@@ -78,9 +76,8 @@ CREATE TABLE IF NOT EXISTS PersonRecord (
   Term         VARCHAR(40) NULL,
   Ext          VARCHAR(40) NULL,
   jikbunchurch VARCHAR(40) NULL,
-  churchcode   VARCHAR(20) NOT NULL,
-  PRIMARY KEY (RecNo),
-  KEY ix_personrecord_church (churchcode, recsection, PersonNo)
+  churchcode   VARCHAR(20) NULL,
+  PRIMARY KEY (RecNo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS CONTRIBUTION (
@@ -90,49 +87,41 @@ CREATE TABLE IF NOT EXISTS CONTRIBUTION (
   ContriDay  DATE NULL,
   ContriName VARCHAR(100) NULL,
   Cash       DOUBLE NULL,
-  anonymous  INT NOT NULL DEFAULT 0,
-  churchcode VARCHAR(20) NOT NULL,
-  PRIMARY KEY (REC_ID),
-  KEY ix_contribution_church_day (churchcode, ContriDay, ContriName, Cash),
-  KEY ix_contribution_church_person (churchcode, per_num, ContriDay),
-  KEY ix_contribution_church_kind (churchcode, ContriName, ContriDay)
+  anonymous  INT NULL,
+  churchcode VARCHAR(20) NULL,
+  PRIMARY KEY (REC_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS INOUT_ (
   PKID            INT NOT NULL AUTO_INCREMENT,
-  transactid      VARCHAR(20) NOT NULL,
+  transactid      VARCHAR(20) NULL,
   transactdate    DATE NULL,
   inoutdate       DATE NULL,
   inoutaccountid  VARCHAR(20) NULL,
   amount          DOUBLE NULL,
-  busipartid      INT NOT NULL DEFAULT 0,
-  inchargeid      INT NOT NULL DEFAULT 0,
-  Reftype         INT NOT NULL DEFAULT 0,
-  Refid           INT NOT NULL DEFAULT 0,
+  busipartid      INT NULL,
+  inchargeid      INT NULL,
+  Reftype         INT NULL,
+  Refid           INT NULL,
   Refalias        VARCHAR(50) NULL,
   Refname         VARCHAR(100) NULL,
   RefMemo         VARCHAR(255) NULL,
-  churchcode      VARCHAR(20) NOT NULL,
-  PRIMARY KEY (PKID),
-  UNIQUE KEY ux_inout_church_transact (churchcode, transactid),
-  KEY ix_inout_church_date (churchcode, transactdate),
-  KEY ix_inout_church_account (churchcode, inoutaccountid, transactdate)
+  churchcode      VARCHAR(20) NULL,
+  PRIMARY KEY (PKID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS InOutAccount (
-  Alias          VARCHAR(20) NOT NULL,
+  Alias          VARCHAR(20) NULL,
   GroupName      VARCHAR(100) NULL,
   Name           VARCHAR(100) NULL,
   inouttype      INT NULL,
   Acct           INT NULL,
   Reftype        INT NULL,
   AmountTransfer DOUBLE NULL,
-  churchcode     VARCHAR(20) NOT NULL,
-  KEY ix_inoutaccount_church_alias (churchcode, Alias)
+  churchcode     VARCHAR(20) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS BudgetTable (
-  Rec_ID      INT NOT NULL AUTO_INCREMENT,
   CodeID      INT NULL,
   BudgetAlias VARCHAR(20) NULL,
   BudgetGroup VARCHAR(100) NULL,
@@ -140,18 +129,13 @@ CREATE TABLE IF NOT EXISTS BudgetTable (
   AmountMoney DOUBLE NULL,
   BudgetTerm  VARCHAR(40) NULL,
   etc         VARCHAR(255) NULL,
-  churchcode  VARCHAR(20) NOT NULL,
-  PRIMARY KEY (Rec_ID),
-  KEY ix_budget_church_term (churchcode, BudgetTerm, CodeID)
+  churchcode  VARCHAR(20) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS Log (
-  Rec_ID     INT NOT NULL AUTO_INCREMENT,
   logdate    VARCHAR(40) NULL,
   loguser    VARCHAR(50) NULL,
   logwork    VARCHAR(50) NULL,
   logdetail  VARCHAR(255) NULL,
-  churchcode VARCHAR(20) NULL,
-  PRIMARY KEY (Rec_ID),
-  KEY ix_log_church (churchcode)
+  churchcode VARCHAR(20) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

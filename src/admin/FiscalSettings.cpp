@@ -73,7 +73,7 @@ std::vector<BudgetLine> readBudgetLines(TDM& dm, int budgetCodeId, const QString
 {
     QSqlQuery q = dm.select(QStringLiteral("select BudgetAlias, BudgetGroup, BudgetName, AmountMoney, etc "
                                            "from BudgetTable where churchcode = :churchcode and CodeID = :codeid "
-                                           "and BudgetTerm = :term order by Rec_ID"),
+                                           "and BudgetTerm = :term"),
                             {{":churchcode", dm.churchCode()}, {":codeid", budgetCodeId}, {":term", term}});
     std::vector<BudgetLine> out;
     while (q.next()) out.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});

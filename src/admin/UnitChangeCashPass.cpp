@@ -118,26 +118,32 @@ bool TFrmChangeCashPass::changePassword()
         m_ctx.messages().error(QString::fromUtf8(kWrongPassword));
         return false;
     }
+    if (Edit2->text() != Edit3->text()) {
+        m_ctx.messages().error(QString::fromUtf8(kWrongPassword));
+        return false;
+    }
     // An empty password would lock the user out: the login requires one.
     const QString newPassword = TrimCtl(Edit2->text());
     if (newPassword.isEmpty()) {
         m_ctx.messages().error(QString::fromUtf8(kNoPassword));
         return false;
     }
-    if (Edit2->text() != Edit3->text()) {
-        m_ctx.messages().error(QString::fromUtf8(kWrongPassword));
-        return false;
-    }
     int changed = 0;
+    QString reason;
     try {
-        changed = UserAccounts::changePassword(m_ctx.dm(), TrimCtl(session.CurUserID), newPassword);
+        changed = UserAccounts::changePassword(m_ctx.dm(), TrimCtl(session.CurUserID), newPassword,
+                                               m_ctx.config.hashAllPasswords);
+    } catch (const UserAccounts::PasswordNotStored& e) {
+        reason = QString::fromUtf8(e.what());
     } catch (const std::exception&) {
         changed = 0;
     }
     clearFields();
     if (changed < 1) {
         // A failed statement, or no user row any more: the password is unchanged.
-        m_ctx.messages().warning(QStringLiteral("수정하는 과정에서 문제가 발생했습니다."));
+        QString text = QStringLiteral("수정하는 과정에서 문제가 발생했습니다.");
+        if (!reason.isEmpty()) text += u'\n' + reason;
+        m_ctx.messages().warning(text);
         return false;
     }
     session.CurPassword = newPassword;

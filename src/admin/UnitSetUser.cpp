@@ -246,7 +246,8 @@ void TFrmSetUser::dxButton3Click()
                                                     "사용자ID를 다시 설정해주시기 바랍니다."));
             return;
         }
-        UserAccounts::addUser(m_ctx.dm(), id, Edit2->text(), Edit3->text(), checkedLevel());
+        UserAccounts::addUser(m_ctx.dm(), id, Edit2->text(), Edit3->text(), checkedLevel(),
+                              m_ctx.config.hashAllPasswords);
         added = true;
     });
     if (!added) return;
@@ -262,7 +263,8 @@ void TFrmSetUser::dxButton4Click()
         return;
     }
     const bool ok = m_ctx.guarded([&] {
-        UserAccounts::updateUser(m_ctx.dm(), Edit1->text(), Edit2->text(), Edit3->text(), checkedLevel());
+        UserAccounts::updateUser(m_ctx.dm(), Edit1->text(), Edit2->text(), Edit3->text(), checkedLevel(),
+                                 m_ctx.config.hashAllPasswords);
     });
     if (ok) m_ctx.messages().plain(QStringLiteral("사용자 수정이 정상적으로 완료되었습니다."));
     LoadUserList();

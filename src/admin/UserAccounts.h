@@ -1,7 +1,12 @@
 #pragma once
-// The church's login rows (CodeList CodeID 1). Passwords are stored as
-// Argon2id hash strings and never read back for display.
+// The church's login rows (CodeList CodeID 1), shared with the membership
+// program. A password is written in the form the row's owner reads: an
+// Argon2id hash on rows this client made ("재정추가"), the text as typed on rows
+// the membership program made (its login compares the text), unless the
+// installation hashes every password. Every password write is read back: a
+// column that cannot hold what was written leaves the old password in place.
 #include <QString>
+#include <stdexcept>
 #include <vector>
 
 class TDM;
@@ -23,12 +28,25 @@ std::vector<User> loadUsers(TDM& dm);
 bool idInUse(TDM& dm, const QString& id);
 bool idTooPlain(const QString& id);
 
-void addUser(TDM& dm, const QString& id, const QString& password, const QString& person, int level);
+// Origin marker of user rows this client creates.
+inline constexpr const char* kFinanceOrigin = "재정추가";
+
+// What is stored for a password on a row with this origin marker.
+QString storedPassword(const QString& origin, const QString& password, bool hashAll);
+
+void addUser(TDM& dm, const QString& id, const QString& password, const QString& person, int level, bool hashAll);
 // An empty password keeps the stored one. Returns the rows changed.
-int updateUser(TDM& dm, const QString& id, const QString& password, const QString& person, int level);
+int updateUser(TDM& dm, const QString& id, const QString& password, const QString& person, int level, bool hashAll);
 int deleteUser(TDM& dm, int recId);
 int setPerson(TDM& dm, int recId, const QString& person);
 // Sets the password of the church's user with this ID; returns the rows changed.
-int changePassword(TDM& dm, const QString& id, const QString& newPassword);
+int changePassword(TDM& dm, const QString& id, const QString& newPassword, bool hashAll);
+
+// Thrown when the stored password differs from what was written (a column too
+// narrow for it); the transaction is rolled back, the old password stays.
+class PasswordNotStored : public std::runtime_error {
+public:
+    PasswordNotStored();
+};
 
 }  // namespace UserAccounts

@@ -9,13 +9,14 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("QUORINEL Cloud LDG[재정관리] V2020"));
+    // No application display name: the desktop would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("QuorinelContri"));
     installKoreanFonts();
     installKoreanTranslations(app);
     app.setFont(QFont(QStringLiteral("맑은 고딕"), 9));
 
     AppContext ctx(Config::load(), Settings(), std::make_unique<QtMessages>(), std::make_unique<Platform>());
+    ctx.platform().removeOldExports();
 
     auto splash = std::make_unique<TSplashForm>();
     splash->show();

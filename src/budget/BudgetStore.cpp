@@ -46,7 +46,7 @@ ReportData OpenBudgetReportQuery(TDM& dm, const QString& term, const QDate& from
                        "left outer join (select inoutaccountid, sum(amount) as Total from INOUT_ "
                        "where churchcode = :churchcode2 and transactdate between :transactdate1 and :transactdate2 "
                        "group by inoutaccountid) A on A.inoutaccountid = B.BudgetAlias "
-                       "order by B.BudgetAlias, B.Rec_ID"),
+                       "order by B.BudgetAlias, B.BudgetName"),
         {{":churchcode", dm.churchCode()},
          {":term", term},
          {":churchcode2", dm.churchCode()},
@@ -113,7 +113,7 @@ int deleteLines(TDM& dm, const QString& term, const QString& alias)
 QString lineNote(TDM& dm, const QString& term, const QString& alias)
 {
     return dm.scalar(QStringLiteral("select etc from BudgetTable where churchcode = :churchcode and codeID = 1 "
-                                    "and BudgetTerm = :term and BudgetAlias = :alias order by Rec_ID limit 1"),
+                                    "and BudgetTerm = :term and BudgetAlias = :alias limit 1"),
                      {{":churchcode", dm.churchCode()}, {":term", term}, {":alias", alias}})
         .toString();
 }

@@ -28,6 +28,14 @@ public:
     std::function<QDateTime()> clock;         // local time; fixed in tests
     bool shuttingDown = false;
 
+    // What the program does around its main window; a test that builds a main
+    // window switches these off in the context it builds.
+    struct Startup {
+        bool runUpdater = true;           // run the updater while the main window is made
+        bool startSessionOnShow = true;   // connection, login and loads when first shown
+        bool quitOnClose = true;          // closing the main window ends the program
+    } startup;
+
     TDM& dm() { return *m_dm; }
     Messages& messages() { return *m_messages; }
     Platform& platform() { return *m_platform; }

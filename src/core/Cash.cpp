@@ -189,7 +189,7 @@ void TCash_Input::registerFontFromProgramFolder()
 
 void TCash_Input::runUpdaterAtStart()
 {
-    if (qEnvironmentVariableIsSet("QUORINEL_NO_UPDATER")) return;
+    if (!m_ctx.startup.runUpdater) return;
     runUpdaterAndWait(m_ctx);  // a missing updater is skipped silently
 }
 
@@ -364,7 +364,7 @@ void TCash_Input::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (m_started) return;
     m_started = true;
-    if (qEnvironmentVariableIsSet("QUORINEL_NO_AUTOSTART")) return;
+    if (!m_ctx.startup.startSessionOnShow) return;
     QTimer::singleShot(0, this, [this] { startSession(); });
 }
 
@@ -386,5 +386,5 @@ void TCash_Input::closeEvent(QCloseEvent* event)
     event->accept();
     for (const QPointer<QWidget>& w : std::as_const(m_instances))
         if (w) w->close();
-    if (QCoreApplication::instance() && !qEnvironmentVariableIsSet("QUORINEL_TEST")) QCoreApplication::quit();
+    if (m_ctx.startup.quitOnClose && QCoreApplication::instance()) QCoreApplication::quit();
 }

@@ -13,6 +13,7 @@ struct Field {
     const char* env;   // environment override
     QString Config::*text = nullptr;
     int Config::*number = nullptr;
+    bool Config::*flag = nullptr;
 };
 
 const Field kFields[] = {
@@ -22,6 +23,10 @@ const Field kFields[] = {
     {"Database/Name", "QUORINEL_DB_NAME", &Config::dbName},
     {"Database/User", "QUORINEL_DB_USER", &Config::dbUser},
     {"Database/Password", "QUORINEL_DB_PASSWORD", &Config::dbPassword},
+    {"Database/SslMode", "QUORINEL_DB_SSL_MODE", &Config::dbSslMode},
+    {"Database/SslCa", "QUORINEL_DB_SSL_CA", &Config::dbSslCa},
+    {"Database/ReadTimeout", "QUORINEL_DB_READ_TIMEOUT", nullptr, &Config::dbReadTimeout},
+    {"Database/ConnectTimeout", "QUORINEL_DB_CONNECT_TIMEOUT", nullptr, &Config::dbConnectTimeout},
     {"Servers/RetiredHost", "QUORINEL_RETIRED_HOST", &Config::retiredServerHost},
     {"Servers/ReplacementHost", "QUORINEL_REPLACEMENT_HOST", &Config::replacementServerHost},
     {"WebService/Host", "QUORINEL_WEBSERVICE_HOST", &Config::webServiceHost},
@@ -29,7 +34,21 @@ const Field kFields[] = {
     {"Links/HomePage", "QUORINEL_HOMEPAGE", &Config::homePageUrl},
     {"Update/Server", "QUORINEL_UPDATE_SERVER", &Config::updateServer},
     {"Update/PublicKey", "QUORINEL_UPDATE_PUBLIC_KEY", &Config::updatePublicKey},
+    {"Security/HashAllPasswords", "QUORINEL_HASH_ALL_PASSWORDS", nullptr, nullptr, &Config::hashAllPasswords},
 };
+
+bool parseBool(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == u"true" || t == u"1" || t == u"yes" || t == u"on" || t == u"-1";
+}
+
+void assign(Config& c, const Field& f, const QString& value)
+{
+    if (f.text) c.*(f.text) = value;
+    else if (f.number) c.*(f.number) = value.toInt();
+    else c.*(f.flag) = parseBool(value);
+}
 
 }  // namespace
 
@@ -48,16 +67,11 @@ Config Config::load(const QString& path)
         QSettings file(path, QSettings::IniFormat);
         for (const Field& f : kFields) {
             const QVariant v = file.value(QLatin1String(f.key));
-            if (!v.isValid()) continue;
-            if (f.text) c.*(f.text) = v.toString();
-            else c.*(f.number) = v.toInt();
+            if (v.isValid()) assign(c, f, v.toString());
         }
     }
     for (const Field& f : kFields) {
-        if (!qEnvironmentVariableIsSet(f.env)) continue;
-        const QString v = qEnvironmentVariable(f.env);
-        if (f.text) c.*(f.text) = v;
-        else c.*(f.number) = v.toInt();
+        if (qEnvironmentVariableIsSet(f.env)) assign(c, f, qEnvironmentVariable(f.env));
     }
     return c;
 }
@@ -74,7 +88,8 @@ bool Config::save(const QString& path) const
     QSettings file(path, QSettings::IniFormat);
     for (const Field& f : kFields) {
         if (f.text) file.setValue(QLatin1String(f.key), this->*(f.text));
-        else file.setValue(QLatin1String(f.key), this->*(f.number));
+        else if (f.number) file.setValue(QLatin1String(f.key), this->*(f.number));
+        else file.setValue(QLatin1String(f.key), this->*(f.flag) ? QStringLiteral("true") : QStringLiteral("false"));
     }
     file.sync();
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

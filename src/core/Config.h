@@ -12,6 +12,15 @@ struct Config {
     QString dbName;
     QString dbUser;
     QString dbPassword;
+    // Encryption of the database connection: "disabled", "required" (encrypted,
+    // server certificate not checked) or "verify-ca" (certificate checked against
+    // dbSslCa, or the system's CAs when empty).
+    QString dbSslMode = QStringLiteral("disabled");
+    QString dbSslCa;
+    // A server that stops answering fails the statement after this many seconds
+    // (reads and writes), a connection attempt after dbConnectTimeout.
+    int dbReadTimeout = 20;
+    int dbConnectTimeout = 10;
 
     // Retired database server and its replacement (offered to the membership
     // program's data source when it still names the retired one).
@@ -23,6 +32,10 @@ struct Config {
     QString homePageUrl;      // opened from the login dialog
     QString updateServer;     // update server base address
     QString updatePublicKey;  // Ed25519 public key (hex) that signs updates
+
+    // Hash every password this client writes, also on user rows made by the
+    // membership program (only where that program accepts hashes).
+    bool hashAllPasswords = false;
 
     QString filePath;         // where this configuration was read from
 

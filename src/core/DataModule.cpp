@@ -1,6 +1,7 @@
 #include "core/DataModule.h"
 
 #include <QAtomicInt>
+#include <QCryptographicHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -36,6 +37,41 @@ void TDM::closeConnection()
     }
 }
 
+namespace {
+
+QString connectOptions(const Config& c)
+{
+    // CLIENT_FOUND_ROWS: an update reports the rows it matched, so writing the
+    // same values again counts as done, and only a vanished row counts as 0.
+    QStringList options = {QStringLiteral("CLIENT_FOUND_ROWS"),
+                           QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(c.dbConnectTimeout),
+                           QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(c.dbReadTimeout),
+                           QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(c.dbReadTimeout)};
+    if (!c.dbSocket.isEmpty()) options << QStringLiteral("UNIX_SOCKET=") + c.dbSocket;
+    const QString mode = c.dbSslMode.trimmed().toLower();
+    if (mode == u"verify-ca") {
+        // The driver checks the server's certificate chain whenever a CA is given.
+        options << (c.dbSslCa.isEmpty() ? QStringLiteral("SSL_CAPATH=/etc/ssl/certs") : QStringLiteral("SSL_CA=") + c.dbSslCa);
+    } else if (mode == u"required") {
+        // Any TLS option switches encryption on; a cipher list is the one that checks nothing.
+        options << QStringLiteral("SSL_CIPHER=HIGH:!aNULL:!MD5");
+    }
+    return options.join(u';');
+}
+
+bool wantsEncryption(const Config& c)
+{
+    const QString mode = c.dbSslMode.trimmed().toLower();
+    return mode == u"required" || mode == u"verify-ca";
+}
+
+bool isLost(const QSqlError& error)
+{
+    return error.type() == QSqlError::ConnectionError || isConnectionLostCode(error.nativeErrorCode());
+}
+
+}  // namespace
+
 void TDM::OpenConnection()
 {
     const Config& c = m_ctx.config;
@@ -48,11 +84,24 @@ void TDM::OpenConnection()
     db.setDatabaseName(c.dbName);
     db.setUserName(c.dbUser);
     db.setPassword(c.dbPassword);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
-    if (!c.dbSocket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + c.dbSocket;
-    db.setConnectOptions(options);
+    db.setConnectOptions(connectOptions(c));
     if (!db.open()) throw DbError::from(db.lastError(), false);
+    ++m_connectionSerial;
+    m_inTransaction = false;
     QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+    if (wantsEncryption(c)) requireEncryption();
+}
+
+void TDM::requireEncryption()
+{
+    QSqlQuery q(database());
+    QString cipher;
+    if (q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) && q.next()) cipher = q.value(1).toString();
+    if (!cipher.isEmpty()) return;
+    closeConnection();
+    throw DbError(QStringLiteral("데이터베이스 서버와 암호화된 연결을 만들 수 없습니다.\n"
+                                 "서버의 TLS 설정을 확인해 주십시오."),
+                  {}, QStringLiteral("TLS"), false);
 }
 
 void TDM::ensureOpen()
@@ -61,21 +110,21 @@ void TDM::ensureOpen()
     OpenConnection();
 }
 
-[[noreturn]] void TDM::fail(const QSqlError& error)
+[[noreturn]] void TDM::fail(const QSqlError& error, Kind kind)
 {
-    const bool lost = error.type() == QSqlError::ConnectionError || isConnectionLostCode(error.nativeErrorCode());
-    DbError e = DbError::from(error, lost);
-    if (lost) {
-        // Old statements are useless after a reconnect; start a fresh session so
-        // the next action works as soon as the server answers again.
-        closeConnection();
-        try {
-            OpenConnection();
-        } catch (const DbError&) {
-            // still down: the next action tries again
-        }
+    if (!isLost(error)) throw DbError::from(error, false);
+    // Old statements are useless after a reconnect; start a fresh session so
+    // the next action works as soon as the server answers again.
+    const bool wasInTransaction = m_inTransaction;
+    closeConnection();
+    bool reopened = false;
+    try {
+        OpenConnection();
+        reopened = true;
+    } catch (const DbError&) {
+        // still down: the next action tries again
     }
-    throw e;
+    throw DbError::lostConnection(error, reopened, kind == Kind::Write || wasInTransaction);
 }
 
 QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
@@ -83,53 +132,63 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
     ensureOpen();
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) fail(query.lastError());
+    if (!query.prepare(sql)) {
+        // The server closed an idle connection: nothing has run yet, so a fresh
+        // connection may take the statement, unless a transaction was lost with it.
+        const QSqlError error = query.lastError();
+        if (!isLost(error) || m_inTransaction) fail(error, Kind::Read);
+        closeConnection();
+        try {
+            OpenConnection();
+        } catch (const DbError&) {
+            throw DbError::lostConnection(error, false, false);
+        }
+        query = QSqlQuery(database());
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) fail(query.lastError(), Kind::Read);
+    }
     for (auto it = params.cbegin(); it != params.cend(); ++it) query.bindValue(it.key(), it.value());
     return query;
 }
 
-void TDM::run(QSqlQuery& query)
-{
-    if (!query.exec()) fail(query.lastError());
-}
-
-QSqlQuery TDM::select(const QString& sql, const SqlParams& params)
+QSqlQuery TDM::execute(const QString& sql, const SqlParams& params, Kind kind)
 {
     QSqlQuery query = prepare(sql, params);
-    run(query);
+    if (!query.exec()) fail(query.lastError(), kind);
     return query;
 }
 
+QSqlQuery TDM::select(const QString& sql, const SqlParams& params) { return execute(sql, params, Kind::Read); }
+
 int TDM::exec(const QString& sql, const SqlParams& params)
 {
-    QSqlQuery query = prepare(sql, params);
-    run(query);
-    return query.numRowsAffected();
+    return execute(sql, params, Kind::Write).numRowsAffected();
 }
 
 QVariant TDM::insert(const QString& sql, const SqlParams& params)
 {
-    QSqlQuery query = prepare(sql, params);
-    run(query);
-    return query.lastInsertId();
+    return execute(sql, params, Kind::Write).lastInsertId();
 }
 
 void TDM::transaction(const std::function<void()>& body)
 {
     ensureOpen();
     QSqlDatabase db = database();
-    if (!db.transaction()) fail(db.lastError());
+    if (!db.transaction()) fail(db.lastError(), Kind::Read);
+    m_inTransaction = true;
     try {
         body();
     } catch (...) {
-        database().rollback();
+        if (m_inTransaction) database().rollback();
+        m_inTransaction = false;
         throw;
     }
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        database().rollback();
-        fail(error);
+    if (!database().commit()) {
+        const QSqlError error = database().lastError();
+        if (m_inTransaction) database().rollback();
+        fail(error, Kind::Write);
     }
+    m_inTransaction = false;
 }
 
 QVariant TDM::scalar(const QString& sql, const SqlParams& params)
@@ -249,6 +308,34 @@ void TDM::SetLog(const QString& log, const QString& detailLog)
     }
 }
 
+QString TDM::lockName(const QString& purpose) const
+{
+    // GET_LOCK names are at most 64 characters: a digest keeps any church code and date.
+    const QByteArray key = (m_ctx.config.dbName + u'\n' + purpose).toUtf8();
+    return QStringLiteral("quorinel:") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
+}
+
+NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)
+    : m_dm(dm), m_name(dm.lockName(purpose))
+{
+    const QVariant got = m_dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"),
+                                     {{":name", m_name}, {":wait", waitSeconds}});
+    if (got.isNull() || got.toInt() != 1) throw DbError::lockBusy();
+    m_connection = m_dm.connectionSerial();
+}
+
+NamedLock::~NamedLock()
+{
+    // A broken connection has lost the lock with it; a new one never held it.
+    if (!m_dm.isOpen() || m_dm.connectionSerial() != m_connection) return;
+    try {
+        m_dm.scalar(QStringLiteral("select RELEASE_LOCK(:name)"), {{":name", m_name}});
+    } catch (const DbError&) {
+        // the server releases it when the connection ends
+    }
+}
+
 bool TDM::CheckServerMove()
 {
     const Config& c = m_ctx.config;
@@ -259,8 +346,12 @@ bool TDM::CheckServerMove()
         MsgIcon::Information,
         QStringLiteral("현재 계정의 관리 서버가 변경되었습니다.\n\n변경된 서버는 보다 높은 보안 체계와 속도를 "
                        "제공합니다.\n\n변경하시겠습니까?"));
-    if (move && m_ctx.platform().writeOdbcServer(QStringLiteral("RQX"), c.replacementServerHost))
+    if (move) {
+        // A data source entry that cannot be written ends the check silently:
+        // start-up goes on with the current server.
+        if (!m_ctx.platform().writeOdbcServer(QStringLiteral("RQX"), c.replacementServerHost)) return false;
         m_ctx.messages().information(
             QStringLiteral("서버 설정이 변경되었습니다. \n\n자동 종료 후 다시 실행 후 로그인 하시기 바랍니다."));
+    }
     return true;
 }

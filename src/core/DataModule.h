@@ -40,8 +40,11 @@ public:
     // Retired-server check. Returns true when the program must end.
     bool CheckServerMove();
 
-    // Statements. Every failure throws DbError. A lost connection is reopened
-    // before the error is thrown, so the next action works once the server is back.
+    // Statements. Every failure throws DbError. A connection found broken
+    // before a statement ran (an idle connection the server closed) is reopened
+    // and the statement sent again; one that breaks while a statement runs is
+    // reopened before the error is thrown, so the next action works once the
+    // server is back.
     QSqlQuery select(const QString& sql, const SqlParams& params = {});
     int exec(const QString& sql, const SqlParams& params = {});       // rows affected
     QVariant insert(const QString& sql, const SqlParams& params = {});  // new row key
@@ -74,12 +77,40 @@ public:
 
     const QString& churchCode() const;
 
+    // Server-wide lock names scoped to this database: churches and databases on
+    // one server never share a lock.
+    QString lockName(const QString& purpose) const;
+    // Counts the connections opened so far; a lock belongs to one of them.
+    int connectionSerial() const { return m_connectionSerial; }
+
 private:
+    enum class Kind { Read, Write };
     QSqlQuery prepare(const QString& sql, const SqlParams& params);
-    void run(QSqlQuery& query);
-    [[noreturn]] void fail(const QSqlError& error);
+    QSqlQuery execute(const QString& sql, const SqlParams& params, Kind kind);
+    [[noreturn]] void fail(const QSqlError& error, Kind kind);
     void ensureOpen();
+    void requireEncryption();
 
     AppContext& m_ctx;
     QString m_connectionName;
+    int m_connectionSerial = 0;
+    bool m_inTransaction = false;
+};
+
+// A named lock of the server (GET_LOCK), held while this object lives, for work
+// that must not run twice at once on any computer, e.g. "read the highest number,
+// insert the next". The server drops it by itself when the connection breaks.
+class NamedLock {
+public:
+    static constexpr int kDefaultWaitSeconds = 5;
+    // Throws DbError::lockBusy() when another client keeps it longer than the wait.
+    NamedLock(TDM& dm, const QString& purpose, int waitSeconds = kDefaultWaitSeconds);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+private:
+    TDM& m_dm;
+    QString m_name;
+    int m_connection = 0;
 };

@@ -10,6 +10,12 @@ class DbError : public std::runtime_error {
 public:
     DbError(QString userText, QString serverText, QString nativeCode, bool connectionLost);
     static DbError from(const QSqlError& error, bool connectionLost);
+    // The connection broke during a statement. `reopened`: a new connection is
+    // ready for the next action. `mayHaveWritten`: the statement changed data
+    // and may have been carried out before the connection broke.
+    static DbError lostConnection(const QSqlError& error, bool reopened, bool mayHaveWritten);
+    // Another client holds the lock that numbering needs; nothing was saved.
+    static DbError lockBusy();
 
     const QString& userText() const { return m_userText; }
     const QString& serverText() const { return m_serverText; }

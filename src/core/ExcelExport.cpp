@@ -74,11 +74,15 @@ void keepResponsive(int row)
     if (row % 500 == 0 && QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-QString tempWorkbookPath(const QString& title)
+// A workbook that is only opened, never saved by the user, goes to the user's
+// private export folder.
+QString tempWorkbookPath(AppContext& ctx, const QString& title)
 {
+    const QString dir = ctx.platform().privateExportDir();
+    if (dir.isEmpty()) throw std::runtime_error("내보낼 파일을 만들 개인 폴더를 준비할 수 없습니다.");
     QString base = safeSheetName(title);
     base.replace(u' ', u'_');
-    return QDir::temp().filePath(QStringLiteral("%1-%2.xlsx")
+    return QDir(dir).filePath(QStringLiteral("%1-%2.xlsx")
                                      .arg(base.isEmpty() ? QStringLiteral("export") : base)
                                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"))));
 }
@@ -201,9 +205,11 @@ void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title
         ctx.messages().error(QString::fromUtf8(kNotOpenMessage));
         return;
     }
-    const QString path = tempWorkbookPath(title);
-    writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), true), true);
-    ctx.platform().openWithDefaultHandler(path);
+    ctx.guarded([&] {
+        const QString path = tempWorkbookPath(ctx, title);
+        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), true), true);
+        ctx.platform().openWithDefaultHandler(path);
+    });
 }
 
 void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title)
@@ -212,9 +218,11 @@ void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title
         ctx.messages().error(QString::fromUtf8(kNotOpenMessage));
         return;
     }
-    const QString path = tempWorkbookPath(title);
-    writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), false), false);
-    ctx.platform().openWithDefaultHandler(path);
+    ctx.guarded([&] {
+        const QString path = tempWorkbookPath(ctx, title);
+        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), false), false);
+        ctx.platform().openWithDefaultHandler(path);
+    });
 }
 
 QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& table, const QString& suggestedName)

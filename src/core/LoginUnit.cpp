@@ -95,8 +95,15 @@ TPasswordDlg::TPasswordDlg(AppContext& ctx, QWidget* mainWindow) : QDialog(mainW
     layout->addLayout(links);
     layout->addStretch(1);
 
+    // Enter logs in from the password field only, and exactly once: no button of
+    // this dialog is a default button that Enter would press a second time.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(AdvGlassButton1, &QPushButton::clicked, this, &TPasswordDlg::AdvGlassButton1Click);
     connect(Password, &QLineEdit::returnPressed, this, &TPasswordDlg::AdvGlassButton1Click);
+    connect(UserID, &QLineEdit::returnPressed, Password, [this] { Password->setFocus(); });
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{closeIcon, cancel, exit})
         connect(b, &QAbstractButton::clicked, this, &TPasswordDlg::endProgram);
     connect(apply, &QPushButton::clicked, this, [this] {
@@ -177,7 +184,10 @@ bool TPasswordDlg::tryLogin()
         }
     });
     if (!queried) return false;
-    if (!found || !Passwords::verify(stored, Password->text())) {
+    // A user row must name a church of its own: an empty or the shared code
+    // would open a session over rows that belong to no single church.
+    const bool ownChurch = !church.trimmed().isEmpty() && church.trimmed().compare(u"common", Qt::CaseInsensitive) != 0;
+    if (!found || !ownChurch || !Passwords::verify(stored, Password->text())) {
         m_ctx.messages().error(QStringLiteral("로그인이 정상적으로 처리되지 않았습니다."));
         return false;
     }

@@ -13,7 +13,9 @@ MsgResult QtMessages::show(MsgIcon icon, const QString& text, MsgButtons buttons
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
     case MsgIcon::Plain: box.setIcon(QMessageBox::NoIcon); break;
     }
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    box.setWindowTitle(title.isEmpty() ? QString::fromUtf8(kApplicationTitle) : title);
+    // Server and user texts are shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (buttons) {
     case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;

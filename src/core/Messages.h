@@ -5,6 +5,9 @@
 
 class QWidget;
 
+// The application's title: the caption of message boxes that have none of their own.
+inline constexpr const char* kApplicationTitle = "QUORINEL Cloud LDG[재정관리] V2020";
+
 enum class MsgIcon { Warning, Information, Error, Plain, Question };
 enum class MsgButtons { Ok, YesNo, Yes };
 enum class MsgResult { Ok, Yes, No };

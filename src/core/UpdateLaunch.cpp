@@ -1,7 +1,10 @@
 #include "core/UpdateLaunch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QWidget>
 
 #include "core/AppContext.h"
 
@@ -19,10 +22,38 @@ QString findFileNoCase(const QString& dir, const QString& name)
     return {};
 }
 
+namespace {
+
+// Windows that stay on top (the splash) would cover the updater's question:
+// they step aside while the updater runs.
+class OnTopWindowsAside {
+public:
+    OnTopWindowsAside()
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                w->hide();
+                m_hidden.append(w);
+            }
+    }
+    ~OnTopWindowsAside()
+    {
+        for (const QPointer<QWidget>& w : std::as_const(m_hidden))
+            if (w) w->show();
+    }
+
+private:
+    QList<QPointer<QWidget>> m_hidden;
+};
+
+}  // namespace
+
 bool runUpdaterAndWait(AppContext& ctx)
 {
     const QString updater = findFileNoCase(ctx.programDir, QString::fromLatin1(kUpdaterName));
     if (updater.isEmpty()) return false;
+    OnTopWindowsAside aside;
     return ctx.platform().runAndWait(updater, ctx.programDir, [&ctx] { return !ctx.shuttingDown; });
 }
 

@@ -50,6 +50,9 @@ QString NextVoucherNo(TDM& dm, const QDate& recordDate)
 VoucherInsertResult insertWithNextVoucher(TDM& dm, const QDate& recordDate,
                                           const std::function<void(const QString& voucher)>& insert)
 {
+    // Reading the highest number and storing the next happen under one lock per
+    // church and record date, so clients never compute the same number.
+    NamedLock lock(dm, QStringLiteral("voucher\n%1\n%2").arg(dm.churchCode(), Formats::sqlDate(recordDate)));
     VoucherInsertResult result;
     for (int attempt = 1;; ++attempt) {
         result.voucher = NextVoucherNo(dm, recordDate);
@@ -57,8 +60,10 @@ VoucherInsertResult insertWithNextVoucher(TDM& dm, const QDate& recordDate,
             insert(result.voucher);
             return result;
         } catch (const DbError& e) {
+            // Where the table has a unique key, a client that does not take the
+            // lock can still store the number first: move on to the next one.
             if (!e.isDuplicateKey() || attempt >= kMaxVoucherAttempts) throw;
-            ++result.retries;  // another client stored this number first
+            ++result.retries;
         }
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Voucher numbers of expense rows: "YYYY-MM-DD-nnnnn", counted per church and
-// record date. The table keeps (churchcode, transactid) unique, so two clients
-// that compute the same number at once cannot both store it; the loser takes
-// the next number and tries again.
+// record date. Numbers are computed and stored under a named lock of the
+// server, so two clients saving at once get consecutive numbers even on tables
+// without a unique key.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -26,9 +26,11 @@ int LastVoucherSeq(TDM& dm, const QDate& recordDate);
 // The next voucher number of the record date.
 QString NextVoucherNo(TDM& dm, const QDate& recordDate);
 
-// Runs insert with the next voucher number; when another client stored that
-// number first, takes the next one and runs insert again. Returns the number
-// stored. Other database errors are thrown as they come.
+// Runs insert with the next voucher number, under the church's lock for the
+// record date; when a unique key refuses the number (a client that does not
+// lock stored it first), takes the next one and runs insert again. Returns the
+// number stored. A lock held elsewhere for too long throws DbError::lockBusy();
+// other database errors are thrown as they come.
 struct VoucherInsertResult {
     QString voucher;
     int retries = 0;  // numbers lost to other clients

@@ -149,6 +149,10 @@ int PersonStore::nextNumber()
 int PersonStore::insertQuick(const NewPerson& p, int perNum)
 {
     const QString day = Formats::sqlDate(p.registered);
+    // The number shown may have been taken since: under the church's lock the
+    // next free number is read and stored before any other client reads it.
+    NamedLock lock(m_dm, QStringLiteral("member\n") + m_dm.churchCode());
+    perNum = std::max(perNum, nextNumber());
     for (int attempt = 1;; ++attempt) {
         try {
             m_dm.exec(QStringLiteral("insert into Person (per_num, name, family_code, birthday, registDay, Kyogu, "
@@ -165,8 +169,8 @@ int PersonStore::insertQuick(const NewPerson& p, int perNum)
                        {":churchcode", m_dm.churchCode()}});
             return perNum;
         } catch (const DbError& e) {
-            // The unique key (churchcode, per_num) refused a number another
-            // registration took first: move on to the next free one.
+            // A unique key (churchcode, per_num), where the table has one, refused
+            // a number that a client without the lock took: move on.
             if (!e.isDuplicateKey() || attempt >= kNumberAttempts) throw;
             perNum = std::max(perNum + 1, nextNumber());
         }

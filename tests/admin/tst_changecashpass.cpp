@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "admin/UnitChangeCashPass.h"
 #include "admin/WindowDriver.h"
+#include "core/LoginUnit.h"
 #include "core/Passwords.h"
 
 using namespace WindowDriver;
@@ -22,6 +23,22 @@ QString stored(const QString& id, const QString& church = kChurch)
         .toString();
 }
 
+void setOrigin(const QString& id, const QVariant& origin)
+{
+    db().exec("update CodeList set CodeCharged = :o where CodeID = 1 and CodeFValue = :id", {{":o", origin}, {":id", id}});
+}
+
+// Logs in through the real login dialog on a fresh context.
+bool logsIn(const QString& id, const QString& password)
+{
+    TestContext fresh(QString(), 0, QString());
+    TPasswordDlg login(*fresh);
+    child<QLineEdit>(&login, "UserID")->setText(id);
+    child<QLineEdit>(&login, "Password")->setText(password);
+    login.AdvGlassButton1Click();
+    return login.result() == QDialog::Accepted && fresh->session.CurUserID == id;
+}
+
 }  // namespace
 
 class TestChangeCashPass : public QObject {
@@ -37,6 +54,10 @@ private slots:
     void blanksAroundNewPasswordRemoved();
     void secondChangeUsesNewPassword();
     void missingUserRowReported();
+    void storedFormFollowsRowOwner_data();
+    void storedFormFollowsRowOwner();
+    void narrowColumnKeepsOldPassword_data();
+    void narrowColumnKeepsOldPassword();
     void fieldsEmptyWhenShown();
 
     void screenshots();
@@ -73,6 +94,7 @@ void TestChangeCashPass::fill(const QString& current, const QString& fresh, cons
 
 void TestChangeCashPass::changesPassword()
 {
+    setOrigin("abc1", "재정추가");
     fill("old-pass", "새비번123", "새비번123");
     click(d.get(), "oxButton1");
     QCOMPARE(t->messages->texts(), QStringList({"비밀번호가 성공적으로 변경되었습니다."}));
@@ -142,6 +164,64 @@ void TestChangeCashPass::missingUserRowReported()
     click(d.get(), "oxButton1");
     QCOMPARE(t->messages->texts(), QStringList({"수정하는 과정에서 문제가 발생했습니다."}));
     QCOMPARE(t->messages->shown[0].icon, MsgIcon::Warning);
+    QCOMPARE(t->ctx->session.CurPassword, QStringLiteral("old-pass"));
+}
+
+// A row of the membership program keeps the password as typed, so that
+// program's login still reads it; rows this client made hold a hash; the
+// installation setting hashes all. Every form logs in here.
+void TestChangeCashPass::storedFormFollowsRowOwner_data()
+{
+    QTest::addColumn<QVariant>("origin");
+    QTest::addColumn<bool>("hashAll");
+    QTest::addColumn<bool>("hashed");
+    QTest::newRow("membership row") << QVariant("교적") << false << false;
+    QTest::newRow("membership row without marker") << QVariant() << false << false;
+    QTest::newRow("finance row") << QVariant("재정추가") << false << true;
+    QTest::newRow("membership row, hash all") << QVariant("교적") << true << true;
+    QTest::newRow("finance row, hash all") << QVariant("재정추가") << true << true;
+}
+
+void TestChangeCashPass::storedFormFollowsRowOwner()
+{
+    QFETCH(QVariant, origin);
+    QFETCH(bool, hashAll);
+    QFETCH(bool, hashed);
+    setOrigin("abc1", origin);
+    t->ctx->config.hashAllPasswords = hashAll;
+    fill("old-pass", "새비번 77", "새비번 77");
+    click(d.get(), "oxButton1");
+    QCOMPARE(t->messages->texts(), QStringList({"비밀번호가 성공적으로 변경되었습니다."}));
+    QCOMPARE(Passwords::isHash(stored("abc1")), hashed);
+    if (!hashed) QCOMPARE(stored("abc1"), QStringLiteral("새비번 77"));
+    QVERIFY(logsIn("abc1", "새비번 77"));
+    QVERIFY(!logsIn("abc1", "old-pass"));
+}
+
+// A column too narrow for a hash must not lock the user out: strict servers
+// refuse the write, lenient ones cut it, and the read-back catches the cut.
+void TestChangeCashPass::narrowColumnKeepsOldPassword_data()
+{
+    QTest::addColumn<QString>("sqlMode");
+    QTest::newRow("strict server") << "STRICT_TRANS_TABLES";
+    QTest::newRow("lenient server") << "";
+}
+
+void TestChangeCashPass::narrowColumnKeepsOldPassword()
+{
+    QFETCH(QString, sqlMode);
+    setOrigin("abc1", "재정추가");
+    db().exec("alter table CodeList modify CodeSValue varchar(40)");
+    t->dm().exec("set session sql_mode = :m", {{":m", sqlMode}});
+    fill("old-pass", "new-pass-1", "new-pass-1");
+    click(d.get(), "oxButton1");
+    db().exec("alter table CodeList modify CodeSValue varchar(255)");
+    QCOMPARE(t->messages->shown.size(), 1);
+    QCOMPARE(t->messages->shown[0].icon, MsgIcon::Warning);
+    QVERIFY(t->messages->last().startsWith("수정하는 과정에서 문제가 발생했습니다."));
+    if (sqlMode.isEmpty()) QVERIFY2(t->messages->last().contains("좁습니다"), qPrintable(t->messages->last()));
+    QCOMPARE(stored("abc1"), QStringLiteral("old-pass"));
+    QVERIFY(logsIn("abc1", "old-pass"));
     QCOMPARE(t->ctx->session.CurPassword, QStringLiteral("old-pass"));
 }
 

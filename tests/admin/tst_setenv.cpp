@@ -40,7 +40,7 @@ QStringList lines(int codeId, const QString& term)
     QSqlQuery q(db().adminConnection());
     q.prepare(QStringLiteral("select coalesce(BudgetAlias,'-'), coalesce(BudgetGroup,'-'), BudgetName, AmountMoney, "
                              "coalesce(etc,'-') from BudgetTable where churchcode = 'CH001' and CodeID = :id and "
-                             "BudgetTerm = :term order by Rec_ID"));
+                             "BudgetTerm = :term"));
     q.bindValue(":id", codeId);
     q.bindValue(":term", term);
     q.exec();

@@ -46,7 +46,7 @@ QList<QStringList> budgetRows()
 {
     QSqlQuery q = TestDatabase::instance().adminConnection().exec(
         QStringLiteral("select BudgetAlias, BudgetGroup, BudgetName, cast(AmountMoney as char), BudgetTerm, etc from BudgetTable "
-                       "where CodeID = 1 order by Rec_ID"));
+                       "where CodeID = 1"));
     QList<QStringList> out;
     while (q.next()) {
         QStringList row;

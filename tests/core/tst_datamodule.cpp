@@ -90,6 +90,7 @@ private Q_SLOTS:
     void duplicateKeyIsReported()
     {
         TestContext t("CH001");
+        const ScopedIndex key("Person", "ux_person_church_num", "churchcode, per_num", true);
         Fixture::member("CH001", 7, "갑");
         try {
             t.dm().exec("insert into Person (per_num, name, churchcode) values (:n, :name, :c)",
@@ -122,10 +123,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("ends");
         QTest::addColumn<QString>("after");
-        QTest::newRow("no data source") << QString() << true << false << QString();
-        QTest::newRow("other server") << "db.example.net" << true << false << "db.example.net";
-        QTest::newRow("retired, yes") << "old.example.net" << true << true << "new.example.net";
-        QTest::newRow("retired, no") << "OLD.example.net" << false << true << "OLD.example.net";
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("no data source") << QString() << true << false << QString() << true;
+        QTest::newRow("other server") << "db.example.net" << true << false << "db.example.net" << true;
+        QTest::newRow("retired, yes") << "old.example.net" << true << true << "new.example.net" << true;
+        QTest::newRow("retired, no") << "OLD.example.net" << false << true << "OLD.example.net" << true;
+        // The entry cannot be written: start-up goes on, nothing is claimed.
+        QTest::newRow("retired, yes, write fails") << "old.example.net" << true << false << "old.example.net" << false;
     }
     void serverMove()
     {
@@ -133,7 +137,9 @@ private Q_SLOTS:
         QFETCH(bool, answer);
         QFETCH(bool, ends);
         QFETCH(QString, after);
+        QFETCH(bool, writable);
         TestContext t("CH001");
+        t.platform->odbcWritable = writable;
         t->config.retiredServerHost = "old.example.net";
         t->config.replacementServerHost = "new.example.net";
         if (!odbc.isEmpty()) t.platform->odbcServer = odbc;
@@ -142,6 +148,44 @@ private Q_SLOTS:
         QCOMPARE(t.platform->odbcServer.value_or(QString()), after);
         if (ends && answer)
             QVERIFY(t.messages->last().startsWith("서버 설정이 변경되었습니다."));
+        if (!writable) QCOMPARE(t.messages->shown.size(), 1);  // the question only
+    }
+
+    // Numbering locks: one holder at a time per church and purpose; a lock kept
+    // too long elsewhere fails with a clear message; a lock is per database.
+    void namedLocks()
+    {
+        TestContext a("CH001"), b("CH001");
+        {
+            NamedLock held(a.dm(), "voucher\nCH001\n2024-05-12");
+            try {
+                NamedLock second(b.dm(), "voucher\nCH001\n2024-05-12", 1);
+                QFAIL("a held lock must not be given twice");
+            } catch (const DbError& e) {
+                QVERIFY2(e.userText().contains("잠시 후 다시 저장해 주십시오"), qPrintable(e.userText()));
+            }
+            NamedLock otherDay(b.dm(), "voucher\nCH001\n2024-05-13", 1);
+        }
+        NamedLock afterRelease(b.dm(), "voucher\nCH001\n2024-05-12", 1);
+        QVERIFY(a.dm().lockName("x") != [] {
+            Config other = TestDatabase::instance().config();
+            other.dbName = "another_database";
+            AppContext ctx(other, Settings(QString()), std::make_unique<RecordingMessages>(),
+                           std::make_unique<RecordingPlatform>());
+            return ctx.dm().lockName("x");
+        }());
+    }
+
+    // An update that writes the values a row already has still counts the row:
+    // only a row that is gone counts as nothing changed.
+    void updateCountsMatchedRows()
+    {
+        TestContext t("CH001");
+        Fixture::kind("CH001", "주일헌금");
+        const QString sql = "update CodeList set CodeSValue = :v where churchcode = 'CH001' and CodeID = 14";
+        QCOMPARE(t.dm().exec(sql, {{":v", "주일헌금"}}), 1);
+        TestDatabase::instance().exec("delete from CodeList");
+        QCOMPARE(t.dm().exec(sql, {{":v", "주일헌금"}}), 0);
     }
 
     void connectionFailureShowsServerText()

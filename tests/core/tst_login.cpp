@@ -1,4 +1,5 @@
 // The login dialog against real user rows.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,8 @@ private Q_SLOTS:
         TestDatabase::instance().truncateAll();
         Fixture::user("CH001", "1001", "plain-Secret", 1);
         Fixture::user("CH002", "2002", Passwords::hash("한글비번"), 4);
+        Fixture::user("", "3003", "no-church", 1);
+        Fixture::user("common", "4004", "shared", 1);
     }
 
     void successFillsSessionSettingsAndLog()
@@ -77,6 +80,8 @@ private Q_SLOTS:
         QTest::newRow("password with blank") << "1001" << "plain-Secret " << "로그인이 정상적으로 처리되지 않았습니다.";
         QTest::newRow("unknown user") << "9999" << "plain-Secret" << "로그인이 정상적으로 처리되지 않았습니다.";
         QTest::newRow("hash as text") << "2002" << Passwords::hash("x") << "로그인이 정상적으로 처리되지 않았습니다.";
+        QTest::newRow("row without church") << "3003" << "no-church" << "로그인이 정상적으로 처리되지 않았습니다.";
+        QTest::newRow("row of the shared chart") << "4004" << "shared" << "로그인이 정상적으로 처리되지 않았습니다.";
     }
     void refusals()
     {
@@ -91,6 +96,35 @@ private Q_SLOTS:
         QVERIFY(d.dlg.result() != QDialog::Accepted);
         QCOMPARE(d.dlg.attempts(), 1);
         QVERIFY(t->session.CurChurchCode.isEmpty());
+    }
+
+    // Enter in the password field presses the login exactly once; Enter in the
+    // user ID field moves on to the password and logs nobody in.
+    void enterPressesLoginOnce()
+    {
+        TestContext t("", 0, "");
+        TPasswordDlg dlg(*t, nullptr);
+        dlg.show();
+        auto* id = dlg.findChild<QLineEdit*>("UserID");
+        auto* password = dlg.findChild<QLineEdit*>("Password");
+        id->setText("1001");
+        id->setFocus();
+        QTest::keyClick(id, Qt::Key_Return);
+        QCOMPARE(dlg.attempts(), 0);
+        QVERIFY(t.messages->shown.isEmpty());
+        QCOMPARE(dlg.focusWidget(), password);
+
+        password->setText("wrong");
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(t.messages->texts(), QStringList({"로그인이 정상적으로 처리되지 않았습니다."}));
+        QCOMPARE(dlg.attempts(), 1);
+        for (QPushButton* b : dlg.findChildren<QPushButton*>()) QVERIFY(!b->isDefault() && !b->autoDefault());
+
+        password->setText("plain-Secret");
+        QTest::keyClick(password, Qt::Key_Enter);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.attempts(), 2);
+        QCOMPARE(t.messages->shown.size(), 1);
     }
 
     void fifthPressEndsEvenWhenCorrect()

@@ -265,7 +265,9 @@ private slots:
 
     void numberTakenBetweenReadAndInsertIsSkipped()
     {
-        // Another client stores the number this save has just computed.
+        // Where the table has the optional unique key, a client that does not
+        // take the lock may store the number this save has just computed.
+        const ScopedIndex key("INOUT_", "ux_inout_church_transact", "churchcode, transactid", true);
         bool raced = false;
         const VoucherInsertResult r = insertWithNextVoucher(t->dm(), QDate(2024, 5, 12), [&](const QString& voucher) {
             if (!raced) {

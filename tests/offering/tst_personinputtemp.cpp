@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include "OfferingDriver.h"
 #include "core/MemberCache.h"
 #include "offering/EntryWidgets.h"
+#include "offering/OfferingStore.h"
 #include "offering/SearchedListUnit.h"
 #include "offering/UnitPersonInputTemp.h"
 
@@ -43,6 +46,33 @@ QString personRow(int perNum, const QString& church = QStringLiteral("CH001"))
     return out.join('|');
 }
 
+// A second computer registering organisations: both show the same next number
+// and save at the same moment, many times.
+int runRegistrationWorker(const QStringList& args)
+{
+    // args: program, "--register-worker", database, count, start file, index
+    Config config;
+    config.dbSocket = qEnvironmentVariable("QUORINEL_TEST_DB_SOCKET");
+    config.dbUser = "root";
+    config.dbName = args[2];
+    QTemporaryDir dir;
+    AppContext ctx(config, Settings(dir.filePath("Quorinel.INI")), std::make_unique<RecordingMessages>(),
+                   std::make_unique<RecordingPlatform>());
+    ctx.session.CurChurchCode = "CH001";
+    ctx.session.CurUserLevel = 1;
+    ctx.dm().OpenConnection();
+    PersonStore store(ctx.dm());
+    workerReadyAndWait(args[4]);
+    QStringList numbers;
+    for (int i = 0; i < args[3].toInt(); ++i) {
+        const int shown = store.nextNumber();  // what the window shows when opened
+        numbers << QString::number(store.insertQuick(
+                       {QString("기관%1-%2").arg(args[5]).arg(i), QDate(2024, 5, 12), "1교구", "2구역"}, shown));
+    }
+    QTextStream(stdout) << numbers.join(' ') << '\n';
+    return 0;
+}
+
 }  // namespace
 
 class TestPersonInputTemp : public QObject {
@@ -72,6 +102,26 @@ private Q_SLOTS:
     {
         stopWaitingForModals();
         m.reset();
+    }
+
+    // Two computers registering at the same moment on tables without a unique
+    // key: every registration gets its own number, consecutive, none lost.
+    void concurrentRegistrationsGetDistinctNumbers()
+    {
+        Fixture::member("CH001", 10, "기존교인");
+        Fixture::member("CH002", 500, "이웃교회");
+        const int perWorker = 20;
+        const QStringList outputs =
+            runConcurrentWorkers({"--register-worker", db().name(), QString::number(perWorker)}, 2);
+        QSet<int> reported;
+        for (const QString& out : outputs)
+            for (const QString& n : out.split(' ', Qt::SkipEmptyParts)) reported.insert(n.toInt());
+        QCOMPARE(reported.size(), 2 * perWorker);
+        QCOMPARE(db().scalar("select count(distinct per_num) from Person where churchcode = 'CH001'").toInt(),
+                 2 * perWorker + 1);
+        QCOMPARE(db().scalar("select count(*) from Person where churchcode = 'CH001'").toInt(), 2 * perWorker + 1);
+        for (int n = 11; n <= 10 + 2 * perWorker; ++n) QVERIFY2(reported.contains(n), qPrintable(QString::number(n)));
+        QCOMPARE(db().scalar("select max(per_num) from Person where churchcode = 'CH002'").toInt(), 500);
     }
 
     void firstNumberOfAChurchWithoutMembers()
@@ -249,5 +299,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPersonInputTemp)
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--register-worker") == 0) return runRegistrationWorker(app.arguments());
+    TestPersonInputTemp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_personinputtemp.moc"

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextStream>
+#include <QThread>
 #include <QWidget>
 
 #include "core/Passwords.h"
@@ -135,10 +137,13 @@ TestContext::TestContext(const QString& churchCode, int level, const QString& us
     messages = recordingMessages.get();
     platform = recordingPlatform.get();
     platform->desktop = dir->filePath(QStringLiteral("Desktop"));
+    platform->exportFolder = dir->filePath(QStringLiteral("exports"));
     ctx = std::make_unique<AppContext>(TestDatabase::instance().config(),
                                        Settings(dir->filePath(QStringLiteral("Quorinel.INI"))),
                                        std::move(recordingMessages), std::move(recordingPlatform));
     ctx->clock = [this] { return fixedNow; };
+    // A test drives the main window itself: no updater, no login, no exit.
+    ctx->startup = {false, false, false};
     ctx->session.CurChurchCode = churchCode;
     ctx->session.CurUserLevel = level;
     ctx->session.CurUserID = userId;
@@ -155,11 +160,11 @@ namespace {
 TestDatabase& db() { return TestDatabase::instance(); }
 }
 
-void user(const QString& church, const QString& id, const QString& password, int level)
+void user(const QString& church, const QString& id, const QString& password, int level, const QString& origin)
 {
     db().exec(QStringLiteral("insert into CodeList (CodeID, CodeFValue, CodeSValue, CodeLevel, CodeUserName, "
-                             "CodeCharged, churchcode) values (1, :id, :pw, :level, '담당자', '재정', :church)"),
-              {{":id", id}, {":pw", password}, {":level", level}, {":church", church}});
+                             "CodeCharged, churchcode) values (1, :id, :pw, :level, '담당자', :origin, :church)"),
+              {{":id", id}, {":pw", password}, {":level", level}, {":origin", origin}, {":church", church}});
 }
 
 void kind(const QString& church, const QString& name, bool separate)
@@ -216,6 +221,52 @@ void movement(const QString& church, const QString& transactid, const QString& t
 }
 
 }  // namespace Fixture
+
+ScopedIndex::ScopedIndex(const QString& table, const QString& name, const QString& columns, bool unique)
+    : m_table(table), m_name(name)
+{
+    TestDatabase::instance().exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                      .arg(unique ? QStringLiteral("UNIQUE ") : QString(), name, table, columns));
+}
+
+ScopedIndex::~ScopedIndex()
+{
+    TestDatabase::instance().exec(QStringLiteral("DROP INDEX %1 ON %2").arg(m_name, m_table));
+}
+
+QStringList runConcurrentWorkers(const QStringList& args, int count)
+{
+    QTemporaryDir dir;
+    const QString startFile = dir.filePath(QStringLiteral("go"));
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < count; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QCoreApplication::applicationFilePath(), args + QStringList{startFile, QString::number(i)});
+        if (!p->waitForStarted()) die(QStringLiteral("a worker did not start"));
+        workers.push_back(std::move(p));
+    }
+    for (auto& p : workers) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(30000)) die(QStringLiteral("worker: ") + QString::fromLocal8Bit(p->readAllStandardError()));
+        if (p->readLine().trimmed() != "ready") die(QStringLiteral("a worker did not get ready"));
+    }
+    QFile(startFile).open(QIODevice::WriteOnly);
+    QStringList outputs;
+    for (auto& p : workers) {
+        if (!p->waitForFinished(180000) || p->exitCode() != 0)
+            die(QStringLiteral("worker failed: ") + QString::fromLocal8Bit(p->readAllStandardError()));
+        outputs << QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
+    }
+    return outputs;
+}
+
+void workerReadyAndWait(const QString& startFile)
+{
+    QTextStream out(stdout);
+    out << "ready\n";
+    out.flush();
+    while (!QFile::exists(startFile)) QThread::msleep(2);
+}
 
 void typeText(QWidget* widget, const QString& text)
 {

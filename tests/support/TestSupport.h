@@ -53,14 +53,18 @@ public:
     std::optional<QString> readOdbcServer(const QString&) const override { return odbcServer; }
     bool writeOdbcServer(const QString&, const QString& server) override
     {
+        if (!odbcWritable) return false;
         odbcServer = server;
         return true;
     }
+    QString exportRoot() const override { return exportFolder; }
     QStringList opened;
     QStringList saveDialogs;
     QString nextSavePath;
     QString desktop;
     std::optional<QString> odbcServer;
+    bool odbcWritable = true;
+    QString exportFolder;  // the private export folder (a temporary folder in tests)
 };
 
 // One database for the whole test program, made from db/schema.sql on the
@@ -100,7 +104,10 @@ struct TestContext {
 
 // Inserts rows quickly in tests.
 namespace Fixture {
-void user(const QString& church, const QString& id, const QString& password, int level);
+// origin: the CodeCharged marker; "재정추가" marks rows this client made, any
+// other value rows of the membership program.
+void user(const QString& church, const QString& id, const QString& password, int level,
+          const QString& origin = QStringLiteral("재정"));
 void kind(const QString& church, const QString& name, bool separate = false);
 void fiscalPeriod(const QString& church, const QString& text);
 void member(const QString& church, int perNum, const QString& name, const QString& family = {},
@@ -116,6 +123,25 @@ void movement(const QString& church, const QString& transactid, const QString& t
 // Types Korean (or any) text into the focused widget as a committed input
 // method string: QTest::keyClicks cannot type Hangul.
 void typeText(QWidget* widget, const QString& text);
+
+// Adds one of the optional keys or indexes for the length of a scope; the
+// tables of the tests have none of them.
+class ScopedIndex {
+public:
+    ScopedIndex(const QString& table, const QString& name, const QString& columns, bool unique = false);
+    ~ScopedIndex();
+private:
+    QString m_table, m_name;
+};
+
+// Runs `count` copies of this test program as workers at the same moment:
+// each gets `args` followed by a start-file path and its index (0, 1, ...),
+// says "ready" on its standard output, and waits until the start file
+// appears. Returns the workers' standard output; fails the test when one
+// fails.
+QStringList runConcurrentWorkers(const QStringList& args, int count);
+// In a worker: reports ready and waits for the start file.
+void workerReadyAndWait(const QString& startFile);
 
 // Reads a workbook's first sheet as rows of cell texts (openpyxl).
 QList<QStringList> readWorkbook(const QString& path);

@@ -1,6 +1,7 @@
 #include "core/platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,6 +62,35 @@ qint64 Platform::findProcessByName(const QString& exeName) const
 bool Platform::terminateProcess(qint64 pid)
 {
     return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
+}
+
+QString Platform::exportRoot() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/quorinel/exports");
+}
+
+QString Platform::privateExportDir() const
+{
+    const QString dir = exportRoot();
+    if (!QDir().mkpath(dir)) return {};
+    // Owner only, whatever the umask made of it or an older version left.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(dir);
+    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                              QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+        return {};
+    return dir;
+}
+
+int Platform::removeOldExports(int maxAgeDays) const
+{
+    const QString dir = exportRoot();
+    if (!QFileInfo(dir).isDir()) return 0;
+    const QDateTime cutoff = QDateTime::currentDateTime().addDays(-maxAgeDays);
+    int removed = 0;
+    for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
+        if (f.lastModified() < cutoff && QFile::remove(f.absoluteFilePath())) ++removed;
+    return removed;
 }
 
 bool Platform::openWithDefaultHandler(const QString& pathOrUrl)

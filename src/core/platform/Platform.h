@@ -28,6 +28,14 @@ public:
 
     virtual QString desktopDir() const;
     virtual QString documentsDir() const;
+
+    // Folder for workbooks written only to be opened at once: the user's own
+    // (mode 0700, under the user's cache folder), never a shared temporary folder
+    // where others could read members' names and gifts. Created on first use;
+    // empty text when it cannot be made private.
+    QString privateExportDir() const;
+    // Removes exported files older than maxAgeDays; returns how many went.
+    int removeOldExports(int maxAgeDays = 7) const;
     // Writes a desktop launcher; false when it could not be written.
     virtual bool createDesktopShortcut(const QString& filePath, const QString& target,
                                        const QString& workDir, const QString& description);
@@ -47,4 +55,6 @@ public:
 
 protected:
     QString odbcIniPath() const;
+    // Where privateExportDir() lives; tests point it at a temporary folder.
+    virtual QString exportRoot() const;
 };
