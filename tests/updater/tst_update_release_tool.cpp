@@ -178,4 +178,4 @@ void TestReleaseTool::signRefuses()
 }
 
 QTEST_MAIN(TestReleaseTool)
-#include "tst_release_tool.moc"
+#include "tst_update_release_tool.moc"
