@@ -71,50 +71,51 @@ QByteArray UpdateHttp::serverList(const QUrl& url)
     return reply->readAll();
 }
 
-std::optional<qint64> UpdateHttp::contentLength(const QUrl& url)
+DownloadResult UpdateHttp::download(const QUrl& url, QIODevice& out, qint64 maxBytes, const Progress& progress)
 {
-    if (!url.isValid()) return std::nullopt;
-    std::unique_ptr<QNetworkReply> reply(manager_->head(request(url, UpdateTexts::kDownloadAgent)));
-    if (!wait(reply.get())) return std::nullopt;
-    bool ok = false;
-    const qint64 length = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
-    if (!ok || length < 0) return std::nullopt;
-    return length;
-}
-
-bool UpdateHttp::download(const QUrl& url, QIODevice& out, const Progress* progress)
-{
-    if (!url.isValid() || url.isRelative()) return false;
+    if (!url.isValid() || url.isRelative()) return DownloadResult::Failed;
     std::unique_ptr<QNetworkReply> reply(manager_->get(request(url, UpdateTexts::kDownloadAgent)));
-    bool begun = false;
+    // Redirect replies report too; only the final answer counts.
+    auto isRedirect = [&] { return reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid(); };
+    qint64 written = 0;
     bool writeFailed = false;
-    auto begin = [&](qint64 expected) {
-        if (begun) return;
-        begun = true;
-        if (progress && progress->begin) progress->begin(expected > 0 ? expected : 0);
+    bool tooLarge = false;
+    auto stopTooLarge = [&] {
+        tooLarge = true;
+        reply->abort();
     };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-        const QByteArray chunk = reply->readAll();
-        if (out.write(chunk) != chunk.size()) writeFailed = true;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!isRedirect() && announced.isValid() && announced.toLongLong() > maxBytes) stopTooLarge();
     });
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                     [&](qint64 received, qint64 total) {
-                         // Redirect replies report too; only the final answer counts.
-                         if (reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) return;
-                         begin(total);
-                         if (progress && progress->advance) progress->advance(received);
-                     });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+        if (tooLarge || writeFailed) return;
+        const QByteArray chunk = reply->readAll();
+        if (written + chunk.size() > maxBytes) return stopTooLarge();
+        if (out.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            reply->abort();
+            return;
+        }
+        written += chunk.size();
+        if (progress) progress(written);
+    });
     const bool ok = wait(reply.get());
+    if (tooLarge) return DownloadResult::TooLarge;
     const QByteArray rest = reply->readAll();
-    if (!rest.isEmpty() && out.write(rest) != rest.size()) writeFailed = true;
-    begin(0);
-    return ok && !writeFailed;
+    if (written + rest.size() > maxBytes) return DownloadResult::TooLarge;
+    if (!rest.isEmpty()) {
+        if (out.write(rest) != rest.size()) writeFailed = true;
+        written += rest.size();
+        if (progress) progress(written);
+    }
+    return ok && !writeFailed ? DownloadResult::Ok : DownloadResult::Failed;
 }
 
-std::optional<QByteArray> UpdateHttp::fetch(const QUrl& url)
+std::optional<QByteArray> UpdateHttp::fetch(const QUrl& url, qint64 maxBytes)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!download(url, buffer)) return std::nullopt;
+    if (download(url, buffer, maxBytes) != DownloadResult::Ok) return std::nullopt;
     return buffer.data();
 }

@@ -22,24 +22,27 @@ class QNetworkRequest;
 // with scheme, port or path ("http://127.0.0.1:18080"). Invalid when empty.
 QUrl serverListUrl(const QString& updateServer);
 
+enum class DownloadResult {
+    Ok,
+    Failed,    // no answer, an error status, or the file could not be written
+    TooLarge,  // the server announced or sent more than allowed: stopped there
+};
+
 class UpdateHttp {
 public:
-    struct Progress {
-        std::function<void(qint64 expected)> begin;   // size from the reply, 0 when unknown
-        std::function<void(qint64 received)> advance; // bytes of this file so far
-    };
+    // Bytes of this file received so far.
+    using Progress = std::function<void(qint64 received)>;
 
     explicit UpdateHttp(int timeoutMs = 30000, QList<QSslCertificate> extraCa = {});
     ~UpdateHttp();
 
     // The server-list service's body as received; empty on any failure.
     QByteArray serverList(const QUrl& url);
-    // The size a HEAD request reports; nothing on failure or without a number.
-    std::optional<qint64> contentLength(const QUrl& url);
-    // GET url into out; false on any failure (out may hold part of the body).
-    bool download(const QUrl& url, QIODevice& out, const Progress* progress = nullptr);
-    // GET url into memory; nothing on failure.
-    std::optional<QByteArray> fetch(const QUrl& url);
+    // GET url into out, at most maxBytes of it: a reply that announces or
+    // sends more is aborted at once, with nothing beyond maxBytes written.
+    DownloadResult download(const QUrl& url, QIODevice& out, qint64 maxBytes, const Progress& progress = {});
+    // GET url into memory, at most maxBytes; nothing on any failure.
+    std::optional<QByteArray> fetch(const QUrl& url, qint64 maxBytes);
 
 private:
     QNetworkRequest request(const QUrl& url, const char* agent) const;

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
+#include <QLockFile>
 
+#include "updater/SignedRelease.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdateHttp.h"
-#include "updater/UpdateList.h"
 #include "updater/UpdateProcess.h"
 #include "updater/UpdateSignature.h"
 
@@ -19,37 +19,44 @@ UpdateJob::~UpdateJob() = default;
 
 UpdateOutcome UpdateJob::Execute()
 {
-    http_ = std::make_unique<UpdateHttp>(options_.timeoutMs, options_.extraCaCertificates);
-    updateUrl_ = QString::fromUtf8(http_->serverList(serverListUrl(options_.updateServer)));
     tempDir_ = QDir(options_.appDir).filePath(QStringLiteral("Temp")) + QLatin1Char('/');
     downloadList_.clear();
-
-    UpdateOutcome outcome = UpdateOutcome::NoUpdate;
-    if (checkForUpdates()) {
-        if (!ui_.ask(UpdateTexts::askApply())) {
-            outcome = UpdateOutcome::Refused;
-        } else {
-            if (const qint64 pid = processes_.findProgram(options_.appDir, options_.product.clientProgram))
-                processes_.stop(pid);
-            if (!downloadFiles()) {
-                outcome = UpdateOutcome::NotDownloaded;
-            } else if (!verifyFiles()) {
-                outcome = UpdateOutcome::Rejected;
-            } else {
-                installFiles();
-                outcome = UpdateOutcome::Installed;
-            }
-            // The client was stopped: it comes back whether or not the update went in.
-            restartClient();
-        }
+    QDir().mkpath(tempDir_);
+    // One updater at a time: a second one leaves the work folder to the first.
+    // The lock is held for the whole run; a holder that died leaves a lock
+    // that the next updater takes over.
+    QLockFile lock(tempPath(options_.product.lockFile));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError) return UpdateOutcome::AlreadyRunning;
+        ui_.message(MsgIcon::Warning, UpdateTexts::problem());  // no work folder to be had
+        return UpdateOutcome::NoUpdate;
     }
+
+    http_ = std::make_unique<UpdateHttp>(options_.timeoutMs, options_.extraCaCertificates);
+    updateUrl_ = QString::fromUtf8(http_->serverList(serverListUrl(options_.updateServer)));
+    const UpdateOutcome outcome = run();
     finish();
+    return outcome;
+}
+
+UpdateOutcome UpdateJob::run()
+{
+    if (const std::optional<UpdateOutcome> ended = checkForUpdates()) return *ended;
+    if (!ui_.ask(UpdateTexts::askApply())) return UpdateOutcome::Refused;
+
+    if (const qint64 pid = processes_.findProgram(options_.appDir, options_.product.clientProgram))
+        processes_.stop(pid);
+    const std::optional<UpdateOutcome> failed = downloadFiles();
+    const UpdateOutcome outcome = failed ? *failed : installFiles();
+    // The client was stopped: it comes back whether or not the update went in.
+    restartClient();
     return outcome;
 }
 
 QUrl UpdateJob::fileUrl(const QString& name) const
 {
-    const QUrl url(updateUrl_ + name);
+    const QUrl url(updateUrl_ + QString::fromLatin1(QUrl::toPercentEncoding(name)));
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {};
     return url;
@@ -60,126 +67,139 @@ QString UpdateJob::tempPath(const QString& name) const
     return tempDir_ + name;
 }
 
-bool UpdateJob::checkForUpdates()
+std::optional<UpdateOutcome> UpdateJob::checkForUpdates()
 {
-    QDir().mkpath(tempDir_);
-    const QString listName = options_.product.listFile;
-    QFile file(tempPath(listName));
-    // The file is made first, so an empty list stays behind when the download fails.
-    bool received = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    received = received && http_->download(fileUrl(listName), file);
-    file.close();
-    if (!received) {
-        // A partial list cannot be trusted: the check goes on with an empty one.
+    const std::optional<QByteArray> list =
+        http_->fetch(fileUrl(options_.product.listFile), UpdateTexts::kMaxListBytes);
+    if (!list) {
         ui_.message(MsgIcon::Warning, UpdateTexts::problem());
-        return false;
+        return UpdateOutcome::NoUpdate;
     }
-    QByteArray serverList;
-    if (file.open(QIODevice::ReadOnly)) serverList = file.readAll();
-    file.close();
+    if (const std::optional<UpdateOutcome> refused = trustList(*list)) return refused;
 
-    const QString localPath = findFileNoCase(options_.appDir, listName, false);
-    QString localList;
-    QFile local(localPath);
-    const bool hasLocal = !localPath.isEmpty() && local.open(QIODevice::ReadOnly);
-    if (hasLocal) localList = QString::fromUtf8(local.readAll());
-
-    downloadList_ = UpdateList::filesToDownload(QString::fromUtf8(serverList), hasLocal ? &localList : nullptr);
-    if (downloadList_.isEmpty()) return false;
-
-    // The list decides what gets fetched and becomes the local list: it must be signed too.
-    if (!verifySigned(listName, serverList)) {
-        downloadList_.clear();
-        return false;
+    const Installed installed = installedRelease();
+    if (release_.sequence < installed.sequence) {
+        ui_.message(MsgIcon::Warning,
+                    UpdateTexts::olderRelease(release_.name, release_.sequence, installed.sequence));
+        return UpdateOutcome::OlderRelease;
     }
-    for (const QString& name : std::as_const(downloadList_)) {
-        if (!UpdateList::isSafeFileName(name)) {
-            ui_.message(MsgIcon::Error, UpdateTexts::badFileName(name));
-            downloadList_.clear();
-            return false;
-        }
-    }
-    listBytes_ = serverList;
-    return true;
+    // The installed release again offers nothing new, unless its list was
+    // removed to have every file fetched again.
+    if (release_.sequence == installed.sequence && installed.list) return UpdateOutcome::NoUpdate;
+
+    downloadList_ = UpdateList::filesToDownload(QString::fromUtf8(listBytes_),
+                                                installed.list ? &*installed.list : nullptr);
+    return downloadList_.isEmpty() ? std::optional(UpdateOutcome::NoUpdate) : std::nullopt;
 }
 
-bool UpdateJob::downloadFiles()
+std::optional<UpdateOutcome> UpdateJob::trustList(const QByteArray& list)
+{
+    const QByteArray key = UpdateSignature::publicKeyFromHex(options_.publicKeyHex);
+    const std::optional<QByteArray> signature =
+        key.isEmpty() ? std::nullopt
+                      : http_->fetch(fileUrl(options_.product.listFile + QLatin1String(UpdateTexts::kSignatureSuffix)),
+                                     UpdateTexts::kMaxSignatureBytes);
+    SignedRelease::Checked checked = SignedRelease::check(options_.product, key, list, signature.value_or(QByteArray()));
+    switch (checked.verdict) {
+    case SignedRelease::Verdict::Trusted:
+        release_ = std::move(checked.release);
+        listBytes_ = list;
+        return std::nullopt;
+    case SignedRelease::Verdict::BadSignature:
+        ui_.message(MsgIcon::Error, UpdateTexts::badListSignature());
+        break;
+    case SignedRelease::Verdict::BadForm:
+        ui_.message(MsgIcon::Error, UpdateTexts::badListFormat());
+        break;
+    case SignedRelease::Verdict::BadName:
+        ui_.message(MsgIcon::Error, UpdateTexts::badFileName(checked.detail));
+        break;
+    }
+    return UpdateOutcome::ListRejected;
+}
+
+UpdateJob::Installed UpdateJob::installedRelease() const
+{
+    auto read = [this](const QString& name) -> std::optional<QString> {
+        QFile file(findFileNoCase(options_.appDir, name, false));
+        if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    };
+    Installed installed;
+    installed.list = read(options_.product.listFile);
+    const std::optional<QString> record = read(options_.product.releaseFile);
+    installed.sequence = std::max(installed.list ? UpdateList::releaseSequence(*installed.list) : 0,
+                                  record ? UpdateList::releaseSequence(*record) : 0);
+    return installed;
+}
+
+std::optional<UpdateOutcome> UpdateJob::downloadFiles()
 {
     qint64 totalBytes = 0;
-    int fileCount = 0;
-    for (const QString& name : std::as_const(downloadList_)) {
-        const std::optional<qint64> size = http_->contentLength(fileUrl(name));
-        if (!size) break;
-        totalBytes += *size;
-        ++fileCount;
-    }
-    progress_.setTotals(fileCount, totalBytes);
+    for (const QString& name : std::as_const(downloadList_)) totalBytes += release_.find(name)->size;
+    progress_.setTotals(static_cast<int>(downloadList_.size()), totalBytes);
     ui_.show(progress_.view());
-
-    UpdateHttp::Progress handlers;
-    handlers.begin = [this](qint64 expected) {
-        progress_.begin(expected);
-        ui_.show(progress_.view());
-    };
-    handlers.advance = [this](qint64 received) {
+    const UpdateHttp::Progress advance = [this](qint64 received) {
         progress_.advance(received);
         ui_.show(progress_.view());
     };
 
     bool all = true;
     for (const QString& name : std::as_const(downloadList_)) {
+        const UpdateList::ReleaseFile& listed = *release_.find(name);
         progress_.setFileName(name);
+        progress_.begin(listed.size);
         ui_.show(progress_.view());
-        QFile file(tempPath(name));
-        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                        && http_->download(fileUrl(name), file, &handlers);
+        UpdateFiles::HashingFile file(tempPath(name));
+        // Unbuffered: what has arrived is on disk, hashed as it is written.
+        const DownloadResult result = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+                                          ? http_->download(fileUrl(name), file, listed.size, advance)
+                                          : DownloadResult::Failed;
         file.close();
-        if (!ok) {
+        if (result == DownloadResult::TooLarge
+            || (result == DownloadResult::Ok && !file.matches(listed.size, listed.sha256))) {
+            ui_.message(MsgIcon::Error, UpdateTexts::fileMismatch(name));
+            return UpdateOutcome::Rejected;
+        }
+        if (result == DownloadResult::Failed) {
             all = false;
             continue;
         }
         progress_.end();
         ui_.show(progress_.view());
     }
-    return all;
+    return all ? std::nullopt : std::optional(UpdateOutcome::NotDownloaded);
 }
 
-bool UpdateJob::verifySigned(const QString& name, const QByteArray& data)
+UpdateOutcome UpdateJob::installFiles()
 {
-    const QByteArray key = UpdateSignature::publicKeyFromHex(options_.publicKeyHex);
-    const std::optional<QByteArray> served =
-        key.isEmpty() ? std::nullopt : http_->fetch(fileUrl(name + QLatin1String(UpdateTexts::kSignatureSuffix)));
-    if (served && UpdateSignature::verify(key, data, UpdateSignature::decodeSignature(*served))) return true;
-    ui_.message(MsgIcon::Error, UpdateTexts::badSignature(name));
-    return false;
-}
-
-bool UpdateJob::verifyFiles()
-{
+    UpdateFiles::Installation installation(options_.appDir);
+    // Nothing when staged; else the outcome, told to the user.
+    auto refused = [this](UpdateFiles::StageResult result, const QString& name) -> std::optional<UpdateOutcome> {
+        if (result == UpdateFiles::StageResult::Staged) return std::nullopt;
+        const bool mismatch = result == UpdateFiles::StageResult::Mismatch;
+        ui_.message(MsgIcon::Error, mismatch ? UpdateTexts::fileMismatch(name) : UpdateTexts::installFailed(name, true));
+        return mismatch ? UpdateOutcome::Rejected : UpdateOutcome::InstallFailed;
+    };
+    // Each file is checked once more while it is copied beside its target, so
+    // what goes in is exactly what the list names.
     for (const QString& name : std::as_const(downloadList_)) {
-        QFile file(tempPath(name));
-        if (!file.open(QIODevice::ReadOnly) || !verifySigned(name, file.readAll())) return false;
+        const UpdateList::ReleaseFile& listed = *release_.find(name);
+        if (const auto outcome = refused(installation.stage(tempPath(name), name, listed.size, listed.sha256), name))
+            return *outcome;
     }
-    // The list was checked when it arrived; make sure the copy to install is that one.
-    QFile list(tempPath(options_.product.listFile));
-    if (!list.open(QIODevice::ReadOnly) || list.readAll() != listBytes_) {
-        ui_.message(MsgIcon::Error, UpdateTexts::badSignature(options_.product.listFile));
-        return false;
+    // The release record and then the list go in last: until they are in, the
+    // next start finds the same files new and tries again.
+    const QByteArray record = UpdateList::releaseSection(release_.name, release_.sequence).toUtf8() + "\r\n";
+    for (const auto& [name, bytes] : {std::pair(options_.product.releaseFile, record),
+                                      std::pair(options_.product.listFile, listBytes_)}) {
+        if (const auto outcome = refused(installation.stageBytes(name, bytes), name)) return *outcome;
     }
-    return true;
-}
-
-void UpdateJob::installFiles()
-{
-    const QString listName = options_.product.listFile;
-    bool all = true;
-    for (const QString& name : std::as_const(downloadList_)) {
-        if (name.compare(listName, Qt::CaseInsensitive) == 0) continue;
-        all = UpdateFiles::install(tempDir_, options_.appDir, name) && all;
+    if (!installation.commit()) {
+        ui_.message(MsgIcon::Error, UpdateTexts::installFailed(installation.failedName(), installation.restored()));
+        return UpdateOutcome::InstallFailed;
     }
-    // The new list goes in last and only after every file did, so a file that
-    // could not be replaced (in use) is tried again at the next start.
-    if (all) UpdateFiles::install(tempDir_, options_.appDir, listName);
+    return UpdateOutcome::Installed;
 }
 
 void UpdateJob::restartClient()
@@ -193,5 +213,5 @@ void UpdateJob::restartClient()
 void UpdateJob::finish()
 {
     http_.reset();
-    UpdateFiles::cleanWorkFolder(tempDir_, QLatin1String(UpdateTexts::kKeepInTemp));
+    UpdateFiles::cleanWorkFolder(tempDir_, QLatin1String(UpdateTexts::kKeepInTemp), options_.product.lockFile);
 }

@@ -1,19 +1,20 @@
 #pragma once
-// One run of the updater, in order: ask the server-list service for the base
-// address of the update files, compare the server's update list with the
-// program folder's copy, ask the user, stop the client, download the new
-// files into the work folder, check every file's signature, install them,
-// start the client and show the release notes, and empty the work folder.
+// One run of the updater, in order: take the work folder's lock, ask the
+// server-list service for the base address of the update files, fetch the
+// server's update list and its signature, compare it with the program
+// folder's copy, ask the user, stop the client, download the new files into
+// the work folder, install them all or none, start the client and show the
+// release notes, and empty the work folder.
 //
 // Protocol with the update server:
 //   http://<server>:8080/getupdateserver.php?churchcode=common&codeid=502
-//       -> the base address UpdateUrl (body as received)
-//   UpdateUrl + "UpdateLDG.txt"        the update list
-//   UpdateUrl + <name>                 each listed file (HEAD for its size, then GET)
-//   UpdateUrl + <name> + ".sig"        its Ed25519 detached signature; the list
-//                                      itself is signed the same way
-// Nothing reaches the program folder unless the list and every file carry a
-// valid signature by the configured key.
+//       -> the base address UpdateUrl (body as received; not trusted)
+//   UpdateUrl + "UpdateLDG.txt"        the update list of one release
+//   UpdateUrl + "UpdateLDG.txt.sig"    its Ed25519 detached signature
+//   UpdateUrl + <name>                 each listed file
+// Nothing is read from the list before its signature by the configured key
+// is checked; a release older than the installed one is refused; a file is
+// installed only with the size and SHA-256 the list gives for its name.
 #include <QByteArray>
 #include <QList>
 #include <QSslCertificate>
@@ -22,8 +23,10 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 #include "core/Messages.h"
+#include "updater/UpdateList.h"
 #include "updater/UpdateProduct.h"
 #include "updater/UpdateProgress.h"
 
@@ -49,11 +52,15 @@ public:
 };
 
 enum class UpdateOutcome {
-    NoUpdate,       // nothing new (or the list could not be had or trusted)
-    Refused,        // the user said No
-    Installed,      // files replaced, client started
-    NotDownloaded,  // a download failed: nothing installed
-    Rejected,       // a signature was missing or wrong: nothing installed
+    NoUpdate,        // nothing new, or the list could not be had
+    Refused,         // the user said No
+    Installed,       // files replaced, client started
+    NotDownloaded,   // a download failed: nothing installed
+    Rejected,        // a file did not match its entry in the list: nothing installed
+    ListRejected,    // the list's signature, form or names were wrong: nothing offered
+    OlderRelease,    // the list's release is older than the installed one: nothing offered
+    InstallFailed,   // a file could not be put in place: the old files were restored
+    AlreadyRunning,  // another updater holds the work folder: nothing done
 };
 
 class UpdateJob {
@@ -68,11 +75,18 @@ public:
     QStringList downloadList() const { return downloadList_; }
 
 private:
-    bool checkForUpdates();
-    bool downloadFiles();
-    bool verifyFiles();
-    bool verifySigned(const QString& name, const QByteArray& data);
-    void installFiles();
+    struct Installed {
+        std::optional<QString> list;  // the local list, when there is one
+        quint64 sequence = 0;         // the floor
+    };
+
+    UpdateOutcome run();
+    // An outcome that ends the run, or nothing when there is an update to offer.
+    std::optional<UpdateOutcome> checkForUpdates();
+    std::optional<UpdateOutcome> trustList(const QByteArray& list);
+    Installed installedRelease() const;
+    std::optional<UpdateOutcome> downloadFiles();
+    UpdateOutcome installFiles();
     void restartClient();
     void finish();
     QUrl fileUrl(const QString& name) const;
@@ -86,5 +100,6 @@ private:
     QString updateUrl_;
     QStringList downloadList_;
     QByteArray listBytes_;  // the update list as verified
+    UpdateList::Release release_;
     ProgressTracker progress_;
 };

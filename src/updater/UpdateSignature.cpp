@@ -1,12 +1,19 @@
 #include "updater/UpdateSignature.h"
 
-#include <openssl/evp.h>
+#include <QCryptographicHash>
+#include <QList>
 
-#include <memory>
+#include <sodium.h>
 
 namespace UpdateSignature {
 
 namespace {
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
 
 bool isHex(const QByteArray& text)
 {
@@ -20,33 +27,93 @@ bool isHex(const QByteArray& text)
 QByteArray publicKeyFromHex(const QString& hex)
 {
     const QByteArray text = hex.trimmed().toLatin1();
-    if (text.size() != 64 || !isHex(text)) return {};
+    if (text.size() != 2 * crypto_sign_PUBLICKEYBYTES || !isHex(text)) return {};
     return QByteArray::fromHex(text);
 }
 
 QByteArray decodeSignature(const QByteArray& served)
 {
-    if (served.size() == 64) return served;
+    if (served.size() == crypto_sign_BYTES) return served;
     const QByteArray text = served.trimmed();
-    if (text.size() == 128 && isHex(text)) return QByteArray::fromHex(text);
+    if (text.size() == 2 * crypto_sign_BYTES && isHex(text)) return QByteArray::fromHex(text);
     return {};
 }
 
 bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature)
 {
-    if (publicKey.size() != 32 || signature.size() != 64) return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char*>(publicKey.constData()), 32),
-        &EVP_PKEY_free);
-    if (!key) return false;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-                            static_cast<size_t>(signature.size()),
-                            reinterpret_cast<const unsigned char*>(data.constData()),
-                            static_cast<size_t>(data.size()))
-           == 1;
+    if (!sodiumReady() || publicKey.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES)
+        return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(data.constData()),
+                                       static_cast<unsigned long long>(data.size()),
+                                       reinterpret_cast<const unsigned char*>(publicKey.constData()))
+           == 0;
+}
+
+QByteArray sha256(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+}
+
+std::optional<SigningKey> SigningKey::generate()
+{
+    if (!sodiumReady()) return std::nullopt;  // no random source: never a predictable key
+    SigningKey key;
+    randombytes_buf(key.seed_.data(), key.seed_.size());
+    key.derive();
+    return key;
+}
+
+std::optional<SigningKey> SigningKey::fromKeyFile(const QByteArray& text)
+{
+    for (const QByteArray& raw : text.split('\n')) {
+        QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        if (line.size() != 64 || !isHex(line)) break;
+        if (!sodiumReady()) return std::nullopt;
+        SigningKey key;
+        QByteArray seed = QByteArray::fromHex(line);
+        std::copy(seed.begin(), seed.end(), key.seed_.begin());
+        sodium_memzero(seed.data(), static_cast<size_t>(seed.size()));
+        sodium_memzero(line.data(), static_cast<size_t>(line.size()));
+        key.derive();
+        return key;
+    }
+    return std::nullopt;
+}
+
+SigningKey::SigningKey(const SigningKey& other) = default;
+SigningKey& SigningKey::operator=(const SigningKey& other) = default;
+
+SigningKey::~SigningKey()
+{
+    sodium_memzero(seed_.data(), seed_.size());
+    sodium_memzero(secret_.data(), secret_.size());
+}
+
+void SigningKey::derive()
+{
+    crypto_sign_seed_keypair(public_.data(), secret_.data(), seed_.data());
+}
+
+QByteArray SigningKey::keyFileText() const
+{
+    const QByteArray seed(reinterpret_cast<const char*>(seed_.data()), static_cast<qsizetype>(seed_.size()));
+    return "# Quorinel update signing key (Ed25519 seed). Keep it secret; never publish it.\n" + seed.toHex() + "\n";
+}
+
+QByteArray SigningKey::publicKey() const
+{
+    return QByteArray(reinterpret_cast<const char*>(public_.data()), static_cast<qsizetype>(public_.size()));
+}
+
+QByteArray SigningKey::sign(const QByteArray& data) const
+{
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(data.constData()),
+                         static_cast<unsigned long long>(data.size()), secret_.data());
+    return signature;
 }
 
 }  // namespace UpdateSignature

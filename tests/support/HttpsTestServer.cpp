@@ -286,8 +286,25 @@ void HttpsTestServer::answer(QTcpSocket* socket, const HttpTestRequest& request)
         out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
+    if (request.method != "HEAD" && response.pauseAfter >= 0 && response.pauseAfter < response.body.size()) {
+        socket->write(out + response.body.left(response.pauseAfter));
+        paused_.append({QPointer<QTcpSocket>(socket), response.body.mid(response.pauseAfter)});
+        emit paused(request.target);
+        return;
+    }
     if (request.method != "HEAD")
         out += response.body;
     socket->write(out);
     socket->disconnectFromHost();  // sends what is buffered first
+}
+
+void HttpsTestServer::resumePaused()
+{
+    for (const auto& [socket, rest] : std::as_const(paused_)) {
+        if (!socket)
+            continue;  // the client gave up
+        socket->write(rest);
+        socket->disconnectFromHost();
+    }
+    paused_.clear();
 }

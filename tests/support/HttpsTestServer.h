@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
@@ -75,6 +76,9 @@ struct HttpTestResponse {
     QByteArray body;
     HttpHeaderList headers;  // extra headers, e.g. {"Content-Type", "text/xml"}
     bool stall = false;      // read the request but never answer (timeouts)
+    // Send the head and this many bytes of the body, then hold the rest until
+    // resumePaused() (a download caught half-way). Negative: no pause.
+    qint64 pauseAfter = -1;
 };
 
 // Answers each request from the table of responses and closes the connection.
@@ -98,6 +102,9 @@ public:
     void setResponse(const QByteArray& target, int status, const QByteArray& body,
                      const QByteArray& contentType = QByteArrayLiteral("text/plain"));
 
+    // Sends the rest of every paused answer.
+    void resumePaused();
+
     const std::vector<HttpTestRequest>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
     // Connections whose TLS handshake failed on the server's side.
@@ -105,6 +112,8 @@ public:
 
 signals:
     void requestReceived(const HttpTestRequest& request);
+    // An answer was paused half-way (HttpTestResponse::pauseAfter).
+    void paused(const QByteArray& target);
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -117,5 +126,6 @@ private:
     std::optional<ServerIdentity> identity_;
     QHash<QByteArray, HttpTestResponse> responses_;
     std::vector<HttpTestRequest> requests_;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> paused_;  // socket, rest of the body
     int failedHandshakes_ = 0;
 };

@@ -1,34 +1,19 @@
-// The updater's plain logic: update list comparison, safe file names,
-// signatures, progress values, installing files and cleaning the work folder.
+// The updater's plain logic: update list comparison, the release a signed
+// list describes, safe file names, signatures, progress values, installing a
+// release all or nothing and cleaning the work folder.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "SigningKey.h"
+#include "TestFiles.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdateHttp.h"
 #include "updater/UpdateList.h"
 #include "updater/UpdateProduct.h"
 #include "updater/UpdateProgress.h"
 #include "updater/UpdateSignature.h"
-
-namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
 
 class TestUpdateLogic : public QObject {
     Q_OBJECT
@@ -42,10 +27,14 @@ private slots:
     void safeFileNames();
     void serverListAddress_data();
     void serverListAddress();
+    void releaseLists_data();
+    void releaseLists();
+    void installedSequence();
     void signatures();
     void progressValues();
     void progressWithUnknownSizes();
     void installReplacesAndAdds();
+    void installationIsAllOrNothing();
     void cleaningKeepsRqxUpdater();
 };
 
@@ -59,6 +48,14 @@ void TestUpdateLogic::productNames()
     QCOMPARE(productFor(QStringLiteral("RQX")).listFile, QStringLiteral("Update.txt"));
     QCOMPARE(productFor(QStringLiteral("RQX")).clientProgram, QStringLiteral("quorinelroster.exe"));
     QCOMPARE(productFor(QStringLiteral("XYZ")).notesFile, QStringLiteral("readme_LDG.txt"));
+    QCOMPARE(built.releaseFile, QStringLiteral("UpdateLDG.release"));
+    QCOMPARE(built.lockFile, QStringLiteral("UpdateLDGus.lock"));
+    // The updater writes the list and the release record itself.
+    QVERIFY(built.isInstallable(QStringLiteral("QuorinelContri")));
+    QVERIFY(!built.isInstallable(QStringLiteral("updateldg.TXT")));
+    QVERIFY(!built.isInstallable(QStringLiteral("UpdateLDG.release")));
+    QVERIFY(!built.isInstallable(QStringLiteral("UpdateLDGus.lock")));
+    QVERIFY(!built.isInstallable(QStringLiteral("../x")));
 }
 
 void TestUpdateLogic::firstField_data()
@@ -134,6 +131,7 @@ void TestUpdateLogic::safeFileNames_data()
     QTest::newRow("backslash") << "..\\..\\x.exe" << false;
     QTest::newRow("drive") << "C:x.exe" << false;
     QTest::newRow("dot") << "." << false;
+    QTest::newRow("hidden") << ".QuorinelContri.new" << false;
     QTest::newRow("control") << "a\x01.txt" << false;
     QTest::newRow("empty") << "" << false;
 }
@@ -165,24 +163,134 @@ void TestUpdateLogic::serverListAddress()
     QCOMPARE(serverListUrl(server).toString(), url);
 }
 
+void TestUpdateLogic::releaseLists_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<quint64>("sequence");
+    QTest::addColumn<QStringList>("files");  // name:size
+
+    const QString a = QStringLiteral("a.dll,10,") + QString(64, QLatin1Char('a'));
+    const QString b = QStringLiteral("readme_LDG.txt,2021-05-01,7,") + QString(64, QLatin1Char('B'));
+    const QString section = QStringLiteral("[release 2027.1.3 sequence 42]");
+    QTest::newRow("as the tool writes it")
+        << section + "\r\n" + a + "\r\n" << true << "2027.1.3" << quint64(42) << QStringList{"a.dll:10"};
+    QTest::newRow("fields kept between name and size, other sections, blank lines")
+        << "[LDG]\n" + a + "\n\n" + section + "\n" + b + "\n" << true << "2027.1.3" << quint64(42)
+        << QStringList{"a.dll:10", "readme_LDG.txt:7"};
+    QTest::newRow("quoted name with blank, blank separators")
+        << section + "\n\"my file.dll\" 5 " + QString(64, QLatin1Char('0')) << true << "2027.1.3" << quint64(42)
+        << QStringList{"my file.dll:5"};
+    QTest::newRow("quoted name with quote and comma")
+        << section + "\n\"a\"\"b,c.dll\",5," + QString(64, QLatin1Char('0')) << true << "2027.1.3" << quint64(42)
+        << QStringList{"a\"b,c.dll:5"};
+    QTest::newRow("section in other letter case") << "[Release x-1 SEQUENCE 7]\n" + a << true << "x-1" << quint64(7)
+                                                  << QStringList{"a.dll:10"};
+    QTest::newRow("no release section") << "[LDG]\n" + a << false << "" << quint64(0) << QStringList{};
+    QTest::newRow("two release sections") << section + "\n[release 2 sequence 43]\n" + a << false << ""
+                                          << quint64(0) << QStringList{};
+    QTest::newRow("sequence 0") << "[release r sequence 0]\n" + a << false << "" << quint64(0) << QStringList{};
+    QTest::newRow("older list line: version only")
+        << section + "\nQuorinelContri,2021.1.5" << false << "" << quint64(0) << QStringList{};
+    QTest::newRow("size and hash are not fields after the name")
+        << section + "\n" + QString(64, QLatin1Char('a')) << false << "" << quint64(0) << QStringList{};
+    QTest::newRow("hash too short") << section + "\na.dll,10," + QString(63, QLatin1Char('a')) << false << ""
+                                    << quint64(0) << QStringList{};
+    QTest::newRow("hash not hex") << section + "\na.dll,10," + QString(64, QLatin1Char('g')) << false << ""
+                                  << quint64(0) << QStringList{};
+    QTest::newRow("negative size") << section + "\na.dll,-10," + QString(64, QLatin1Char('a')) << false << ""
+                                   << quint64(0) << QStringList{};
+    QTest::newRow("same file twice, other letter case")
+        << section + "\n" + a + "\nA.DLL,10," + QString(64, QLatin1Char('a')) << false << "" << quint64(0)
+        << QStringList{};
+    QTest::newRow("no files") << section << true << "2027.1.3" << quint64(42) << QStringList{};
+}
+
+void TestUpdateLogic::releaseLists()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QString, name);
+    QFETCH(quint64, sequence);
+    QFETCH(QStringList, files);
+    QString problem;
+    const std::optional<UpdateList::Release> release = UpdateList::parseRelease(text, &problem);
+    QCOMPARE(release.has_value(), valid);
+    if (!valid) {
+        QVERIFY(!problem.isEmpty());
+        return;
+    }
+    QCOMPARE(release->name, name);
+    QCOMPARE(release->sequence, sequence);
+    QStringList got;
+    for (const UpdateList::ReleaseFile& f : release->files) {
+        got << f.name + QLatin1Char(':') + QString::number(f.size);
+        QCOMPARE(f.sha256.size(), 32);
+        QCOMPARE(release->find(f.name.toUpper()), &f);
+    }
+    QCOMPARE(got, files);
+    // What an older updater reads from the same text: the same names.
+    QStringList names;
+    for (const UpdateList::ReleaseFile& f : release->files) names << f.name;
+    QCOMPARE(UpdateList::filesToDownload(text, nullptr), names);
+    // What the tool writes reads back the same.
+    QString written = UpdateList::releaseSection(release->name, release->sequence) + QLatin1Char('\n');
+    for (const UpdateList::ReleaseFile& f : release->files) written += UpdateList::releaseEntry(f) + QLatin1Char('\n');
+    const std::optional<UpdateList::Release> again = UpdateList::parseRelease(written);
+    QVERIFY(again);
+    QCOMPARE(again->files.size(), release->files.size());
+    for (qsizetype i = 0; i < again->files.size(); ++i)
+        QVERIFY(again->files[i].name == release->files[i].name && again->files[i].size == release->files[i].size
+                && again->files[i].sha256 == release->files[i].sha256);
+}
+
+void TestUpdateLogic::installedSequence()
+{
+    QCOMPARE(UpdateList::releaseSequence(QStringLiteral("[LDG]\r\nQuorinelContri,2021.1.5\r\n")), quint64(0));
+    QCOMPARE(UpdateList::releaseSequence(QString()), quint64(0));
+    QCOMPARE(UpdateList::releaseSequence(QStringLiteral("[release 2027.1.3 sequence 42]\r\n")), quint64(42));
+    QCOMPARE(UpdateList::releaseSequence(QStringLiteral("[LDG]\n[release r sequence 18446744073]\nx,1,2\n")),
+             quint64(18446744073));
+    QVERIFY(UpdateList::isValidReleaseName(QStringLiteral("2027.1.3-rc_1")));
+    QVERIFY(!UpdateList::isValidReleaseName(QStringLiteral("2027 1")));
+    QVERIFY(!UpdateList::isValidReleaseName(QStringLiteral("x]")));
+    QVERIFY(!UpdateList::isValidReleaseName(QString()));
+}
+
 void TestUpdateLogic::signatures()
 {
-    SigningKey key, other;
-    QVERIFY(key.isValid() && other.isValid());
-    const QByteArray data = QByteArrayLiteral("#!/bin/sh\necho new\n");
-    const QByteArray pub = UpdateSignature::publicKeyFromHex(key.publicKeyHex());
-    QCOMPARE(pub.size(), 32);
-    const QByteArray signature = key.sign(data);
+    using UpdateSignature::SigningKey;
+    const std::optional<SigningKey> key = SigningKey::generate();
+    const std::optional<SigningKey> other = SigningKey::generate();
+    QVERIFY(key && other);
+    const QByteArray data = QByteArrayLiteral("[release 1 sequence 1]\r\na.dll,1,00\r\n");
+    const QByteArray pub = UpdateSignature::publicKeyFromHex(QString::fromLatin1(key->publicKey().toHex()));
+    QCOMPARE(pub, key->publicKey());
+    const QByteArray signature = key->sign(data);
+    QCOMPARE(signature.size(), 64);
 
     QVERIFY(UpdateSignature::verify(pub, data, UpdateSignature::decodeSignature(signature)));
     QVERIFY(UpdateSignature::verify(pub, data, UpdateSignature::decodeSignature(signature.toHex() + "\n")));
-    QVERIFY(!UpdateSignature::verify(pub, data + ' ', signature));                    // changed file
-    QVERIFY(!UpdateSignature::verify(pub, data, other.sign(data)));                   // another publisher
+    QVERIFY(!UpdateSignature::verify(pub, data + ' ', signature));                    // changed list
+    QVERIFY(!UpdateSignature::verify(pub, data, other->sign(data)));                  // another publisher
     QVERIFY(!UpdateSignature::verify(pub, data, UpdateSignature::decodeSignature("")));  // missing
     QVERIFY(!UpdateSignature::verify(pub, data, UpdateSignature::decodeSignature("not a signature")));
     QVERIFY(!UpdateSignature::verify(QByteArray(), data, signature));                 // no key configured
     QVERIFY(UpdateSignature::publicKeyFromHex(QStringLiteral("abc")).isEmpty());
     QVERIFY(UpdateSignature::publicKeyFromHex(QString(64, QLatin1Char('g'))).isEmpty());
+
+    // The key file holds the seed: read back, it signs the same.
+    const QByteArray keyFile = key->keyFileText();
+    QVERIFY(keyFile.startsWith('#'));
+    const std::optional<SigningKey> loaded = SigningKey::fromKeyFile(keyFile);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->publicKey(), key->publicKey());
+    QCOMPARE(loaded->sign(data), signature);  // Ed25519 signatures are deterministic
+    QVERIFY(!SigningKey::fromKeyFile("# nothing here\n"));
+    QVERIFY(!SigningKey::fromKeyFile(key->publicKey().toHex().left(60) + "\n"));
+    QCOMPARE(UpdateSignature::sha256("abc").toHex(),
+             QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 }
 
 void TestUpdateLogic::progressValues()
@@ -244,8 +352,25 @@ void TestUpdateLogic::progressWithUnknownSizes()
     QCOMPARE(q.view().totSize, 100);
 }
 
+namespace {
+
+// Stages the work folder's files of those names, each with its own size and hash.
+bool stageAll(UpdateFiles::Installation& installation, const QString& temp, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QByteArray bytes = readFile(temp + QLatin1Char('/') + name);
+        if (installation.stage(temp + QLatin1Char('/') + name, name, bytes.size(), UpdateSignature::sha256(bytes))
+            != UpdateFiles::StageResult::Staged)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void TestUpdateLogic::installReplacesAndAdds()
 {
+    using UpdateFiles::StageResult;
     QTemporaryDir app;
     const QString temp = app.filePath(QStringLiteral("Temp"));
     QVERIFY(QDir().mkpath(temp));
@@ -255,26 +380,96 @@ void TestUpdateLogic::installReplacesAndAdds()
     QFile::setPermissions(app.filePath(QStringLiteral("quorinelcontri")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(writeFile(temp + QStringLiteral("/QuorinelContri"), "new"));
-    QVERIFY(UpdateFiles::install(temp, app.path(), QStringLiteral("QuorinelContri")));
-    QCOMPARE(readFile(app.filePath(QStringLiteral("quorinelcontri"))), QByteArray("new"));
-    QVERIFY(!QFileInfo::exists(app.filePath(QStringLiteral("QuorinelContri"))) ||
-            QFileInfo(app.filePath(QStringLiteral("QuorinelContri"))).canonicalFilePath()
-                == QFileInfo(app.filePath(QStringLiteral("quorinelcontri"))).canonicalFilePath());
-    QVERIFY(QFileInfo(app.filePath(QStringLiteral("quorinelcontri"))).isExecutable());
-
     // New files: a script becomes executable, a text file does not.
     QVERIFY(writeFile(temp + QStringLiteral("/tool.sh"), "#!/bin/sh\n"));
     QVERIFY(writeFile(temp + QStringLiteral("/readme_LDG.txt"), "notes"));
-    QVERIFY(UpdateFiles::install(temp, app.path(), QStringLiteral("tool.sh")));
-    QVERIFY(UpdateFiles::install(temp, app.path(), QStringLiteral("readme_LDG.txt")));
+    {
+        UpdateFiles::Installation installation(app.path());
+        QVERIFY(stageAll(installation, temp, {"QuorinelContri", "tool.sh", "readme_LDG.txt"}));
+        QCOMPARE(installation.stageBytes(QStringLiteral("UpdateLDG.txt"), "list"), StageResult::Staged);
+        // Nothing is in place before the commit.
+        QCOMPARE(readFile(app.filePath(QStringLiteral("quorinelcontri"))), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(app.filePath(QStringLiteral("tool.sh"))));
+        QVERIFY(installation.commit());
+    }
+    QCOMPARE(readFile(app.filePath(QStringLiteral("quorinelcontri"))), QByteArray("new"));
+    QVERIFY(QFileInfo(app.filePath(QStringLiteral("quorinelcontri"))).isExecutable());
+    QCOMPARE(QFile::permissions(app.filePath(QStringLiteral("quorinelcontri"))),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
     QVERIFY(QFileInfo(app.filePath(QStringLiteral("tool.sh"))).isExecutable());
     QVERIFY(!QFileInfo(app.filePath(QStringLiteral("readme_LDG.txt"))).isExecutable());
     QCOMPARE(readFile(app.filePath(QStringLiteral("readme_LDG.txt"))), QByteArray("notes"));
+    QCOMPARE(readFile(app.filePath(QStringLiteral("UpdateLDG.txt"))), QByteArray("list"));
 
-    // Nothing is left half-written beside the files.
+    // Nothing is left half-written or backed up beside the files.
     const QStringList left = QDir(app.path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, (QStringList{"quorinelcontri", "readme_LDG.txt", "tool.sh"}));
-    QVERIFY(!UpdateFiles::install(temp, app.path(), QStringLiteral("missing.dll")));
+    QCOMPARE(left, (QStringList{"quorinelcontri", "readme_LDG.txt", "tool.sh", "UpdateLDG.txt"}));
+    UpdateFiles::Installation missing(app.path());
+    QCOMPARE(missing.stage(temp + QStringLiteral("/missing.dll"), QStringLiteral("missing.dll"), 0, QByteArray()),
+             StageResult::Mismatch);
+}
+
+void TestUpdateLogic::installationIsAllOrNothing()
+{
+    using UpdateFiles::StageResult;
+    QTemporaryDir app;
+    const QString temp = app.filePath(QStringLiteral("Temp"));
+    QVERIFY(QDir().mkpath(temp));
+    QVERIFY(writeFile(app.filePath(QStringLiteral("a.dll")), "old a"));
+    QVERIFY(writeFile(app.filePath(QStringLiteral("c.dll")), "old c"));
+    for (const char* name : {"a.dll", "b.dll", "c.dll"})
+        QVERIFY(writeFile(temp + QLatin1Char('/') + QLatin1String(name), QByteArray("new ") + name));
+    auto programFiles = [&app] {
+        QStringList out;
+        for (const QString& name : QDir(app.path()).entryList(QDir::Files | QDir::Hidden))
+            out << name + QLatin1Char('=') + QString::fromLatin1(readFile(app.filePath(name)));
+        return out;
+    };
+    const QStringList before = programFiles();
+
+    // A file changed in the work folder after its download is not what the
+    // list names: it is refused while it is copied, and nothing stays behind.
+    {
+        UpdateFiles::Installation installation(app.path());
+        QVERIFY(stageAll(installation, temp, {"a.dll"}));
+        const QByteArray listed = readFile(temp + QStringLiteral("/c.dll"));
+        QVERIFY(writeFile(temp + QStringLiteral("/c.dll"), "evil c"));
+        QCOMPARE(installation.stage(temp + QStringLiteral("/c.dll"), QStringLiteral("c.dll"), listed.size(),
+                                    UpdateSignature::sha256(listed)),
+                 StageResult::Mismatch);
+        QVERIFY(writeFile(temp + QStringLiteral("/c.dll"), listed + "more"));
+        QCOMPARE(installation.stage(temp + QStringLiteral("/c.dll"), QStringLiteral("c.dll"), listed.size(),
+                                    UpdateSignature::sha256(listed)),
+                 StageResult::Mismatch);
+        QVERIFY(writeFile(temp + QStringLiteral("/c.dll"), listed));
+    }
+    QCOMPARE(programFiles(), before);
+
+    // A rename that fails half-way (b's place is taken by a folder) puts back
+    // a, removes nothing else and leaves c untouched.
+    QVERIFY(QDir().mkpath(app.filePath(QStringLiteral("b.dll"))));
+    {
+        UpdateFiles::Installation installation(app.path());
+        QVERIFY(stageAll(installation, temp, {"a.dll", "b.dll", "c.dll"}));
+        QVERIFY(!installation.commit());
+        QCOMPARE(installation.failedName(), QStringLiteral("b.dll"));
+        QVERIFY(installation.restored());
+    }
+    QCOMPARE(programFiles(), before);
+    QVERIFY(QFileInfo(app.filePath(QStringLiteral("b.dll"))).isDir());
+
+    // A failure at the last file puts back the first two, the added one removed.
+    QVERIFY(QDir(app.path()).rmdir(QStringLiteral("b.dll")));
+    QVERIFY(QDir().mkpath(app.filePath(QStringLiteral("d.dll"))));
+    QVERIFY(writeFile(temp + QStringLiteral("/d.dll"), "new d"));
+    {
+        UpdateFiles::Installation installation(app.path());
+        QVERIFY(stageAll(installation, temp, {"a.dll", "b.dll", "c.dll", "d.dll"}));
+        QVERIFY(!installation.commit());
+        QCOMPARE(installation.failedName(), QStringLiteral("d.dll"));
+    }
+    QCOMPARE(programFiles(), before);
 }
 
 void TestUpdateLogic::cleaningKeepsRqxUpdater()
@@ -282,12 +477,13 @@ void TestUpdateLogic::cleaningKeepsRqxUpdater()
     QTemporaryDir app;
     const QString temp = app.filePath(QStringLiteral("Temp"));
     QVERIFY(QDir().mkpath(temp + QStringLiteral("/sub")));
-    for (const char* name : {"UpdateLDG.txt", "a.dll", "UpdateRQXus.exe", "old_UpdateRQXus.exe.bak", "updaterqxus.exe"})
+    for (const char* name : {"UpdateLDG.txt", "a.dll", "UpdateRQXus.exe", "old_UpdateRQXus.exe.bak", "updaterqxus.exe",
+                             "UpdateLDGus.lock", ".hidden"})
         QVERIFY(writeFile(temp + QLatin1Char('/') + QLatin1String(name), "x"));
-    UpdateFiles::cleanWorkFolder(temp, QLatin1String(UpdateTexts::kKeepInTemp));
-    QStringList kept = QDir(temp).entryList(QDir::Files);
+    UpdateFiles::cleanWorkFolder(temp, QLatin1String(UpdateTexts::kKeepInTemp), QStringLiteral("UpdateLDGus.lock"));
+    QStringList kept = QDir(temp).entryList(QDir::Files | QDir::Hidden);
     kept.sort();
-    QCOMPARE(kept, (QStringList{"UpdateRQXus.exe", "old_UpdateRQXus.exe.bak"}));
+    QCOMPARE(kept, (QStringList{"UpdateLDGus.lock", "UpdateRQXus.exe", "old_UpdateRQXus.exe.bak"}));
     QVERIFY(QFileInfo(temp + QStringLiteral("/sub")).isDir());
 }
 
