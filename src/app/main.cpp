@@ -9,11 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // No application display name: the desktop would append it to every caption.
-    QApplication::setApplicationName(QStringLiteral("QuorinelContri"));
-    installKoreanFonts();
-    installKoreanTranslations(app);
-    app.setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+    configureApplication(app);
 
     AppContext ctx(Config::load(), Settings(), std::make_unique<QtMessages>(), std::make_unique<Platform>());
     ctx.platform().removeOldExports();

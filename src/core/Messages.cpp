@@ -13,7 +13,7 @@ MsgResult QtMessages::show(MsgIcon icon, const QString& text, MsgButtons buttons
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
     case MsgIcon::Plain: box.setIcon(QMessageBox::NoIcon); break;
     }
-    box.setWindowTitle(title.isEmpty() ? QString::fromUtf8(kApplicationTitle) : title);
+    box.setWindowTitle(title.isEmpty() ? m_defaultTitle : title);
     // Server and user texts are shown as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

@@ -33,5 +33,10 @@ public:
 // Real message boxes, parented to the active window.
 class QtMessages : public Messages {
 public:
+    explicit QtMessages(QString defaultTitle = QString::fromUtf8(kApplicationTitle))
+        : m_defaultTitle(std::move(defaultTitle)) {}
     MsgResult show(MsgIcon icon, const QString& text, MsgButtons buttons, const QString& title) override;
+
+private:
+    QString m_defaultTitle;  // the caption of boxes that have none of their own
 };

@@ -35,6 +35,14 @@ void installKoreanTranslations(QApplication& app)
         app.installTranslator(translator);
 }
 
+void configureApplication(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("QuorinelContri"));
+    installKoreanFonts();
+    installKoreanTranslations(app);
+    app.setFont(QFont(QStringLiteral("맑은 고딕"), 9));
+}
+
 void createLongLivedObjects(AppContext& ctx, TCash_Input& main, const std::function<void(int)>& progress)
 {
     // Password dialog, settlement report and receipt layouts.

@@ -12,7 +12,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("LiveUpdate"));
     QTranslator qtKorean;
     if (qtKorean.load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtKorean);
@@ -27,7 +26,7 @@ int main(int argc, char** argv)
     options.updateServer = config.updateServer;
     options.publicKeyHex = config.updatePublicKey;
 
-    QtMessages messages;
+    QtMessages messages(QStringLiteral("LiveUpdate"));
     ProcessControl processes;
     TUpdateForm form(options, messages, processes);
     QObject::connect(&form, &TUpdateForm::updateEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

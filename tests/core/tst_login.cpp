@@ -8,9 +8,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "core/LoginUnit.h"
+#include "core/Splash.h"
+#include "core/UpdateLaunch.h"
 #include "core/Passwords.h"
 
 namespace {
@@ -208,6 +211,27 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(program.filePath("ran.txt")));  // waited for it, in the program folder
         QVERIFY(t.messages->shown.isEmpty());
         QVERIFY(d.dlg.isVisible());
+    }
+
+    // The splash stays on top: while the updater runs it steps aside so that
+    // the updater's question is not hidden behind it, and comes back after.
+    void onTopWindowsStepAsideForTheUpdater()
+    {
+        TestContext t("", 0, "");
+        QTemporaryDir program;
+        QFile script(program.filePath("UpdateLDGus"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 0.5\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        t->programDir = program.path();
+        TSplashForm splash;
+        splash.show();
+        bool visibleDuringRun = true;
+        QTimer::singleShot(200, [&] { visibleDuringRun = splash.isVisible(); });
+        QVERIFY(runUpdaterAndWait(*t));
+        QVERIFY(!visibleDuringRun);
+        QVERIFY(splash.isVisible());
     }
 
     void forcedUpdateWhileUpdaterRuns()

@@ -5,12 +5,15 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QApplication>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include "TestSupport.h"
+#include "core/Startup.h"
 #include "core/Cash.h"
 #include "core/LoginUnit.h"
 #include "widgets/NavBar.h"
@@ -50,6 +53,38 @@ private Q_SLOTS:
     }
 
     void koreanFontPresent() { QVERIFY(QFontDatabase::families(QFontDatabase::Korean).contains("NanumGothic")); }
+
+    // Server and user texts may hold "<" and "&": a message box shows them as
+    // they are, under the application's title when it has none of its own.
+    void messageBoxesShowPlainText()
+    {
+        QtMessages messages;
+        QString seenText, seenTitle;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            format = box->textFormat();
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            box->accept();
+        });
+        messages.error("<b>Table 'x'</b> & <i>1062</i>");
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(seenText, QString("<b>Table 'x'</b> & <i>1062</i>"));
+        QCOMPARE(seenTitle, QString("QUORINEL Cloud LDG[재정관리] V2020"));
+    }
+
+    // Captions are the screens' own texts: the application sets no display
+    // name that the desktop would append to each of them.
+    void captionsCarryNoApplicationName()
+    {
+        configureApplication(*qApp);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("QuorinelContri"));
+        TestContext t("CH001");
+        TCash_Input main(*t);
+        QCOMPARE(main.windowTitle(), QString("Quorinel 클라우드 LDG[재정관리] V2021"));
+    }
 
     void firstStartWritesDefaults()
     {
