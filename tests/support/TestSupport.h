@@ -117,7 +117,16 @@ void movement(const QString& church, const QString& transactid, const QString& t
 // method string: QTest::keyClicks cannot type Hangul.
 void typeText(QWidget* widget, const QString& text);
 
-// Reads a workbook's first sheet as rows of cell texts (openpyxl).
+// A workbook cell read back: the text a spreadsheet shows (a number with its
+// display format applied) and whether the cell holds a number.
+struct WorkbookCell {
+    QString text;
+    bool number = false;
+};
+// Reads a workbook's first sheet with openpyxl: a first row "#SHEET" and the
+// sheet's name, then its rows of cells.
+QList<QList<WorkbookCell>> readWorkbookCells(const QString& path);
+// The same rows as the texts shown.
 QList<QStringList> readWorkbook(const QString& path);
 // Text of a PDF (pdftotext -layout).
 QString pdfText(const QString& path);
