@@ -167,7 +167,8 @@ std::optional<SheetNumber> sheetNumber(const QString& shown, bool zeroShown)
     if (!zeroShown) format = format + QStringLiteral(";-") + format + u';';
     QString digits = whole;
     digits.remove(u',');
-    const double value = (m.captured(1) + (digits.isEmpty() ? QStringLiteral("0") : digits) + u'.' + fraction + u'0').toDouble();
+    if (digits.isEmpty()) digits = QStringLiteral("0");
+    const double value = (m.captured(1) + digits + u'.' + fraction + u'0').toDouble();
     return SheetNumber{value, format};
 }
 

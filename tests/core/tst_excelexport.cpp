@@ -54,7 +54,8 @@ public:
     QVariant headerData(int section, Qt::Orientation, int role) const override
     {
         if (role == Qt::UserRole) return section == 0 ? QStringLiteral("name") : QStringLiteral("cash");
-        return role == Qt::DisplayRole ? QVariant(section == 0 ? QStringLiteral("성명") : QStringLiteral("금액")) : QVariant();
+        if (role != Qt::DisplayRole) return {};
+        return section == 0 ? QStringLiteral("성명") : QStringLiteral("금액");
     }
 
 private:

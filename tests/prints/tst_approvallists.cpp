@@ -362,6 +362,9 @@ private Q_SLOTS:
                  qPrintable(book[1].join(u'|')));
         QCOMPARE(book[2].mid(1, 3), (QStringList{"성명", "헌금종류", "금액"}));
         QCOMPARE(book[3].mid(1, 3), (QStringList{"김성도", "주일헌금", "1,000"}));
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->opened.first());
+        QVERIFY(cells[3].value(3).number);  // the amount
+        QVERIFY(!cells[3].value(1).number);
     }
 
     void horizontalExcelIncludesSeparateKinds()
@@ -378,6 +381,10 @@ private Q_SLOTS:
         QCOMPARE(book[2].mid(1, 4), (QStringList{"건축헌금(1)", "헌금금액[90,000]", "주일헌금(2)", "헌금금액[3,000]"}));
         QCOMPARE(book[3].mid(1, 4), (QStringList{"이성도", "90,000", "김성도", "1,000"}));
         QCOMPARE(book[4].mid(1, 4), (QStringList{"", "", "박성도", "2,000"}));
+        // Every kind's amounts are numbers; names and headings are text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->opened.first());
+        QVERIFY(cells[3].value(2).number && cells[3].value(4).number && cells[4].value(4).number);
+        QVERIFY(!cells[3].value(1).number && !cells[2].value(2).number);
         shot(&window(), QStringLiteral("approval_horizontal"));
     }
 

@@ -248,7 +248,8 @@ private slots:
         const char* days[] = {"2024-03-03", "2024-03-10", "2024-03-17", "2024-03-24"};
         for (int d = 0; d < 4; ++d)
             for (int k = 0; k < 4; ++k)
-                if ((d + k) % 3 != 0) give(1 + (d + k) % 2, d % 2 ? "이영희" : "김철수", days[d], kinds[k], 10000.0 * (k + 1) + 2500 * d);
+                if ((d + k) % 3 != 0)
+                    give(1 + d % 2, d % 2 ? "이영희" : "김철수", days[d], kinds[k], 10000.0 * (k + 1) + 2500 * d);
         TFrmContriPrint w(**t);
         w.resize(1100, 700);
         w.show();

@@ -507,6 +507,11 @@ private Q_SLOTS:
         }
         QVERIFY(titled);
         QVERIFY(february);
+        // The month's sum is a number showing the grid's text.
+        bool numeric = false;
+        for (const QList<WorkbookCell>& r : readWorkbookCells(t->platform->opened.first()))
+            if (r.value(1).text == QStringLiteral("2 월")) numeric = r.value(2).number && r.value(2).text == "1,234";
+        QVERIFY(numeric);
     }
 
     void printedForms_data()
