@@ -167,6 +167,8 @@ class TestDonationReceipt : public QObject {
         const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR");
         if (shots.isEmpty() || pdf.isEmpty()) return;
         QDir().mkpath(shots);
+        QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
+        QFile::copy(pdf, shots + u'/' + name + QStringLiteral(".pdf"));
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                                        QStringLiteral("-singlefile"), pdf, shots + u'/' + name});
     }

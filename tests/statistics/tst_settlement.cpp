@@ -337,8 +337,10 @@ private Q_SLOTS:
         for (const QString& whole : {QStringLiteral("해외선교사후원특별헌금"), QStringLiteral("9,876,543,210"),
                                      QStringLiteral("본당및교육관냉난방기전기요금"), QStringLiteral("1,234,567,890.00")})
             QVERIFY2(text.contains(whole), qPrintable(whole));
-        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty())
-            r->pageImage(0, 110).save(shots + QStringLiteral("/settlement-long.png"));
+        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty()) {
+            QFile::remove(shots + QStringLiteral("/settlement-long.pdf"));
+            QFile::copy(pdf, shots + QStringLiteral("/settlement-long.pdf"));
+        }
     }
 
     void screenshot()
