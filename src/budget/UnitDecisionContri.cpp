@@ -538,7 +538,7 @@ void TFrmDecisionContri::BitBtn1Click() { ClearPledgeInputs(); }
 
 void TFrmDecisionContri::BitBtn16Click()
 {
-    m_ctx.guarded([this] { ExportDBGridToExcel(m_ctx, DBGrid1, QStringLiteral("작정헌금 리스트")); });
+    m_ctx.guarded([this] { ExportDBGridToExcel(m_ctx, DBGrid1, QStringLiteral("작정헌금 리스트"), {kExtColumn}); });
 }
 
 void TFrmDecisionContri::setChangeButtonsEnabled(bool enabled)

@@ -246,7 +246,8 @@ void TFrmSetBudget::DBAdvStringGrid1DblClick(int row)
 
 void TFrmSetBudget::BitBtn16Click()
 {
-    SaveGridToExcel(m_ctx, this, *DBAdvStringGrid1->model(), QStringLiteral("예산관리(지출지부)"));
+    // 예산금액, 현 지출금액, 차액
+    SaveGridToExcel(m_ctx, this, *DBAdvStringGrid1->model(), QStringLiteral("예산관리(지출지부)"), {5, 6, 8});
 }
 
 void TFrmSetBudget::suiButton1Click()

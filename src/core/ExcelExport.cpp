@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
+#include <map>
 #include <stdexcept>
 #include <xlsxwriter.h>
 
@@ -50,18 +52,6 @@ private:
     lxw_workbook* m_book = nullptr;
 };
 
-void writeCell(lxw_worksheet* sheet, int row, int col, const QVariant& value, lxw_format* fmt, bool numbersAsText)
-{
-    const bool numeric = !numbersAsText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
-                                            value.typeId() == QMetaType::LongLong);
-    if (numeric) {
-        worksheet_write_number(sheet, row, col, value.toDouble(), fmt);
-    } else {
-        const QByteArray text = value.toString().toUtf8();
-        worksheet_write_string(sheet, row, col, text.constData(), fmt);
-    }
-}
-
 double widthFor(const QString& text)
 {
     double w = 0;
@@ -72,6 +62,73 @@ double widthFor(const QString& text)
 void keepResponsive(int row)
 {
     if (row % 500 == 0 && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+// Number formats for amount cells, made once per workbook and format code.
+class NumberFormats {
+public:
+    explicit NumberFormats(Workbook& book, bool bordered) : m_book(book), m_bordered(bordered) {}
+    lxw_format* get(const QString& code)
+    {
+        lxw_format*& f = m_formats[code];
+        if (!f) {
+            f = m_book.format();
+            format_set_num_format(f, code.toUtf8().constData());
+            if (m_bordered) format_set_border(f, LXW_BORDER_THIN);
+        }
+        return f;
+    }
+
+private:
+    Workbook& m_book;
+    bool m_bordered;
+    std::map<QString, lxw_format*> m_formats;
+};
+
+void writeText(lxw_worksheet* sheet, int row, int col, const QString& text, lxw_format* fmt)
+{
+    const QByteArray utf8 = text.toUtf8();
+    worksheet_write_string(sheet, row, col, utf8.constData(), fmt);
+}
+
+// Per amount column: whether the grid shows zero as "0" (else as empty text).
+std::vector<bool> zeroShownPerColumn(const SheetTable& table, int columns)
+{
+    std::vector<bool> shown(static_cast<size_t>(columns), false);
+    for (int c : table.amounts) {
+        if (c < 0 || c >= columns) continue;
+        for (const QVariantList& row : table.rows)
+            if (c < row.size())
+                if (const auto n = sheetNumber(TrimCtl(row[c].toString()), true); n && n->value == 0) shown[c] = true;
+    }
+    return shown;
+}
+
+// Writes the data rows from `firstRow` on and returns the widths their texts need.
+// Amount cells become numbers; other cells are text (`allText`) or keep their type.
+std::vector<double> writeRows(lxw_worksheet* sheet, int firstRow, const SheetTable& table, int columns, bool allText,
+                              lxw_format* cell, NumberFormats& numbers)
+{
+    const std::vector<bool> zeroShown = zeroShownPerColumn(table, columns);
+    std::vector<double> widths(static_cast<size_t>(columns), 0);
+    int r = firstRow;
+    for (const QVariantList& row : table.rows) {
+        for (int c = 0; c < row.size() && c < columns; ++c) {
+            const QVariant& value = row[c];
+            const QString text = TrimCtl(value.toString());
+            widths[c] = std::max(widths[c], widthFor(text));
+            const std::optional<SheetNumber> amount =
+                table.amounts.contains(c) ? sheetNumber(text, zeroShown[c]) : std::nullopt;
+            const bool number = !allText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+                                             value.typeId() == QMetaType::LongLong);
+            if (amount) worksheet_write_number(sheet, r, c, amount->value, numbers.get(amount->format));
+            else if (table.amounts.contains(c) && text.isEmpty()) worksheet_write_blank(sheet, r, c, cell);
+            else if (number) worksheet_write_number(sheet, r, c, value.toDouble(), cell);
+            else writeText(sheet, r, c, allText ? text : value.toString(), cell);
+        }
+        keepResponsive(r++);
+    }
+    return widths;
 }
 
 // A workbook that is only opened, never saved by the user, goes to the user's
@@ -98,9 +155,31 @@ QString safeSheetName(const QString& title)
     return name.left(31);
 }
 
-SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid)
+std::optional<SheetNumber> sheetNumber(const QString& shown, bool zeroShown)
+{
+    // Sign, a whole part grouped by thousands or plain, and decimals.
+    static const QRegularExpression amount(QStringLiteral("^(-?)(\\d{1,3}(?:,\\d{3})+|\\d*)(?:\\.(\\d+))?$"));
+    const QRegularExpressionMatch m = amount.match(shown);
+    const QString whole = m.captured(2), fraction = m.captured(3);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
+    if (whole.size() > 1 && whole.startsWith(u'0')) return std::nullopt;  // "0012" is a code
+    // A whole part of four or more digits without commas: the grid does not group.
+    const bool grouped = whole.contains(u',') || whole.size() <= 3;
+    QString format = whole.isEmpty() ? QStringLiteral("#,###") : grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (!fraction.isEmpty()) format += u'.' + QString(fraction.size(), u'0');
+    // Positive; negative; zero: an empty third section shows zero as nothing.
+    if (!zeroShown) format = format + QStringLiteral(";-") + format + u';';
+    QString digits = whole;
+    digits.remove(u',');
+    if (digits.isEmpty()) digits = QStringLiteral("0");
+    const double value = (m.captured(1) + digits + u'.' + fraction + u'0').toDouble();
+    return SheetNumber{value, format};
+}
+
+SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid, const AmountColumns& amounts)
 {
     SheetTable t;
+    t.amounts = amounts;
     const int cols = model.columnCount();
     for (int c = 0; c < cols; ++c) {
         QVariant h = dataGrid ? model.headerData(c, Qt::Horizontal, Qt::UserRole) : QVariant();
@@ -111,9 +190,10 @@ SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid)
     for (int r = 0; r < model.rowCount(); ++r) {
         QVariantList row;
         for (int c = 0; c < cols; ++c) {
-            // A data grid exports its field values; a string grid its shown text.
+            // A data grid exports its field values; a string grid, and every
+            // amount column, the text shown.
             const QModelIndex index = model.index(r, c);
-            QVariant v = dataGrid ? index.data(Qt::EditRole) : QVariant();
+            QVariant v = dataGrid && !amounts.contains(c) ? index.data(Qt::EditRole) : QVariant();
             if (!v.isValid()) v = index.data(Qt::DisplayRole);
             row << v;
         }
@@ -122,11 +202,11 @@ SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid)
     return t;
 }
 
-void writeTitledWorkbook(const QString& path, const QString& title, const SheetTable& table, bool fitWidths)
+void writeTitledWorkbook(const QString& path, const QString& title, const SheetTable& table)
 {
     Workbook book(path);
     lxw_worksheet* sheet = book.addSheet(title);
-    const int lastCol = std::max(1, static_cast<int>(table.header.size())) - 1;
+    const int columns = std::max(1, static_cast<int>(table.header.size()));
 
     lxw_format* grey = book.format();
     format_set_bg_color(grey, 0x808080);
@@ -145,29 +225,20 @@ void writeTitledWorkbook(const QString& path, const QString& title, const SheetT
     lxw_format* cell = book.format();
     format_set_num_format(cell, "@");
     format_set_border(cell, LXW_BORDER_THIN);
+    NumberFormats numbers(book, true);
 
     worksheet_set_row(sheet, 0, 30, grey);
-    for (int c = 0; c <= lastCol; ++c)
+    for (int c = 0; c < columns; ++c)
         if (c != 1) worksheet_write_blank(sheet, 0, c, grey);
-    const QByteArray titleText = title.toUtf8();
-    worksheet_write_string(sheet, 0, 1, titleText.constData(), titleFmt);
+    writeText(sheet, 0, 1, title, titleFmt);
 
-    std::vector<double> widths(static_cast<size_t>(lastCol + 1), 8.0);
-    for (int c = 0; c <= lastCol && c < table.header.size(); ++c) {
-        writeCell(sheet, 1, c, table.header[c], head, true);
-        widths[c] = std::max(widths[c], widthFor(table.header[c]));
+    for (int c = 0; c < table.header.size(); ++c) writeText(sheet, 1, c, table.header[c], head);
+    std::vector<double> widths = writeRows(sheet, 2, table, columns, true, cell, numbers);
+    // Every column as wide as its widest heading or cell (the title in row 1 may run over).
+    for (int c = 0; c < columns; ++c) {
+        const double heading = c < table.header.size() ? widthFor(table.header[c]) : 0;
+        worksheet_set_column(sheet, c, c, std::max({8.0, widths[c], heading}), nullptr);
     }
-    int r = 2;
-    for (const QVariantList& row : table.rows) {
-        for (int c = 0; c < row.size() && c <= lastCol; ++c) {
-            const QString text = TrimCtl(row[c].toString());
-            writeCell(sheet, r, c, text, cell, true);
-            widths[c] = std::max(widths[c], widthFor(text));
-        }
-        keepResponsive(r++);
-    }
-    if (fitWidths)
-        for (int c = 0; c <= lastCol; ++c) worksheet_set_column(sheet, c, c, widths[c], nullptr);
     book.close();
 }
 
@@ -182,24 +253,16 @@ void writePlainWorkbook(const QString& path, const QString& sheetName, const She
     format_set_border(head, LXW_BORDER_THIN);
     lxw_format* cell = book.format();
     format_set_border(cell, LXW_BORDER_THIN);
-    std::vector<double> widths(static_cast<size_t>(table.header.size()), 8.0);
-    for (int c = 0; c < table.header.size(); ++c) {
-        writeCell(sheet, 0, c, table.header[c], head, true);
-        widths[c] = std::max(widths[c], widthFor(table.header[c]));
-    }
-    int r = 1;
-    for (const QVariantList& row : table.rows) {
-        for (int c = 0; c < row.size(); ++c) {
-            writeCell(sheet, r, c, row[c], cell, false);
-            if (c < static_cast<int>(widths.size())) widths[c] = std::max(widths[c], widthFor(row[c].toString()));
-        }
-        keepResponsive(r++);
-    }
-    for (int c = 0; c < static_cast<int>(widths.size()); ++c) worksheet_set_column(sheet, c, c, widths[c], nullptr);
+    NumberFormats numbers(book, true);
+    const int columns = static_cast<int>(table.header.size());
+    for (int c = 0; c < columns; ++c) writeText(sheet, 0, c, table.header[c], head);
+    const std::vector<double> widths = writeRows(sheet, 1, table, columns, false, cell, numbers);
+    for (int c = 0; c < columns; ++c)
+        worksheet_set_column(sheet, c, c, std::max({8.0, widths[c], widthFor(table.header[c])}), nullptr);
     book.close();
 }
 
-void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title)
+void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title, const AmountColumns& amounts)
 {
     if (!grid || !grid->model()) {
         ctx.messages().error(QString::fromUtf8(kNotOpenMessage));
@@ -207,12 +270,12 @@ void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title
     }
     ctx.guarded([&] {
         const QString path = tempWorkbookPath(ctx, title);
-        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), true), true);
+        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), true, amounts));
         ctx.platform().openWithDefaultHandler(path);
     });
 }
 
-void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title)
+void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title, const AmountColumns& amounts)
 {
     if (!grid || !grid->isEnabled()) {
         ctx.messages().error(QString::fromUtf8(kNotOpenMessage));
@@ -220,7 +283,7 @@ void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title
     }
     ctx.guarded([&] {
         const QString path = tempWorkbookPath(ctx, title);
-        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), false), false);
+        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), false, amounts));
         ctx.platform().openWithDefaultHandler(path);
     });
 }
@@ -241,7 +304,7 @@ QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& tab
 }
 
 QString SaveGridToExcel(AppContext& ctx, QWidget* parent, const QAbstractItemModel& model,
-                        const QString& suggestedName)
+                        const QString& suggestedName, const AmountColumns& amounts)
 {
-    return SaveTableToExcel(ctx, parent, sheetFromModel(model), suggestedName);
+    return SaveTableToExcel(ctx, parent, sheetFromModel(model, false, amounts), suggestedName);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 class AppContext;
@@ -12,36 +13,55 @@ class QTableView;
 class QTableWidget;
 class QWidget;
 
+// Columns (counted from 0) whose cells are amounts. Their cells are written as
+// numbers with a display format that shows exactly the grid's text ("#,##0",
+// two decimals, ...; an empty zero where the grid shows none), so that the
+// spreadsheet can sum them. Codes, member numbers and dates are never listed:
+// they stay text. A cell whose text is no plain amount (a caption) stays text.
+using AmountColumns = QList<int>;
+
 struct SheetTable {
     QStringList header;
     std::vector<QVariantList> rows;  // QString cells stay text; numbers may be doubles
+    AmountColumns amounts;
 };
 
+// A grid's amount text as a spreadsheet number: the value and the display
+// format that shows it as the same text. `zeroShown`: the column shows zero as
+// "0" (else zero shows empty). None for text that is no plain amount.
+struct SheetNumber {
+    double value = 0;
+    QString format;
+};
+std::optional<SheetNumber> sheetNumber(const QString& shown, bool zeroShown);
+
 // The grid as shown: header texts and display texts; for a data grid
-// (dataGrid) the field names (UserRole of the header) and field values (EditRole).
-SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid = false);
+// (dataGrid) the field names (UserRole of the header) and field values
+// (EditRole), except in amount columns, which keep the text the grid shows.
+SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid = false, const AmountColumns& amounts = {});
 
 // Titled layout: grey row 1 with the title in B1 (Times New Roman 22, bold),
-// headings in row 2 (light grey, bold), data from row 3 as text cells, black
-// borders from A2 to the last written row. Throws std::runtime_error on failure.
-void writeTitledWorkbook(const QString& path, const QString& title, const SheetTable& table, bool fitWidths);
+// headings in row 2 (light grey, bold), data from row 3 as text cells (amounts
+// as numbers), black borders from A2 to the last written row, columns as wide
+// as their texts. Throws std::runtime_error on failure.
+void writeTitledWorkbook(const QString& path, const QString& title, const SheetTable& table);
 
-// Plain layout: header row then data rows; numbers stay numbers.
+// Plain layout: header row then data rows; numbers and amounts are numbers.
 void writePlainWorkbook(const QString& path, const QString& sheetName, const SheetTable& table);
 
 // A worksheet name the format accepts: forbidden characters become "_", at most 31 characters.
 QString safeSheetName(const QString& title);
 
 // Export a data grid (headings are the field names) into a new workbook and open it.
-void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title);
+void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title, const AmountColumns& amounts = {});
 // Export a string grid (its header row first, cells trimmed) into a new workbook and open it.
-void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title);
+void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title, const AmountColumns& amounts = {});
 
 // The "Excel저장" buttons: asks for a file name (".xlsx", "Excel Format(*.xlsx)"),
 // writes the grid with its header row, says so and opens the file.
 // Returns the written path, or empty text when cancelled or failed.
 QString SaveGridToExcel(AppContext& ctx, QWidget* parent, const QAbstractItemModel& model,
-                        const QString& suggestedName);
+                        const QString& suggestedName, const AmountColumns& amounts = {});
 QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& table, const QString& suggestedName);
 
 inline const char* const kExcelDoneMessage = "Excel 전환이 정상적으로 완료되었습니다.";

@@ -800,7 +800,7 @@ void TFrmCash_Out::DayListClick(int row)
 
 void TFrmCash_Out::exportGrid(QTableWidget* grid, const QString& name)
 {
-    SaveGridToExcel(m_ctx, this, *grid->model(), name);
+    SaveGridToExcel(m_ctx, this, *grid->model(), name, {grid == DBAdvStringGrid1 ? DayAmount : AccAmount});
 }
 
 void TFrmCash_Out::OpenDaySheet()

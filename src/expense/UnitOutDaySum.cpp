@@ -202,6 +202,7 @@ void TFrmOutDaySum::suiButton4Click()
 {
     // The sheet has no header row of its own: its first row heads the workbook.
     SheetTable table;
+    table.amounts = {1, 3, 5};  // the amount beside each name
     const int rows = AdvStringGrid1->rowCount();
     auto text = [this](int r, int c) {
         const QTableWidgetItem* item = AdvStringGrid1->item(r, c);

@@ -152,5 +152,5 @@ void TFrmOutList::suiButton2Click()
 
 void TFrmOutList::suiButton4Click()
 {
-    SaveGridToExcel(m_ctx, this, *DBAdvStringGrid1->model(), QStringLiteral("지출항목리스트"));
+    SaveGridToExcel(m_ctx, this, *DBAdvStringGrid1->model(), QStringLiteral("지출항목리스트"), {kAmountColumn});
 }

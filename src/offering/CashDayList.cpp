@@ -197,5 +197,5 @@ void TCash_Input::moveDayListTo(int perNum, const QString& kind, double cash)
 void TCash_Input::BitBtn4Click()
 {
     const QString title = QStringLiteral("금일 헌금 목록 | ") + Formats::shortDate(DateTimePicker1->date());
-    m_ctx.guarded([&] { ExportDBGridToExcel(m_ctx, DBGrid1, title); });
+    m_ctx.guarded([&] { ExportDBGridToExcel(m_ctx, DBGrid1, title, {2}); });  // 헌금액
 }

@@ -96,7 +96,9 @@ bool TCashPrintForSign::runSearch()
     Edit2->setText(QString::number(m_offerings.size()));
     m_iCashSumValue = BulletinLists::totalOf(m_offerings);
     Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
-    showListGrid(AdvStringGrid1, BulletinLists::approvalGridRows(m_offerings, CheckBox1->isChecked(), dollar), {3});
+    m_amountColumns = {3};
+    showListGrid(AdvStringGrid1, BulletinLists::approvalGridRows(m_offerings, CheckBox1->isChecked(), dollar),
+                 m_amountColumns);
     return true;
 }
 
@@ -133,9 +135,9 @@ bool TCashPrintForSign::buildHorizontalForm()
     const auto kinds = BulletinLists::rowsPerKind(m_ctx.dm(), m_ctx.dm().QueryCodeList(14), DateTimePicker1->date(),
                                                   DateTimePicker2->date(), false);
     const auto rows = BulletinLists::horizontalAmounts(kinds, CheckBox1->isChecked(), m_ctx.session.DollarMode);
-    QList<int> amountColumns;
-    for (int c = 2; !rows.empty() && c < rows.front().size(); c += 2) amountColumns << c;
-    showListGrid(AdvStringGrid1, rows, amountColumns);
+    m_amountColumns.clear();
+    for (int c = 2; !rows.empty() && c < rows.front().size(); c += 2) m_amountColumns << c;
+    showListGrid(AdvStringGrid1, rows, m_amountColumns);
     return true;
 }
 
@@ -149,6 +151,7 @@ void TCashPrintForSign::BitBtn2Click()
             return;
         ExportGridToExcel(m_ctx, AdvStringGrid1,
                           OfferingSearch::excelTitle(ComboBox7->currentText(), DateTimePicker1->date(),
-                                                     DateTimePicker2->date()));
+                                                     DateTimePicker2->date()),
+                          m_amountColumns);
     });
 }

@@ -33,6 +33,7 @@ private:
     bool buildHorizontalForm();
 
     std::vector<BulletinLists::Giver> m_offerings;
+    QList<int> m_amountColumns;  // of the grid as last shown
     QCheckBox* CheckBox1 = nullptr;
     QLabel* Panel3 = nullptr;
 };

@@ -185,9 +185,11 @@ TPrintSearchCash::TPrintSearchCash(AppContext& ctx, QObject* parent) : SearchLis
     ReportBand& s = m_layout.summary;
     s.height = 6.9;
     s.line({c.kind.left, 0.5}, {c.amount.right + 1, 0.5});
-    s.label({127, 1.2, 18, 5}, QStringLiteral("총 금액 : ")).withFont(kGothic, 10, true);
-    s.sum(c.amount.rect(1.2, 5), m_amountColumn, kAmountMask).withFont(kGothic, 10, true).alignRight()
-        .over(kWholeReport).named(kSumField);
+    // The sum starts after its caption, so that a long sum never runs over it.
+    const double sumLeft = 143;
+    s.label({127, 1.2, sumLeft - 127, 5}, QStringLiteral("총 금액 : ")).withFont(kGothic, 10, true);
+    s.sum(Span{sumLeft, c.amount.right}.rect(1.2, 5), m_amountColumn, kAmountMask).withFont(kGothic, 10, true)
+        .alignRight().over(kWholeReport).named(kSumField);
 }
 
 // ---- the grouped lists ----

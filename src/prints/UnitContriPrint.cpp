@@ -101,6 +101,7 @@ void TFrmContriPrint::buildUi()
     grMain->setObjectName(QStringLiteral("grMain"));
     grMain->setLegendAlignment(Qt::AlignLeft);
     grMain->setPieValueAndPercent(true);
+    grMain->setPieSlicePerSeries(true);  // a slice per day and kind
     grMain->setDiagramType(DiagramType::Pie);
     right->addWidget(grMain, 1);
     layout->addLayout(right, 1);

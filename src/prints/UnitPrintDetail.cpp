@@ -473,7 +473,8 @@ void TFrmPrintDetail::showTotals(const MonthlyTotals& totals)
 
 void TFrmPrintDetail::BitBtn2Click()
 {
-    m_ctx.guarded([&] { ExportGridToExcel(m_ctx, AdvStringGrid1, excelTitle(Edit4->text(), Edit6->text())); });
+    // Column 2 holds the months' sums.
+    m_ctx.guarded([&] { ExportGridToExcel(m_ctx, AdvStringGrid1, excelTitle(Edit4->text(), Edit6->text()), {2}); });
 }
 
 void TFrmPrintDetail::Button1Click()

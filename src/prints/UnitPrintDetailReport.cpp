@@ -91,9 +91,9 @@ void certificateText(ReportBand& t)
         QStringLiteral("제1항과 동법 시행령 제 80조 제1호, 법인세법 제24조 제1항의 규정에 의거 증명합니다."),
     };
     // Each line is followed by an empty one.
-    for (int i = 0; i < 4; ++i) text(t, {2, 55 + i * 11.5, kWidth - 4, 6}, lines[i], kGulimChe, 11.5);
+    for (int i = 0; i < 4; ++i) text(t, {1, 55 + i * 11.5, kWidth - 2, 6}, lines[i], kGulimChe, 12);
     // The category stands over the blanks that open the third line.
-    value(t, {2, 55 + 2 * 11.5, 40, 6}, QStringLiteral("Category"), kDotum, 11, true).alignRight();
+    value(t, {1, 55 + 2 * 11.5, 41, 6}, QStringLiteral("Category"), kDotum, 11, true).alignRight();
 }
 
 void certificateRows(ReportBand& t)
@@ -253,7 +253,8 @@ void receiptSignatures(ReportBand& t)
     text(t, {2, 172, w, 5}, QStringLiteral("     위와 같이 기부금을 기부하였음을 증명합니다."), kGulimChe, 10);
     value(t, {65, 179.5, 60, 5}, QStringLiteral("IssueDate"), kGulimChe, 10);
     text(t, {42, 186, 24, 5}, QStringLiteral("기부금 수령인"), kGulimChe, 10);
-    value(t, {65, 186, 49, 5}, QStringLiteral("ChurchTitle"), kDotum, 9).alignRight();
+    // Room for a second line above the rule: a long title wraps instead of shrinking.
+    value(t, {65, 186, 49, 10}, QStringLiteral("ChurchTitle"), kDotum, 9).alignRight();
     text(t, {115.5, 186, 17, 5}, QStringLiteral("담임목사 :"), kDotum, 9);
     value(t, {130, 186, 16, 5}, QStringLiteral("Signer"), kDotum, 9).alignRight();
     text(t, {147, 186, 40, 5}, QStringLiteral("(서명 또는 인)"), kGulimChe, 10);
@@ -271,12 +272,14 @@ void receiptInstructions(ReportBand& t)
         .wrapped();
     text(t, {2, 202 + 3 * lineH, w, lineH}, QStringLiteral("2. “4. 기부내용”란에 적는 유형ㆍ코드는 다음과 같습니다."),
          kGulimChe, 10);
-    // Legal basis at the left, " : " and the type at one common column; a
-    // little smaller, so that the longest basis and type share one line.
+    // Legal basis at the left, " : " and the type at one common column, placed
+    // so that the longest basis and the longest type share one line.
+    const double typeLeft = 130;
     for (int i = 0; i < 9; ++i) {
         const double y = 202 + (4 + i) * lineH;
-        text(t, {2, y, 124, lineH}, QStringLiteral("  ") + kBasisLetters[i] + u' ' + kBasisTexts[i], kGulimChe, 9.5);
-        text(t, {126, y, 62, lineH}, QStringLiteral(" : ") + kBasisTypes[i], kGulimChe, 9.5);
+        text(t, {2, y, typeLeft - 2, lineH}, QStringLiteral("  ") + kBasisLetters[i] + u' ' + kBasisTexts[i], kGulimChe,
+             10);
+        text(t, {typeLeft, y, kWidth - typeLeft, lineH}, QStringLiteral(" : ") + kBasisTypes[i], kGulimChe, 10);
     }
 }
 
@@ -290,7 +293,8 @@ struct LetterStyle {
 void letterHeader(ReportBand& t, const LetterStyle& s)
 {
     value(t, {0, 0, kWidth, 11}, QStringLiteral("ChurchTitle"), kNanum, 20, true).underlined();
-    value(t, {107, 12.6, kWidth - 107, 6}, QStringLiteral("ChurchAddress"), kMalgun, 12, true);
+    // Up to the tax number's line: a long address takes two lines there.
+    value(t, {107, 12.6, kWidth - 107, 7.4}, QStringLiteral("ChurchAddress"), kMalgun, 12, true);
     text(t, {107, 20, 38, 6}, QStringLiteral("Federal Tax ID : "), kMalgun, 12, true);
     value(t, {145, 20, kWidth - 145, 6}, QStringLiteral("TaxId"), kMalgun, 12, true);
 

@@ -394,7 +394,9 @@ void TCashSearch::BitBtn4Click()
 void TCashSearch::BitBtn2Click()
 {
     m_ctx.guarded([this] {
+        // The last column holds the amounts.
         ExportGridToExcel(m_ctx, AdvStringGrid1,
-                          OfferingSearch::excelTitle(searchText(), DateTimePicker1->date(), DateTimePicker2->date()));
+                          OfferingSearch::excelTitle(searchText(), DateTimePicker1->date(), DateTimePicker2->date()),
+                          {AdvStringGrid1->columnCount() - 1});
     });
 }

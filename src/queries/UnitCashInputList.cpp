@@ -205,6 +205,7 @@ void TfrmCashInputList::BitBtn2Click()
 {
     m_ctx.guarded([this] {
         ExportGridToExcel(m_ctx, AdvStringGrid1,
-                          SortedQueries::inputListExcelTitle(DateTimePicker1->date(), DateTimePicker2->date()));
+                          SortedQueries::inputListExcelTitle(DateTimePicker1->date(), DateTimePicker2->date()),
+                          {4});  // 금액
     });
 }

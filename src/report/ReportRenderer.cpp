@@ -77,25 +77,128 @@ QGlyphRun withoutSpaces(const QGlyphRun& run)
     return kept;
 }
 
-// Lays the text out in the device's own units, aligned within the rectangle
-// (text that does not fit runs over its edges rather than being cut).
-void drawTextBox(QPainter& painter, const QRectF& r, QString text, const QFont& font, Qt::Alignment align,
-                 bool wrap)
+// The smallest size a text is shrunk to before it is wrapped or cut.
+constexpr double kMinimumPointSize = 6;
+constexpr double kShrinkStep = 0.25;
+
+QTextOption textOption(Qt::Alignment align, const QFont& font)
 {
-    text.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(text, font, painter.device());
     QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setWrapMode(QTextOption::NoWrap);
     if (font.underline()) option.setFlags(QTextOption::IncludeTrailingSpaces);  // blanks to sign on
-    layout.setTextOption(option);
+    return option;
+}
+
+// Lays `text` out in lines of `width` device units (no wrapping when width < 0);
+// returns the total height.
+double layOut(QTextLayout& layout, double width)
+{
     double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(r.width());
+        if (width >= 0) line.setLineWidth(width);
         line.setPosition(QPointF(0, height));
         height += line.height();
     }
     layout.endLayout();
+    return height;
+}
+
+double widestLine(const QTextLayout& layout)
+{
+    double widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    return widest;
+}
+
+// The lines a wrapped layout made, joined by line separators.
+QString wrappedText(const QTextLayout& layout)
+{
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString text = layout.text().mid(line.textStart(), line.textLength());
+        while (text.endsWith(u' ') || text.endsWith(QChar::LineSeparator)) text.chop(1);
+        lines << text;
+    }
+    return lines.join(QChar::LineSeparator);
+}
+
+// True when every line of a wrapped layout but the last ends at a blank or a
+// line break: words, Hangul ones too, are never split.
+bool breaksAtBlanks(const QTextLayout& layout)
+{
+    const QString& text = layout.text();
+    for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qsizetype end = line.textStart() + line.textLength();
+        const QChar last = text.at(end - 1);
+        if (last != u' ' && last != QChar::LineSeparator && text.at(end) != u' ') return false;
+    }
+    return true;
+}
+
+struct FittedText {
+    QFont font;
+    QString text;  // the lines to print, separated by QChar::LineSeparator
+};
+
+// The font and lines that keep a text inside its box: the layout's size when the
+// text fits; else the largest smaller size (down to kMinimumPointSize) at which
+// it fits on its lines, or wrapped at blanks where the box has room for more
+// lines; at the smallest size the lines that fit, the last one cut with "…".
+FittedText fitText(QString text, QFont font, const QRectF& box, bool wrap, const QPaintDevice* device)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    const double slack = box.width() * 1e-4;
+    const QTextOption option = textOption(Qt::AlignLeft, font);
+    const double smallest = std::min(kMinimumPointSize, font.pointSizeF());
+    for (double size = font.pointSizeF();; size = std::max(smallest, size - kShrinkStep)) {
+        font.setPointSizeF(size);
+        QTextLayout lines(text, font, device);
+        lines.setTextOption(option);
+        const double height = layOut(lines, -1);
+        // One line may stand taller than its box; more must fit inside it.
+        if (widestLine(lines) <= box.width() + slack && (lines.lineCount() == 1 || height <= box.height() + slack))
+            return {font, text};
+        const double lineHeight = QFontMetricsF(font, device).height();
+        if (wrap || box.height() + slack >= 2 * lineHeight) {
+            QTextLayout wrapped(text, font, device);
+            QTextOption wrapping = option;
+            wrapping.setWrapMode(QTextOption::WordWrap);
+            wrapped.setTextOption(wrapping);
+            if (layOut(wrapped, box.width()) <= box.height() + slack && widestLine(wrapped) <= box.width() + slack &&
+                breaksAtBlanks(wrapped))
+                return {font, wrappedText(wrapped)};
+        }
+        if (size <= smallest) break;
+    }
+    // Still too long at the smallest size: as many lines as the box holds, cut.
+    const QFontMetricsF metrics(font, device);
+    QTextLayout wrapped(text, font, device);
+    QTextOption wrapping = option;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrapped.setTextOption(wrapping);
+    layOut(wrapped, box.width());
+    const int kept = std::clamp(int((box.height() + slack) / metrics.height()), 1, std::max(1, wrapped.lineCount()));
+    QStringList lines = wrappedText(wrapped).split(QChar::LineSeparator);
+    const bool cut = kept < lines.size();
+    lines = lines.mid(0, kept);
+    if (cut) lines.last() += QStringLiteral("…");
+    lines.last() = metrics.elidedText(lines.last(), Qt::ElideRight, box.width());
+    return {font, lines.join(QChar::LineSeparator)};
+}
+
+// Lays the text out in the device's own units, aligned within the rectangle,
+// shrunk, wrapped or cut so that it stays inside it (fitText).
+void drawTextBox(QPainter& painter, const QRectF& r, const QString& text, const QFont& wanted, Qt::Alignment align,
+                 bool wrap)
+{
+    const FittedText fitted = fitText(text, wanted, r, wrap, painter.device());
+    const QFont& font = fitted.font;
+    QTextLayout layout(fitted.text, font, painter.device());
+    layout.setTextOption(textOption(align, font));
+    const double height = layOut(layout, r.width());
     double top = r.top();
     if (align & Qt::AlignVCenter) top += (r.height() - height) / 2;
     else if (align & Qt::AlignBottom) top += r.height() - height;
@@ -337,6 +440,27 @@ QString ReportRenderer::elementText(const ReportElement& e, const Placement& p, 
 
 // ---- painting ----
 
+QRectF ReportRenderer::textBox(const ReportElement& e, const Placement& p) const
+{
+    // A text never runs past the printable area, whatever its rectangle says.
+    const QRectF area = layout_.printableArea();
+    QRectF box = e.rect.translated(p.topLeft);
+    box.setLeft(std::max(box.left(), area.left()));
+    box.setRight(std::min(box.right(), area.right()));
+    return box;
+}
+
+std::vector<ReportRenderer::PlacedText> ReportRenderer::placedTexts(int page) const
+{
+    std::vector<PlacedText> texts;
+    for (const Placement& p : pages_.at(page))
+        for (const ReportElement& e : layout_.band(p.role, p.groupLevel).elements) {
+            if (!e.visible || e.kind == ReportElementKind::Line || e.kind == ReportElementKind::Frame) continue;
+            if (QString text = elementText(e, p, page); !text.isEmpty()) texts.push_back({textBox(e, p), text});
+        }
+    return texts;
+}
+
 void ReportRenderer::paintBand(QPainter& painter, const Placement& p, int page) const
 {
     const ReportBand& band = layout_.band(p.role, p.groupLevel);
@@ -352,7 +476,7 @@ void ReportRenderer::paintBand(QPainter& painter, const Placement& p, int page) 
         if (e.fill.isValid()) painter.fillRect(r, e.fill);
         if (const QString text = elementText(e, p, page); !text.isEmpty()) {
             painter.setPen(e.color);
-            drawTextBox(painter, r, text, toQFont(e.font), e.alignment, e.wordWrap);
+            drawTextBox(painter, mm.rect(textBox(e, p)), text, toQFont(e.font), e.alignment, e.wordWrap);
         }
         if (e.borders) {
             painter.setPen(linePen(mm, e.color, e.lineWidth));

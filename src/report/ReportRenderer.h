@@ -8,11 +8,16 @@
 // one goes to the top of the next column, after the last column to the next page;
 // a group header also moves when the first row under it would not fit. The page
 // footer stands at the bottom of the printable area of every page.
+//
+// Texts stay inside their rectangles (cut to the printable width): a text too
+// long for its rectangle is printed smaller, down to 6 points, and wrapped where
+// the rectangle has room for more lines; what still does not fit is cut with "…".
 #include "report/ReportData.h"
 #include "report/ReportLayout.h"
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <functional>
 #include <vector>
 
@@ -60,6 +65,14 @@ public:
     // Prints on a printer already prepared, honouring its page range.
     bool printPrepared(QPrinter* printer) const;
 
+    // A text as printed on a page: the box it is kept inside (mm from the paper's
+    // top-left corner; its rectangle cut to the printable width) and its text.
+    struct PlacedText {
+        QRectF box;
+        QString text;
+    };
+    std::vector<PlacedText> placedTexts(int page) const;
+
     // The text an element shows when its band prints `row` on page `page` (from 0).
     QString elementText(const ReportElement& element, const Placement& placement, int page) const;
 
@@ -67,6 +80,7 @@ private:
     void findGroups();
     void paginate();
     void paintBand(QPainter& painter, const Placement& placement, int page) const;
+    QRectF textBox(const ReportElement& element, const Placement& placement) const;
     double sumOver(const QString& column, int first, int last) const;
     std::pair<int, int> scopeRows(const ReportElement& element, const Placement& placement) const;
 

@@ -66,16 +66,22 @@ std::vector<Row> read(TDM& dm, const Filter& f)
 
 ChartData chart(const std::vector<Row>& rows)
 {
-    std::map<QDate, double> byDay;
-    for (const Row& r : rows) byDay[r.day] += r.sum;
+    // Days along the axis, one series per kind (by name): the givers of a day
+    // and kind add up into one value.
+    std::map<QDate, int> dayIndex;
+    std::map<QString, QVector<std::optional<double>>> byKind;
+    for (const Row& r : rows) dayIndex.emplace(r.day, 0);
     ChartData data;
-    if (byDay.empty()) return data;
-    ChartSeriesData series{QStringLiteral("SUM"), {}};
-    for (const auto& [day, sum] : byDay) {
+    for (auto& [day, index] : dayIndex) {
+        index = int(data.categories.size());
         data.categories << Formats::shortDate(day);
-        series.values << sum;
     }
-    data.series << series;
+    for (const Row& r : rows) {
+        auto kind = byKind.try_emplace(r.kind, data.categories.size()).first;
+        std::optional<double>& value = kind->second[dayIndex[r.day]];
+        value = value.value_or(0) + r.sum;
+    }
+    for (auto& [kind, values] : byKind) data.series << ChartSeriesData{kind, std::move(values)};
     return data;
 }
 

@@ -35,7 +35,8 @@ QString filterText(const QString& text, const QString& initialText = {});
 // that pass every filled filter, grouped by name, day and kind.
 std::vector<Row> read(TDM& dm, const Filter& filter);
 
-// Categories = the days with offerings, one series "SUM" with the day's total.
+// Categories = the days with offerings; one series per kind, ordered by kind
+// name, with the kind's sum on each day it has offerings.
 ChartData chart(const std::vector<Row>& rows);
 
 // The church's members whose name begins with `prefix`, for the pick list.

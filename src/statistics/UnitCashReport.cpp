@@ -258,7 +258,7 @@ void TFrmCashReport::fitColumns()
 
 void TFrmCashReport::suiButton4Click()
 {
-    SaveGridToExcel(m_ctx, this, *m_model, QStringLiteral("현금출납장"));
+    SaveGridToExcel(m_ctx, this, *m_model, QStringLiteral("현금출납장"), {3, 4, 5});  // 입금액, 출금액, 잔액
 }
 
 void TFrmCashReport::BitBtn6Click()

@@ -182,7 +182,10 @@ void MonthlyStatsWindow::suiButton1Click()
 
 void MonthlyStatsWindow::suiButton4Click()
 {
-    SaveGridToExcel(m_ctx, this, *AdvStringGrid1->model(), windowTitle());
+    // The figures from the first right-aligned column on; the ratios ("25%") stay text.
+    AmountColumns figures;
+    for (int c = firstRightColumn(); c < AdvStringGrid1->columnCount(); ++c) figures << c;
+    SaveGridToExcel(m_ctx, this, *AdvStringGrid1->model(), windowTitle(), figures);
 }
 
 // ---------------------------------------------------------------------------

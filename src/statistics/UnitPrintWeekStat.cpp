@@ -14,6 +14,8 @@ const QString kLabelMask = QStringLiteral("###,###.00");
 
 // Column edges of the expense list (mm): 항 | 목 | 금액 | 적요.
 constexpr double kGroupRight = 47, kNameRight = 96, kAmountRight = 130, kPageWidth = 190;
+// Texts keep this distance from the rules of their cells.
+constexpr double kPad = 1;
 
 QString kindName(int slot) { return QStringLiteral("KindName%1").arg(slot); }
 QString kindAmount(int slot) { return QStringLiteral("KindAmount%1").arg(slot); }
@@ -53,8 +55,9 @@ void TFrmWeekStat::buildLayout()
 
     l.detail.height = 6;
     l.detail.frame = kAllEdges;
-    l.detail.field({0, 0, kGroupRight, 6}, QStringLiteral("GroupNAME")).withFont("맑은 고딕", 9).alignCentre().alignMiddle();
-    l.detail.field({kGroupRight, 0, kNameRight - kGroupRight, 6}, QStringLiteral("NAME"))
+    l.detail.field({kPad, 0, kGroupRight - 2 * kPad, 6}, QStringLiteral("GroupNAME"))
+        .withFont("맑은 고딕", 9).alignCentre().alignMiddle();
+    l.detail.field({kGroupRight + kPad, 0, kNameRight - kGroupRight - 2 * kPad, 6}, QStringLiteral("NAME"))
         .withFont("맑은 고딕", 9).alignCentre().alignMiddle();
     l.detail.field({kNameRight, 0, kAmountRight - kNameRight - 2, 6}, QStringLiteral("Amount"), QStringLiteral("###,###"))
         .withFont("맑은 고딕", 9).alignRight().alignMiddle().named(QStringLiteral("QRDBText3"));
@@ -109,9 +112,13 @@ void TFrmWeekStat::buildTitleBand()
     for (int slot = 0; slot <= SettlementFigures::kSlots; ++slot) {
         const double x = captionWidth + (slot / 6) * (nameWidth + amountWidth);
         const double y = incomeTop + (slot % 6) * rowHeight;
-        t.cell({x, y, nameWidth, rowHeight}).alignCentre().named(kindName(slot));
+        t.cell({x, y, nameWidth, rowHeight});
+        t.label({x + kPad, y, nameWidth - 2 * kPad, rowHeight}, {}).alignCentre().alignMiddle().named(kindName(slot));
         t.cell({x + nameWidth, y, amountWidth, rowHeight});
-        t.label({x + nameWidth, y, amountWidth - 2, rowHeight}, {}).alignRight().alignMiddle().named(kindAmount(slot));
+        t.label({x + nameWidth + kPad, y, amountWidth - kPad - 2, rowHeight}, {})
+            .alignRight()
+            .alignMiddle()
+            .named(kindAmount(slot));
     }
 
     const double totalTop = incomeTop + 6 * rowHeight + 1.5;

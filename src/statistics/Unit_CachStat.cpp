@@ -185,5 +185,5 @@ void TFrmCashStat::BuildBudgetVsIncome(const QDate& start, const QDate& end)
 
 void TFrmCashStat::BitBtn2Click()
 {
-    SaveGridToExcel(m_ctx, this, *XStringGrid1->model(), QStringLiteral("예산관리(수입지부)"));
+    SaveGridToExcel(m_ctx, this, *XStringGrid1->model(), QStringLiteral("예산관리(수입지부)"), {1, 2, 4});  // 예산, 현재수입, 차액
 }

@@ -58,6 +58,15 @@ QImage diamondMarker(const QColor& color, int size)
     return image;
 }
 
+// The colours of the chart theme's first series, so that a series keeps its
+// colour in a pie and in columns.
+QColor seriesColour(int series)
+{
+    static const QColor colours[] = {QColor(0x209fdf), QColor(0x99ca53), QColor(0xf6a625), QColor(0x6d5fd5),
+                                     QColor(0xbf593e)};
+    return colours[series % int(std::size(colours))];
+}
+
 // Room above the highest value (and below the lowest) for markers and captions.
 void setValueRange(QValueAxis* axis, double low, double high)
 {
@@ -130,6 +139,12 @@ void ChartPanel::setLegendAlignment(Qt::Alignment alignment) { m_chart->legend()
 void ChartPanel::setPieValueAndPercent(bool on)
 {
     m_pieValueAndPercent = on;
+    rebuild();
+}
+
+void ChartPanel::setPieSlicePerSeries(bool on)
+{
+    m_pieSlicePerSeries = on;
     rebuild();
 }
 
@@ -289,12 +304,23 @@ void ChartPanel::addPie()
 {
     auto* pie = new QPieSeries;
     double total = 0;
+    auto addSlice = [&](const QString& name, double value) {
+        if (value <= 0) return;  // a slice cannot be empty or negative
+        pie->append(name, value);
+        total += value;
+    };
+    const bool perSeries = m_pieSlicePerSeries && m_data.series.size() > 1;
+    QList<QColor> seriesColours;  // per slice, when slices stand for series
     for (int c = 0; c < m_data.categories.size(); ++c) {
         double sum = 0;
-        for (int s = 0; s < m_data.series.size(); ++s) sum += m_data.valueOr0(s, c);
-        if (sum <= 0) continue;  // a slice cannot be empty or negative
-        pie->append(m_data.categories.at(c), sum);
-        total += sum;
+        for (int s = 0; s < m_data.series.size(); ++s) {
+            if (perSeries && m_data.valueOr0(s, c) > 0) {
+                addSlice(m_data.categories.at(c) + u' ' + m_data.series.at(s).name, m_data.valueOr0(s, c));
+                seriesColours << seriesColour(s);
+            }
+            sum += m_data.valueOr0(s, c);
+        }
+        if (!perSeries) addSlice(m_data.categories.at(c), sum);
     }
     m_chart->addSeries(pie);
     const QList<QLegendMarker*> markers = m_chart->legend()->markers(pie);
@@ -306,6 +332,7 @@ void ChartPanel::addPie()
                                   Formats::percent31(slice->value() / total * 100.0).trimmed() + QLatin1Char('%')
                             : category + QLatin1Char(' ') + chartAmount(slice->value()));
         slice->setLabelVisible(true);
+        if (i < seriesColours.size()) slice->setBrush(seriesColours.at(i));  // one colour per series
         if (i < markers.size()) markers.at(i)->setLabel(category);
     }
     connect(pie, &QPieSeries::hovered, this, [](QPieSlice* slice, bool state) { slice->setExploded(state); });

@@ -27,6 +27,9 @@ public:
     // Pie slices captioned "value | percentage" (the legend names the categories);
     // the slice under the mouse stands out.
     void setPieValueAndPercent(bool on);
+    // With more than one series, a pie slice per category and series (legend
+    // "category series") instead of one per category summing the series.
+    void setPieSlicePerSeries(bool on);
     // Types the user may not pick for this chart.
     void setTypeEnabled(DiagramType type, bool enabled);
     void setDiagramType(DiagramType type);
@@ -56,6 +59,7 @@ private:
     int m_lineWidth = 2;
     bool m_captionValues = false;
     bool m_pieValueAndPercent = false;
+    bool m_pieSlicePerSeries = false;
     QString m_categoryTitle;
     QChart* m_chart = nullptr;
     QChartView* m_view = nullptr;

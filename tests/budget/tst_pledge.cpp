@@ -653,8 +653,12 @@ private Q_SLOTS:
         QCOMPARE(book[0], (QStringList{"#SHEET", "작정헌금 리스트"}));
         QCOMPARE(book[1].value(1), QStringLiteral("작정헌금 리스트"));
         QCOMPARE(book[2], (QStringList{"name", "termrecord", "term", "Ext"}));
-        QCOMPARE(book[3], (QStringList{"김철수", "건축헌금", "2024/01 ~ 2024/06", "1000000"}));
-        QCOMPARE(book[5], (QStringList{"이순신", "건축헌금", "2024/01 ~ 2024/12", "2500000"}));
+        // The pledged amount is a number showing the grid's text.
+        QCOMPARE(book[3], (QStringList{"김철수", "건축헌금", "2024/01 ~ 2024/06", "1,000,000"}));
+        QCOMPARE(book[5], (QStringList{"이순신", "건축헌금", "2024/01 ~ 2024/12", "2,500,000"}));
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->opened[0]);
+        QVERIFY(cells[3].value(3).number);
+        QVERIFY(!cells[3].value(2).number);
     }
 
     void registeredAsAWindowThatFreesItself()

@@ -501,6 +501,10 @@ private slots:
         QCOMPARE(book[2].mid(1, 3), (QStringList{"10", "선교", "선교비"}));
         QCOMPARE(book[2].value(6), QStringLiteral("250,000"));
         QCOMPARE(book[5].value(3), QStringLiteral("누계"));
+        // The spent amount is a number; the budget code stays text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(path);
+        QVERIFY(cells[2].value(6).number);
+        QVERIFY(!cells[2].value(1).number);
     }
 
     void databaseErrorsShowNoSuccess()

@@ -1,5 +1,7 @@
 // Both grid exports and the plain workbook, read back with openpyxl.
+#include <QAbstractTableModel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -7,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "core/ExcelExport.h"
+#include "core/Formats.h"
 
 namespace {
 
@@ -24,12 +27,40 @@ print('B1', b1.value, b1.font.name, int(b1.font.sz), b1.font.b, fill(b1))
 for row in ws.iter_rows(min_row=2):
     print('row', row[0].row, '|'.join('%s/%s/%s/%s/%s' % (c.value, fill(c), c.font.b, c.number_format, c.border.left.style) for c in row))
 print('max', ws.max_row, ws.max_column)
+for letter, dim in sorted(ws.column_dimensions.items()):
+    print('width', letter, dim.width)
 )");
     QProcess p;
     p.start("/usr/bin/python3", {"-c", script, path});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
 }
+
+// A data grid's model: names and amounts, the amounts as numbers for editing
+// and as the grid's texts for display.
+class OfferingsModel : public QAbstractTableModel {
+public:
+    explicit OfferingsModel(QList<std::pair<QString, double>> rows) : m_rows(std::move(rows)) {}
+    int rowCount(const QModelIndex& = {}) const override { return int(m_rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto& [name, cash] = m_rows.at(index.row());
+        if (index.column() == 0) return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(name) : QVariant();
+        if (role == Qt::EditRole) return cash;
+        if (role == Qt::DisplayRole) return Formats::gridAmount(cash, false);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation, int role) const override
+    {
+        if (role == Qt::UserRole) return section == 0 ? QStringLiteral("name") : QStringLiteral("cash");
+        if (role != Qt::DisplayRole) return {};
+        return section == 0 ? QStringLiteral("성명") : QStringLiteral("금액");
+    }
+
+private:
+    QList<std::pair<QString, double>> m_rows;
+};
 
 }  // namespace
 
@@ -77,6 +108,116 @@ private Q_SLOTS:
         QCOMPARE(t.messages->last(), QString("DBGrid의 DataSet이 Open되어 있지 않습니다."));
     }
 
+    // The number and display format written for a grid's amount text.
+    void sheetNumbers_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("zeroShown");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("won") << "50,000" << false << true << 50000.0 << "#,##0;-#,##0;";
+        QTest::newRow("won, zero shown") << "50,000" << true << true << 50000.0 << "#,##0";
+        QTest::newRow("zero shown as 0") << "0" << true << true << 0.0 << "#,##0";
+        QTest::newRow("negative") << "-3,000" << false << true << -3000.0 << "#,##0;-#,##0;";
+        QTest::newRow("ten digits") << "1,234,567,890" << false << true << 1234567890.0 << "#,##0;-#,##0;";
+        QTest::newRow("dollar, one decimal") << "1,234.5" << false << true << 1234.5 << "#,##0.0;-#,##0.0;";
+        QTest::newRow("dollar, two decimals") << "1,234.50" << false << true << 1234.5 << "#,##0.00;-#,##0.00;";
+        QTest::newRow("below one, no leading zero") << ".50" << false << true << 0.5 << "#,###.00;-#,###.00;";
+        QTest::newRow("not grouped") << "12345" << true << true << 12345.0 << "0";
+        QTest::newRow("a code with leading zeros") << "0012" << false << false << 0.0 << "";
+        QTest::newRow("a caption") << "합계" << false << false << 0.0 << "";
+        QTest::newRow("empty") << "" << false << false << 0.0 << "";
+        QTest::newRow("badly grouped") << "1,23" << false << false << 0.0 << "";
+        QTest::newRow("a date") << "2024-05-12" << false << false << 0.0 << "";
+    }
+    void sheetNumbers()
+    {
+        QFETCH(QString, shown);
+        QFETCH(bool, zeroShown);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        const std::optional<SheetNumber> n = sheetNumber(shown, zeroShown);
+        QCOMPARE(n.has_value(), isNumber);
+        if (!n) return;
+        QCOMPARE(n->value, value);
+        QCOMPARE(n->format, format);
+    }
+
+    // Amount columns become numbers a spreadsheet sums, showing exactly the
+    // grid's texts; codes, member numbers, dates and captions stay text.
+    void amountsAreNumbersShowingTheGridText()
+    {
+        TestContext t("CH001");
+        const QStringList heads = {"코드", "교인번호", "일자", "성명", "금액", "달러"};
+        const QList<QStringList> cells = {
+            {"0012", "7", "2024-05-12", "홍길동", "50,000", "1,234.5"},
+            {"5001", "12345", "2024-05-13", "김철수", "", "12"},
+            {"5002", "8", "2024-05-14", "이영희", "-3,000", ".5"},
+            {"5003", "9", "2024-05-15", "박민수", "1,234,567,890", "1,234.56"},
+            {"", "", "", "합계", "1,234,614,890", "2,481.56"},
+        };
+        QTableWidget grid(int(cells.size()), int(heads.size()));
+        grid.setHorizontalHeaderLabels(heads);
+        for (int r = 0; r < cells.size(); ++r)
+            for (int c = 0; c < heads.size(); ++c) grid.setItem(r, c, new QTableWidgetItem(cells[r][c]));
+        ExportGridToExcel(*t, &grid, "헌금목록", {4, 5});
+        const QList<QList<WorkbookCell>> book = readWorkbookCells(t.platform->opened.value(0));
+        QCOMPARE(book.size(), cells.size() + 3);  // sheet name, title row, headings
+        for (int r = 0; r < cells.size(); ++r)
+            for (int c = 0; c < heads.size(); ++c) {
+                const WorkbookCell& cell = book[r + 3].value(c);
+                const QString where = QStringLiteral("row %1 column %2").arg(r).arg(c);
+                QVERIFY2(cell.text == cells[r][c], qPrintable(where + ": " + cell.text));
+                QVERIFY2(cell.number == (c >= 4 && !cells[r][c].isEmpty()), qPrintable(where));
+            }
+        const QString out = describe(t.platform->opened.value(0));
+        QVERIFY2(out.contains("row 3 0012/-/False/@/thin|7/-/False/@/thin|2024-05-12/-/False/@/thin|홍길동/-/False/@/thin|"
+                              "50000/-/False/#,##0;-#,##0;/thin|1234.5/-/False/#,##0.0;-#,##0.0;/thin"),
+                 qPrintable(out));
+    }
+
+    // A data grid exports the amount it shows; zero shown empty stays empty.
+    void dataGridAmounts()
+    {
+        TestContext t("CH001");
+        OfferingsModel model({{"교인0", 50000}, {"교인1", 0}, {"교인2", 1234567}});
+        QTableView view;
+        view.setModel(&model);
+        ExportDBGridToExcel(*t, &view, "금일헌금내역", {1});
+        const QList<QList<WorkbookCell>> book = readWorkbookCells(t.platform->opened.value(0));
+        QCOMPARE(book.size(), 6);
+        QCOMPARE(book[2].value(1).text, QStringLiteral("cash"));
+        const QStringList texts = {"50,000", "", "1,234,567"};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(book[r + 3].value(1).text, texts[r]);
+            QCOMPARE(book[r + 3].value(1).number, r != 1);
+        }
+    }
+
+    // Titled exports size their columns to their texts.
+    void titledColumnsFitTheirTexts()
+    {
+        TestContext t("CH001");
+        QTableWidget grid(1, 3);
+        grid.setHorizontalHeaderLabels({"코드", "주소", "금액"});
+        grid.setItem(0, 0, new QTableWidgetItem("1"));
+        grid.setItem(0, 1, new QTableWidgetItem("서울특별시 서초구 서초대로77길 55, 서초래미안아파트 101동"));
+        grid.setItem(0, 2, new QTableWidgetItem("1,234,567,890"));
+        ExportGridToExcel(*t, &grid, "목록", {2});
+        const QString out = describe(t.platform->opened.value(0));
+        QRegularExpression width("width ([A-C]) ([0-9.]+)");
+        QHash<QString, double> widths;
+        for (auto it = width.globalMatch(out); it.hasNext();) {
+            const auto m = it.next();
+            widths[m.captured(1)] = m.captured(2).toDouble();
+        }
+        QVERIFY2(widths.value("A") >= 8 && widths.value("A") < 12, qPrintable(out));
+        QVERIFY2(widths.value("B") >= 60, qPrintable(out));  // 31 Hangul and some digits
+        QVERIFY2(widths.value("C") >= 14, qPrintable(out));
+    }
+
     void forbiddenSheetCharacters()
     {
         QCOMPARE(safeSheetName("a/b:c*d?e[f]g\\h"), QString("a_b_c_d_e_f_g_h"));
@@ -102,6 +243,12 @@ private Q_SLOTS:
         QCOMPARE(rows[1], QStringList({"코드", "금액"}));
         QCOMPARE(rows[2], QStringList({"5001", "50,000"}));
         QCOMPARE(rows[3], QStringList({"5002", ""}));
+        // With the amount column named, the amount is a number showing the same text.
+        t.platform->nextSavePath = dir.filePath("금액");
+        const auto cells = readWorkbookCells(SaveGridToExcel(*t, nullptr, model, "금액", {1}));
+        QCOMPARE(cells[2].value(0).number, false);
+        QCOMPARE(cells[2].value(1).number, true);
+        QCOMPARE(cells[2].value(1).text, QStringLiteral("50,000"));
         t.platform->nextSavePath.clear();  // cancelled dialog: nothing written, nothing said
         t.messages->clear();
         QVERIFY(SaveGridToExcel(*t, nullptr, model, "x").isEmpty());

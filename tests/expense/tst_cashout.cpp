@@ -792,6 +792,10 @@ private slots:
         QCOMPARE(book.size(), 3);
         QCOMPARE(book[1], header);
         QCOMPARE(book[2], firstRow);
+        // The amount is a number; the voucher number stays text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->nextSavePath);
+        QVERIFY(cells[2].value(4).number);
+        QVERIFY(!cells[2].value(0).number && !cells[2].value(1).number);
     }
 
     // --- opening from the main window ------------------------------------------------

@@ -317,6 +317,10 @@ private slots:
         QCOMPARE(cells(1), (QStringList{"선교비", "10,000", "이자수입", "-3,000", "", ""}));
         QCOMPARE(cells(14), (QStringList{"계", "10,000", "계", "-3,000", "계", "0"}));
         QCOMPARE(cells(31), (QStringList{"현금", "-13,000", "", "", "", "0"}));
+        // The amounts are numbers; the names stay text.
+        const QList<QList<WorkbookCell>> typed = readWorkbookCells(t->platform->nextSavePath);
+        QVERIFY(typed[2].value(1).number && typed[2].value(3).number && typed[32].value(1).number);
+        QVERIFY(!typed[2].value(0).number && !typed[2].value(2).number);
     }
 
     void databaseErrorLeavesTheFrame()

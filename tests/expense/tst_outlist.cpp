@@ -141,6 +141,10 @@ private slots:
         QCOMPARE(book.size(), 4);
         QCOMPARE(book[1], (QStringList{"", "전표번호", "항목코드", "지출금액", "적요"}));
         QCOMPARE(book[2], (QStringList{"", "2024-03-01-00001", "1001", "150,000", "선교사 후원"}));
+        // The amount is a number; the account code stays text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->nextSavePath);
+        QVERIFY(cells[2].value(3).number);
+        QVERIFY(!cells[2].value(2).number);
         list->close();
     }
 };

@@ -627,8 +627,14 @@ private Q_SLOTS:
         QCOMPARE(m->t->platform->opened.size(), 1);
         const QString path = m->t->platform->opened.first();
         const QList<QStringList> rows = readWorkbook(path);
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(path);
         QFile::remove(path);
         QCOMPARE(rows.size(), 5);
+        // The amount is a number showing the grid's text; a zero shows empty, as in the grid.
+        QCOMPARE(rows[3].value(2), QStringLiteral("1,234,567"));
+        QVERIFY(cells[3].value(2).number);
+        QVERIFY(!cells[3].value(0).number);
+        QCOMPARE(rows[4].value(2), QString());
         QCOMPARE(rows[0], QStringList({"#SHEET", "금일 헌금 목록 | 2024-05-12"}));
         QCOMPARE(rows[1].value(1), QString("금일 헌금 목록 | 2024-05-12"));
         QCOMPARE(rows[2], QStringList({"name", "CONTRINAME", "CASH"}));

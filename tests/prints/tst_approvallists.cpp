@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "core/Screens.h"
@@ -361,6 +362,9 @@ private Q_SLOTS:
                  qPrintable(book[1].join(u'|')));
         QCOMPARE(book[2].mid(1, 3), (QStringList{"성명", "헌금종류", "금액"}));
         QCOMPARE(book[3].mid(1, 3), (QStringList{"김성도", "주일헌금", "1,000"}));
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->opened.first());
+        QVERIFY(cells[3].value(3).number);  // the amount
+        QVERIFY(!cells[3].value(1).number);
     }
 
     void horizontalExcelIncludesSeparateKinds()
@@ -377,6 +381,10 @@ private Q_SLOTS:
         QCOMPARE(book[2].mid(1, 4), (QStringList{"건축헌금(1)", "헌금금액[90,000]", "주일헌금(2)", "헌금금액[3,000]"}));
         QCOMPARE(book[3].mid(1, 4), (QStringList{"이성도", "90,000", "김성도", "1,000"}));
         QCOMPARE(book[4].mid(1, 4), (QStringList{"", "", "박성도", "2,000"}));
+        // Every kind's amounts are numbers; names and headings are text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->opened.first());
+        QVERIFY(cells[3].value(2).number && cells[3].value(4).number && cells[4].value(4).number);
+        QVERIFY(!cells[3].value(1).number && !cells[2].value(2).number);
         shot(&window(), QStringLiteral("approval_horizontal"));
     }
 
@@ -410,6 +418,37 @@ private Q_SLOTS:
         QVERIFY(factory);
         std::unique_ptr<QWidget> made(factory->create(**t, nullptr));
         QVERIFY(qobject_cast<TCashPrintForSign*>(made.get()));
+    }
+
+    // Long names and ten-digit amounts stay inside their columns on both
+    // approval layouts, in won and in dollars; checked from the PDF.
+    void longValuesStayInTheirColumns_data()
+    {
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<bool>("dollar");
+        QTest::newRow("two columns, won") << false << false;
+        QTest::newRow("two columns, dollars") << false << true;
+        QTest::newRow("grouped, won") << true << false;
+        QTest::newRow("grouped, dollars") << true << true;
+    }
+    void longValuesStayInTheirColumns()
+    {
+        QFETCH(bool, grouped);
+        QFETCH(bool, dollar);
+        std::unique_ptr<SignListLayout> l;
+        if (grouped) l = std::make_unique<TfrmPrintSign2>(**t);
+        else l = std::make_unique<TfrmPrintSign>(**t);
+        l->setDollarMode(dollar);
+        l->setPeriodLine(QStringLiteral("검색기간 : 2024-01-01 ~ 2024-12-31"));
+        l->setSearchLine(QStringLiteral("헌금종류 : 해외선교사후원특별헌금"));
+        l->setRows(longOfferingRows());
+        const QString pdf = dir.filePath(QStringLiteral("long-sign%1%2.pdf").arg(grouped).arg(dollar));
+        const QStringList faults = misplacedTexts(l->makeReport(), pdf);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(pdfText(pdf).contains(dollar ? QStringLiteral("987,654,321.5") : QStringLiteral("987,654,322")));
+        const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR");
+        if (!shots.isEmpty())
+            l->makeReport().pageImage(0, 110).save(shots + QStringLiteral("/long-sign%1%2.png").arg(grouped).arg(dollar));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "core/Cash.h"
@@ -456,6 +457,32 @@ private Q_SLOTS:
         QCOMPARE(own->parent(), &fallback);
         QCOMPARE(own->layout().columns, 4);
         QVERIFY(qAbs(own->layout().columnWidth() - 46.8) < 0.01);
+    }
+
+    // Long names and kinds stay inside their columns on the bulletin layouts;
+    // checked from the PDF.
+    void longNamesStayInTheirColumns_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("names and kinds") << 0;
+        QTest::newRow("four columns") << 1;
+        QTest::newRow("four columns by kind") << 2;
+    }
+    void longNamesStayInTheirColumns()
+    {
+        QFETCH(int, layout);
+        std::unique_ptr<OfferingSheetLayout> l;
+        if (layout == 0) l = std::make_unique<TfrmPrintAdv>(**t);
+        else if (layout == 1) l = std::make_unique<TfrmPrintAdv_Sel>(**t);
+        else l = std::make_unique<TfrmPrintAdv_Sel2>(**t);
+        l->setPeriodLine(QStringLiteral("검색기간 : 2024-01-01 ~ 2024-12-31"));
+        l->setSearchLine(QStringLiteral("헌금종류 : 해외선교사후원특별헌금"));
+        ReportData rows = longOfferingRows();
+        l->setRows(rows);
+        const QString pdf = dir.filePath(QStringLiteral("long-bulletin%1.pdf").arg(layout));
+        const QStringList faults = misplacedTexts(l->makeReport(), pdf);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("남궁민수엘리")));
     }
 };
 

@@ -1,8 +1,12 @@
 // The offering statistics window: the filters read from the boxes, the query
-// over the church's members, the pie of day totals, the name pick and the
+// over the church's members, the chart by day and kind, the name pick and the
 // messages, and the two ways the main window opens it.
 #include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPointer>
@@ -156,13 +160,20 @@ private slots:
         QCOMPARE(got, rows);
     }
 
-    void chartSumsEachDay()
+    // One series per kind over the days, as the year chart has; the givers of
+    // one day and kind add up.
+    void chartGroupsByDayAndKind()
     {
         const ChartData data = OfferingChart::chart({{"a", QDate(2024, 3, 3), "주일헌금", 15000},
+                                                     {"c", QDate(2024, 3, 3), "주일헌금", 5000},
                                                      {"b", QDate(2024, 3, 3), "감사헌금", 30000},
                                                      {"b", QDate(2024, 4, 7), "주일헌금", 20000}});
         QCOMPARE(data.categories, (QStringList{"2024-03-03", "2024-04-07"}));
-        QCOMPARE(data.series.at(0).values, (QVector<std::optional<double>>{45000.0, 20000.0}));
+        QCOMPARE(data.series.size(), 2);
+        QCOMPARE(data.series.at(0).name, QStringLiteral("감사헌금"));
+        QCOMPARE(data.series.at(0).values, (QVector<std::optional<double>>{30000.0, std::nullopt}));
+        QCOMPARE(data.series.at(1).name, QStringLiteral("주일헌금"));
+        QCOMPARE(data.series.at(1).values, (QVector<std::optional<double>>{20000.0, 20000.0}));
         QVERIFY(OfferingChart::chart({}).isEmpty());
     }
 
@@ -193,15 +204,31 @@ private slots:
         WindowDriver::click(&w, "BitBtn1");
         QVERIFY(t->messages->shown.isEmpty());
         QCOMPARE(w.chart()->diagramType(), DiagramType::Pie);
+        // A slice per day and kind; the legend names both.
         QPieSeries* slices = pie(w);
         QVERIFY(slices);
-        QCOMPARE(slices->count(), 2);
-        QCOMPARE(slices->slices().at(0)->value(), 45000.0);
-        QCOMPARE(slices->slices().at(0)->label(), QStringLiteral("45,000 | 69.2%"));
-        QCOMPARE(slices->slices().at(1)->label(), QStringLiteral("20,000 | 30.8%"));
+        QCOMPARE(slices->count(), 3);
+        QCOMPARE(slices->slices().at(0)->value(), 30000.0);
+        QCOMPARE(slices->slices().at(0)->label(), QStringLiteral("30,000 | 46.2%"));
+        QCOMPARE(slices->slices().at(1)->label(), QStringLiteral("15,000 | 23.1%"));
+        QCOMPARE(slices->slices().at(2)->label(), QStringLiteral("20,000 | 30.8%"));
+        QStringList legend;
+        for (QLegendMarker* marker : w.chart()->chart()->legend()->markers()) legend << marker->label();
+        QCOMPARE(legend, (QStringList{"2024-03-03 감사헌금", "2024-03-03 주일헌금", "2024-04-07 주일헌금"}));
         QCOMPARE(w.chart()->chart()->legend()->alignment(), Qt::AlignLeft);
         QTest::qWait(50);
         WindowDriver::shot(&w, QStringLiteral("contriprint"));
+
+        // Columns: one set per kind over the days.
+        w.chart()->selector()->setCurrentIndex(w.chart()->selector()->findText(QStringLiteral("막대")));
+        auto* bars = qobject_cast<QBarSeries*>(w.chart()->chart()->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 2);
+        QCOMPARE(bars->barSets().at(0)->label(), QStringLiteral("감사헌금"));
+        QCOMPARE(bars->barSets().at(1)->label(), QStringLiteral("주일헌금"));
+        QCOMPARE(bars->barSets().at(1)->at(0), 15000.0);
+        QCOMPARE(bars->barSets().at(1)->at(1), 20000.0);
+        w.chart()->setDiagramType(DiagramType::Pie);
 
         // A picked office narrows to its members; the selector offers other diagrams.
         offices->setCurrentIndex(offices->findText(QStringLiteral("집사")));
@@ -210,6 +237,29 @@ private slots:
         QCOMPARE(pie(w)->slices().at(0)->value(), 15000.0);
         w.chart()->selector()->setCurrentIndex(w.chart()->selector()->findText(QStringLiteral("막대")));
         QCOMPARE(w.chart()->diagramType(), DiagramType::Column);
+    }
+
+    // Pictures of the chart with several kinds, as a pie and in columns, when
+    // QUORINEL_SHOT_DIR names a folder.
+    void severalKindsPictured()
+    {
+        members();
+        const char* kinds[] = {"주일헌금", "십일조", "감사헌금", "선교헌금"};
+        const char* days[] = {"2024-03-03", "2024-03-10", "2024-03-17", "2024-03-24"};
+        for (int d = 0; d < 4; ++d)
+            for (int k = 0; k < 4; ++k)
+                if ((d + k) % 3 != 0)
+                    give(1 + d % 2, d % 2 ? "이영희" : "김철수", days[d], kinds[k], 10000.0 * (k + 1) + 2500 * d);
+        TFrmContriPrint w(**t);
+        w.resize(1100, 700);
+        w.show();
+        WindowDriver::click(&w, "BitBtn1");
+        QCOMPARE(w.chart()->data().series.size(), 4);
+        QTest::qWait(100);
+        WindowDriver::shot(&w, QStringLiteral("offering-chart-pie"));
+        w.chart()->selector()->setCurrentIndex(w.chart()->selector()->findText(QStringLiteral("막대")));
+        QTest::qWait(100);
+        WindowDriver::shot(&w, QStringLiteral("offering-chart-columns"));
     }
 
     void yearsInWrongOrderStop()
@@ -233,7 +283,7 @@ private slots:
         WindowDriver::click(&w, "BitBtn1");
         QCOMPARE(t->messages->texts(),
                  QStringList{QStringLiteral("교인번호를 입력하세요. 모르는 경우는 성명을 입력하고 ENTER를 치십시요.")});
-        QCOMPARE(pie(w)->count(), 2);
+        QCOMPARE(pie(w)->count(), 3);
         QCOMPARE(pie(w)->sum(), 65000.0);
     }
 

@@ -3,6 +3,8 @@
 // receipt forms read back from the PDF their preview saves.
 #include <QAction>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "core/Cash.h"
@@ -55,6 +58,50 @@ void person(int perNum, const QString& name, const QString& family, const QStrin
 void give(int perNum, const char* day, double cash, const QString& church = kChurch)
 {
     Fixture::offering(church, perNum, QStringLiteral("giver"), QString::fromLatin1(day), QStringLiteral("주일헌금"), cash);
+}
+
+// The values of the window's usual test member, or values as long as churches
+// and members really have them.
+ReceiptFields receiptFields(bool longValues, bool dollar)
+{
+    auto pick = [longValues](const char* usual, const char* longOne) {
+        return QString::fromUtf8(longValues ? longOne : usual);
+    };
+    ReceiptFields f;
+    f.memberNumber = pick("7", "12345");
+    f.name = pick("홍길동", "남궁민수엘리");
+    f.letterName = pick("John Hong", "Christopher Alexander Montgomery-Kim");
+    f.address = pick("서울시 종로구 5", "서울특별시 서초구 서초대로77길 55, 서초래미안아파트 101동 1203호 (서초동)");
+    f.offeringNumber = pick("900101", "900101-1234567");
+    f.issueDate = pick("2024 년5 월12 일", "2024 년12 월31 일");
+    f.category = pick("대한예수교장로회", "대한예수교장로회(합동)");
+    f.churchName = pick("사랑교회", "서울새빛사랑의교회");
+    f.taxId = QStringLiteral("123-45-67890");
+    f.churchAddress = pick("서울시 중구 1", "경기도 성남시 분당구 판교역로 235, 에이치스퀘어 엔동 7층 (삼평동)");
+    f.signer = pick("김목사", "남궁요한나엘");
+    f.year = QStringLiteral("2024");
+    f.total = dollar ? pick("1,234.5", "1,234,567.89") : pick("1,234", "1,234,567,890");
+    f.dollarMode = dollar;
+    return f;
+}
+
+// A width in millimetres as printed (PDF resolution).
+double printedWidthMm(const ReportElement& e)
+{
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    return QFontMetricsF(toQFont(e.font), &device).horizontalAdvance(e.text) * 25.4 / 1200;
+}
+
+std::unique_ptr<TReceiptLayout> receiptForm(int form)
+{
+    switch (form) {
+    case 1: return std::make_unique<TFrmPrintDetailReport>();
+    case 2: return std::make_unique<TFrmPrintDetailReport2>();
+    case 3: return std::make_unique<TFrmPrintDetailReport3>();
+    default: return std::make_unique<TFrmPrintDetailReport4>();
+    }
 }
 
 Offering off(const char* day, double cash) { return {QDate::fromString(QString::fromLatin1(day), Qt::ISODate), cash}; }
@@ -120,6 +167,8 @@ class TestDonationReceipt : public QObject {
         const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR");
         if (shots.isEmpty() || pdf.isEmpty()) return;
         QDir().mkpath(shots);
+        QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
+        QFile::copy(pdf, shots + u'/' + name + QStringLiteral(".pdf"));
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                                        QStringLiteral("-singlefile"), pdf, shots + u'/' + name});
     }
@@ -460,6 +509,11 @@ private Q_SLOTS:
         }
         QVERIFY(titled);
         QVERIFY(february);
+        // The month's sum is a number showing the grid's text.
+        bool numeric = false;
+        for (const QList<WorkbookCell>& r : readWorkbookCells(t->platform->opened.first()))
+            if (r.value(1).text == QStringLiteral("2 월")) numeric = r.value(2).number && r.value(2).text == "1,234";
+        QVERIFY(numeric);
     }
 
     void printedForms_data()
@@ -506,6 +560,75 @@ private Q_SLOTS:
         pagePicture(pdf, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         const QString text = squeezed(pdfText(pdf));
         for (const QString& e : expected) QVERIFY2(text.contains(squeezed(e)), qPrintable(e));
+    }
+
+    // Every text of every form stays inside its box and the printable width,
+    // with long values too; checked from the PDF.
+    void receiptTextsStayInTheirBoxes_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<bool>("longValues");
+        const std::pair<int, bool> forms[] = {{1, false}, {2, false}, {3, true}, {4, true}};
+        for (const auto& [form, dollar] : forms)
+            for (bool longValues : {false, true})
+                QTest::addRow("form %d, %s values", form, longValues ? "long" : "short") << form << dollar << longValues;
+    }
+    void receiptTextsStayInTheirBoxes()
+    {
+        QFETCH(int, form);
+        QFETCH(bool, dollar);
+        QFETCH(bool, longValues);
+        const auto layout = receiptForm(form);
+        const ReceiptFields f = receiptFields(longValues, dollar);
+        layout->fill(f);
+        const QString pdf = dir.filePath(QStringLiteral("receipt%1-%2.pdf").arg(form).arg(longValues));
+        const QStringList faults = misplacedTexts(layout->renderer(), pdf);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QString text = squeezed(pdfText(pdf));
+        // Long values are printed smaller or wrapped, never cut.
+        for (const QString& value : {f.category + f.churchName, dollar ? f.letterName : f.name, f.churchAddress, f.signer})
+            QVERIFY2(text.contains(squeezed(value)), qPrintable(value));
+        QVERIFY(!text.contains(QChar(0x2026)));
+        pagePicture(pdf, QStringLiteral("receipt%1-%2").arg(form).arg(longValues ? "long" : "short"));
+    }
+
+    // The fixed texts of the forms fit at the size the form gives them: the
+    // certification text at 12 points, the nine types and codes at 10.
+    void fixedTextsFitAtTheirOwnSize()
+    {
+        int certification = 0, types = 0;
+        QStringList tooWide;
+        for (int form = 1; form <= 4; ++form) {
+            const auto layout = receiptForm(form);
+            for (const ReportBand* band : {&layout->layout().title, &layout->layout().pageFooter})
+                for (const ReportElement& e : band->elements) {
+                    if (e.kind != ReportElementKind::Label || !e.name.isEmpty() || e.text.isEmpty()) continue;
+                    for (const QString& line : e.text.split(u'\n')) {
+                        ReportElement one = e;
+                        one.text = line;
+                        if (!e.wordWrap && printedWidthMm(one) > e.rect.width() + 0.01)
+                            tooWide << QStringLiteral("form %1: '%2' %3 mm in %4 mm")
+                                           .arg(form)
+                                           .arg(line)
+                                           .arg(printedWidthMm(one), 0, 'f', 1)
+                                           .arg(e.rect.width(), 0, 'f', 1);
+                    }
+                    if (e.rect.right() > 190.01) tooWide << QStringLiteral("form %1: '%2' past the page").arg(form).arg(e.text);
+                    if (e.text.contains(QStringLiteral("위의 사람은")) || e.text.contains(QStringLiteral("법인세법")) ||
+                        e.text.contains(QStringLiteral("유지재단에"))) {
+                        QCOMPARE(e.font.pointSize, 12.0);
+                        ++certification;
+                    }
+                    if (e.text.contains(QStringLiteral(", 코드 ")) || e.text.contains(QStringLiteral("기타기부금 코드"))) {
+                        QCOMPARE(e.font.pointSize, 10.0);
+                        ++types;
+                    }
+                }
+        }
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(u'\n')));
+        QCOMPARE(certification, 4);
+        QCOMPARE(types, 9);
     }
 
     void formsFitOnePage()

@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "core/Cash.h"
@@ -289,6 +290,38 @@ private Q_SLOTS:
         // Without a main window the caller gets its own.
         auto* own = SearchListLayout::shared<TPrintSearchCash>(**t, nullptr, &fallback);
         QVERIFY(own && own->parent() == &fallback);
+    }
+
+    // Long names and kinds and ten-digit amounts stay inside their columns on
+    // all three lists; checked from the PDF.
+    void longValuesStayInTheirColumns_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("plain") << 1;
+        QTest::newRow("grouped") << 2;
+        QTest::newRow("grouped, two columns") << 3;
+    }
+    void longValuesStayInTheirColumns()
+    {
+        QFETCH(int, list);
+        std::unique_ptr<SearchListLayout> l;
+        if (list == 1) l = std::make_unique<TPrintSearchCash>(**t);
+        else if (list == 2) l = std::make_unique<TPrintSearchCash2>(**t);
+        else l = std::make_unique<TPrintSearchCash3>(**t);
+        l->setTitle(QStringLiteral("헌금종류별 개인별 총금액"));
+        l->setPeriodLine(QStringLiteral("검색기간 : 2024-01-01 ~ 2024-12-31"));
+        l->setSearchLine(QStringLiteral("헌금종류 : 해외선교사후원특별헌금"));
+        l->InitDialog();
+        l->setAmountColumn(list == 1 ? QStringLiteral("TotalCash") : QStringLiteral("Cash"));
+        l->setRows(longOfferingRows());
+        const QString pdf = dir.filePath(QStringLiteral("long-list%1.pdf").arg(list));
+        const QStringList faults = misplacedTexts(l->makeReport(), pdf);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QString text = pdfText(pdf);
+        for (const char* whole : {"남궁민수엘리", "해외선교사후원특별헌금", list == 1 ? "3,703,703,670" : "1,234,567,890"})
+            QVERIFY2(text.contains(QString::fromUtf8(whole)), whole);
+        const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR");
+        if (!shots.isEmpty()) l->makeReport().pageImage(0, 110).save(shots + QStringLiteral("/long-list%1.png").arg(list));
     }
 };
 

@@ -444,6 +444,9 @@ private Q_SLOTS:
         QCOMPARE(book[2].mid(1, 2), (QStringList{"헌금종류", "금액합계"}));
         QCOMPARE(book[3].mid(1, 2), (QStringList{"감사헌금", "25,000"}));
         QCOMPARE(book[4].mid(1, 2), (QStringList{"주일헌금", "1,000"}));
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->opened.first());
+        QVERIFY(cells[3].value(2).number);  // the amount
+        QVERIFY(!cells[3].value(1).number);
     }
 
     void previewPrintsTheKindTotals()

@@ -240,6 +240,10 @@ private Q_SLOTS:
                  qPrintable(book[1].join(u'|')));
         QCOMPARE(book[2].mid(1, 4), (QStringList{"헌금일자", "성명", "헌금종류", "금액"}));
         QCOMPARE(book[3].mid(1, 4), (QStringList{"2024-05-05", "김성도", "주일헌금", "1,000"}));
+        // The amount is a number; the date stays text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(t->platform->opened.first());
+        QVERIFY(cells[3].value(4).number);
+        QVERIFY(!cells[3].value(1).number);
     }
 
     void mainWindowMakesANewWindowAtEveryOpening()

@@ -475,6 +475,17 @@ private Q_SLOTS:
         QCOMPARE(book.size(), shown.size() + 2);
         QCOMPARE(book[1], CashBook::header());
         compareGrids(book.mid(2), shown);
+        // Every amount shown is a number; voucher numbers and dates stay text.
+        int amounts = 0;
+        for (const QList<WorkbookCell>& row : readWorkbookCells(t->platform->nextSavePath).mid(2)) {
+            for (int c = 3; c <= 5; ++c)
+                if (!row.value(c).text.isEmpty()) {
+                    QVERIFY2(row.value(c).number, qPrintable(row.value(c).text));
+                    ++amounts;
+                }
+            QVERIFY(!row.value(0).number && !row.value(1).number);
+        }
+        QVERIFY(amounts >= 3);
     }
 
     void cancelledExportWritesNothing()

@@ -266,6 +266,11 @@ private slots:
         QCOMPARE(book.at(2).at(0), QStringLiteral("주일헌금"));
         QVERIFY(book.at(2).contains(QStringLiteral("125%")));
         QCOMPARE(book.at(3).at(0), QStringLiteral("누계"));
+        // Budget, income and difference are numbers; the percentage stays text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(path);
+        QCOMPARE(cells[2].value(1).text, QStringLiteral("1,000,000"));
+        QVERIFY(cells[2].value(1).number && cells[2].value(2).number && cells[2].value(4).number);
+        QVERIFY(!cells[2].value(3).number && !cells[2].value(0).number);
     }
 
     void cancelledExportSaysNothing()

@@ -271,6 +271,10 @@ private Q_SLOTS:
         QCOMPARE(book[2].value(0), QStringLiteral("주일헌금"));
         QCOMPARE(book[2].value(3), QStringLiteral("2,500"));
         QCOMPARE(book[2].value(15), QStringLiteral("25%"));
+        // Months, total, budget and difference are numbers; the ratio stays text.
+        const QList<QList<WorkbookCell>> cells = readWorkbookCells(path);
+        QVERIFY(cells[2].value(3).number && cells[2].value(13).number && cells[2].value(14).number);
+        QVERIFY(!cells[2].value(15).number && !cells[2].value(0).number);
     }
 
     void cancelledExportSaysNothing()

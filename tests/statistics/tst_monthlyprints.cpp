@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "statistics/MonthlyStats.h"
@@ -147,6 +148,52 @@ private Q_SLOTS:
         // Group headers name each group once.
         QVERIFY(all.contains(QStringLiteral("관리비")));
         QVERIFY(all.contains(QStringLiteral("행사비")));
+    }
+
+    // A month of six digits and totals of ten stay inside their cells, in
+    // the detail rows and in the sums; checked from the PDF.
+    void largeSumsStayInTheirCells_data()
+    {
+        QTest::addColumn<bool>("expense");
+        QTest::addColumn<bool>("dollar");
+        QTest::newRow("income, won") << false << false;
+        QTest::newRow("income, dollars") << false << true;
+        QTest::newRow("expense, won") << true << false;
+        QTest::newRow("expense, dollars") << true << true;
+    }
+    void largeSumsStayInTheirCells()
+    {
+        QFETCH(bool, expense);
+        QFETCH(bool, dollar);
+        // In won the months print in thousands: 833,333,000 won prints as 833,333.
+        const double month = dollar ? 833333.0 : 833333000.0;
+        std::initializer_list<std::pair<int, double>> everyMonth = {{1, month}, {2, month}, {3, month}, {4, month},
+                                                                    {5, month}, {6, month}, {7, month}, {8, month},
+                                                                    {9, month}, {10, month}, {11, month}, {12, month}};
+        ReportData data;
+        std::unique_ptr<TfrmPrintInMonthly> income;
+        std::unique_ptr<TfrmPrintOutMonthly> out;
+        if (expense) {
+            data = MonthlyStats::expensePrintData(
+                {budgetRow("3101", "교육관리운영비 및 시설유지보수비", "본당 및 교육관 냉난방기 전기요금", 9999999999.0),
+                 budgetRow("3102", "교육관리운영비 및 시설유지보수비", "수도료", 120000000.0)},
+                {sums("3101", everyMonth), sums("3102", {{1, 9999000}})}, dollar);
+            out = std::make_unique<TfrmPrintOutMonthly>(**t);
+        } else {
+            data = MonthlyStats::incomePrintData({sums("해외선교사후원특별헌금", everyMonth), sums("주일헌금", {{1, 9999000}})},
+                                                 {{QStringLiteral("해외선교사후원특별헌금"), 9999999999.0}}, dollar);
+            income = std::make_unique<TfrmPrintInMonthly>(**t);
+        }
+        const ReportRenderer report = expense ? out->renderer(data) : income->renderer(data);
+        const QString pdf = dir.filePath(QStringLiteral("large-%1-%2.pdf").arg(expense).arg(dollar));
+        const QStringList faults = misplacedTexts(report, pdf);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QString text = pdfText(pdf);
+        // Printed whole: the month, the kind's total and its budget.
+        for (const char* whole : {"833,333", dollar ? "9,999,996" : "9,999,996,000", "9,999,999,999"})
+            QVERIFY2(text.contains(QString::fromLatin1(whole)), whole);
+        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty())
+            report.pageImage(0, 110).save(shots + QStringLiteral("/monthly-large-%1-%2.png").arg(expense).arg(dollar));
     }
 
     void dollarModeKeepsMonthsInDollars()

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "core/DataModule.h"
@@ -309,6 +310,37 @@ private Q_SLOTS:
         QVERIFY(near(at.value(QStringLiteral("0")).y(), 10 + 42.3 + 6.6 / 2));
         QVERIFY(near(at.value(QStringLiteral("0")).x(), 10 + 190 - 3 - 1));
         QVERIFY(at.value(QStringLiteral("항")).y() > 10 + 130);
+    }
+
+    // Long kind, group and account names, long memos and ten-digit sums stay
+    // inside their cells; checked from the PDF.
+    void longTextsStayInTheirBoxes()
+    {
+        const QString kinds[] = {QStringLiteral("해외선교사후원특별헌금"), QStringLiteral("교육관신축건축헌금(2차)"),
+                                 QStringLiteral("주일헌금")};
+        for (const QString& kind : kinds) {
+            Fixture::kind(kChurch, kind);
+            give("2024-05-05", kind, 1234567890);
+        }
+        Fixture::account(kChurch, QStringLiteral("3101"), QStringLiteral("교육관리운영비 및 시설유지보수비"),
+                         QStringLiteral("본당 및 교육관 냉난방기 전기요금"), 1);
+        movement("2024-05-06-00001", "3101", 9876543210,
+                 "2024년 5월 본당 및 교육관 전기요금 납부 (한국전력공사 자동이체분, 영수증 별첨)");
+        movement("2024-05-07-00001", "1102", 43100, "5월 수도료");
+        search("2024-05-01", "2024-05-31");
+        std::optional<ReportRenderer> r = window().report()->prepareReport(QDate(2024, 5, 1), QDate(2024, 5, 31));
+        QVERIFY(r);
+        const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+        const QStringList faults = misplacedTexts(*r, pdf);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QString text = pdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& whole : {QStringLiteral("해외선교사후원특별헌금"), QStringLiteral("9,876,543,210"),
+                                     QStringLiteral("본당및교육관냉난방기전기요금"), QStringLiteral("1,234,567,890.00")})
+            QVERIFY2(text.contains(whole), qPrintable(whole));
+        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty()) {
+            QFile::remove(shots + QStringLiteral("/settlement-long.pdf"));
+            QFile::copy(pdf, shots + QStringLiteral("/settlement-long.pdf"));
+        }
     }
 
     void screenshot()

@@ -276,22 +276,89 @@ void typeText(QWidget* widget, const QString& text)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-QList<QStringList> readWorkbook(const QString& path)
+namespace {
+
+// Prints the first sheet's title, then every row as tab-separated cells: "n" and
+// the text a spreadsheet shows for a number cell (its display format applied,
+// as Excel applies the codes the program writes), or "s" and the text.
+const char* const kWorkbookReader = R"(
+import sys, openpyxl
+from decimal import Decimal, ROUND_HALF_UP
+
+def section_text(value, section):
+    section = section.replace('"', '')
+    if section == '':
+        return ''
+    first = min((section.index(c) for c in '#0.,' if c in section), default=len(section))
+    last = max((section.rindex(c) for c in '#0.,' if c in section), default=-1)
+    prefix, pattern, suffix = section[:first], section[first:last + 1], section[last + 1:]
+    whole, point, frac = pattern.partition('.')
+    decimals, shown_decimals = len(frac), frac.count('0')
+    q = Decimal(1).scaleb(-decimals)
+    number = Decimal(repr(abs(value))).quantize(q, rounding=ROUND_HALF_UP)
+    digits = format(number, 'f')
+    int_part, _, frac_part = digits.partition('.')
+    frac_part = frac_part.rstrip('0').ljust(shown_decimals, '0') if decimals else ''
+    if int(int_part) == 0 and '0' not in whole:
+        int_part = ''
+    if ',' in whole and int_part:
+        int_part = format(int(int_part), ',')
+    return prefix + int_part + (point if point else '') + frac_part + suffix
+
+def shown(value, code):
+    if not code or code == 'General':
+        return str(int(value)) if float(value).is_integer() else repr(value)
+    sections = code.split(';')
+    if value < 0 and len(sections) > 1:
+        return section_text(value, sections[1])
+    if value == 0 and len(sections) > 2:
+        return section_text(value, sections[2])
+    text = section_text(value, sections[0])
+    return '-' + text if value < 0 else text
+
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+print('#SHEET\t' + ws.title)
+for row in ws.iter_rows():
+    cells = []
+    for c in row:
+        if isinstance(c.value, (int, float)) and not isinstance(c.value, bool):
+            cells.append('n' + shown(c.value, c.number_format))
+        else:
+            cells.append('s' + ('' if c.value is None else str(c.value)))
+    print('\t'.join(cells))
+)";
+
+}  // namespace
+
+QList<QList<WorkbookCell>> readWorkbookCells(const QString& path)
 {
     QProcess p;
-    const QString script = QStringLiteral(
-        "import sys, openpyxl\n"
-        "wb = openpyxl.load_workbook(sys.argv[1])\n"
-        "ws = wb.worksheets[0]\n"
-        "print('#SHEET\\t' + ws.title)\n"
-        "for row in ws.iter_rows(values_only=True):\n"
-        "    print('\\t'.join('' if v is None else str(v) for v in row))\n");
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWorkbookReader), path});
     p.waitForFinished(60000);
-    QList<QStringList> rows;
+    QList<QList<WorkbookCell>> rows;
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) rows << line.split(u'\t');
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        QList<WorkbookCell> row;
+        if (line.startsWith(QStringLiteral("#SHEET\t"))) {
+            row << WorkbookCell{QStringLiteral("#SHEET")} << WorkbookCell{line.mid(7)};
+        } else {
+            for (const QString& cell : line.split(u'\t')) row << WorkbookCell{cell.mid(1), cell.startsWith(u'n')};
+        }
+        rows << row;
+    }
     if (p.exitCode() != 0) qWarning("%s", p.readAllStandardError().constData());
+    return rows;
+}
+
+QList<QStringList> readWorkbook(const QString& path)
+{
+    QList<QStringList> rows;
+    for (const QList<WorkbookCell>& row : readWorkbookCells(path)) {
+        QStringList texts;
+        for (const WorkbookCell& cell : row) texts << cell.text;
+        rows << texts;
+    }
     return rows;
 }
 

@@ -143,7 +143,16 @@ QStringList runConcurrentWorkers(const QStringList& args, int count);
 // In a worker: reports ready and waits for the start file.
 void workerReadyAndWait(const QString& startFile);
 
-// Reads a workbook's first sheet as rows of cell texts (openpyxl).
+// A workbook cell read back: the text a spreadsheet shows (a number with its
+// display format applied) and whether the cell holds a number.
+struct WorkbookCell {
+    QString text;
+    bool number = false;
+};
+// Reads a workbook's first sheet with openpyxl: a first row "#SHEET" and the
+// sheet's name, then its rows of cells.
+QList<QList<WorkbookCell>> readWorkbookCells(const QString& path);
+// The same rows as the texts shown.
 QList<QStringList> readWorkbook(const QString& path);
 // Text of a PDF (pdftotext -layout).
 QString pdfText(const QString& path);
