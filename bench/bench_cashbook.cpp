@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchSupport.h"
 #include "TestSupport.h"
 #include "core/DataModule.h"
 #include "core/Formats.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     try {
         ctx.dm().OpenConnection();
         ctx.dm().GetCodeListFromServer();
+        printIndexState(ctx.dm());
     } catch (const DbError& e) {
         std::fprintf(stderr, "bench_cashbook: %s\n", qPrintable(e.displayText()));
         return 1;

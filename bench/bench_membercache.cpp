@@ -23,6 +23,7 @@
 #include "core/AppContext.h"
 #include "core/DataModule.h"
 #include "offering/MemberLookup.h"
+#include "BenchSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -192,6 +193,7 @@ int main(int argc, char** argv)
                    std::make_unique<RecordingMessages>(), std::make_unique<Platform>());
     ctx.session.CurChurchCode = church;
     ctx.dm().OpenConnection();
+    printIndexState(ctx.dm());
 
     // Warm the server's buffers, then time each side alternately.
     ctx.dm().LoadMemberCache(0);

@@ -1,0 +1,18 @@
+#pragma once
+// Small pieces shared by the benchmarks.
+#include <QSqlQuery>
+#include <cstdio>
+
+#include "core/DataModule.h"
+
+// Says whether the optional db/indexes.sql is applied to the database the
+// benchmark runs on: its figures mean something else without it.
+inline void printIndexState(TDM& dm)
+{
+    const int extra = dm.scalar(QStringLiteral("select count(distinct table_name, index_name) "
+                                               "from information_schema.statistics "
+                                               "where table_schema = database() and index_name <> 'PRIMARY'"))
+                          .toInt();
+    std::printf("optional indexes (db/indexes.sql): %s (%d besides the row keys)\n",
+                extra > 0 ? "applied" : "absent", extra);
+}
