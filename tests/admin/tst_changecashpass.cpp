@@ -121,6 +121,9 @@ void TestChangeCashPass::refusals_data()
     QTest::newRow("new only blanks") << "old-pass" << "   " << "   " << "비밀번호가 입력되지 않았습니다.";
     QTest::newRow("repetition differs") << "old-pass" << "new1" << "new2" << "비밀번호가 틀립니다.";
     QTest::newRow("repetition blanks differ") << "old-pass" << "new1" << "new1 " << "비밀번호가 틀립니다.";
+    // A mismatch is named as such even when one of the two is empty or blank.
+    QTest::newRow("new empty, repetition typed") << "old-pass" << "" << "new1" << "비밀번호가 틀립니다.";
+    QTest::newRow("new blanks, repetition empty") << "old-pass" << "   " << "" << "비밀번호가 틀립니다.";
 }
 
 void TestChangeCashPass::refusals()
