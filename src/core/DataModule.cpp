@@ -48,7 +48,10 @@ void TDM::OpenConnection()
     db.setDatabaseName(c.dbName);
     db.setUserName(c.dbUser);
     db.setPassword(c.dbPassword);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+    // Updates count the rows they matched, not only those whose values changed:
+    // a modify that leaves a row as it was is still done, and "no row" means
+    // the row is gone.
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS=1");
     if (!c.dbSocket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + c.dbSocket;
     db.setConnectOptions(options);
     if (!db.open()) throw DbError::from(db.lastError(), false);
