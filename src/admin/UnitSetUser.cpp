@@ -15,6 +15,7 @@
 #include "admin/FormKit.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
+#include "core/RowChange.h"
 #include "core/common.h"
 
 namespace {
@@ -255,18 +256,27 @@ void TFrmSetUser::dxButton3Click()
     dxButton5Click();
 }
 
+bool TFrmSetUser::refuseLastFullRights(const QString& id)
+{
+    bool last = false;
+    if (!m_ctx.guarded([&] { last = UserAccounts::isLastFullRightsUser(m_ctx.dm(), id); })) return true;
+    if (last)
+        m_ctx.messages().warning(QStringLiteral("이 사용자는 교회의 마지막 전체권한 사용자입니다.\n"
+                                                "권한을 해제하거나 삭제하면 아무도 자료를 입력하거나 수정할 수 없게 됩니다.\n"
+                                                "다른 사용자에게 먼저 전체권한을 주시기 바랍니다."));
+    return last;
+}
+
 void TFrmSetUser::dxButton4Click()
 {
-    // Without a clicked row there is nobody to modify; never report that as done.
-    if (m_clickedRow < 0 || m_clickedRow >= static_cast<int>(m_users.size())) {
-        m_ctx.messages().warning(QStringLiteral("수정할 사용자를 목록에서 선택하시기 바랍니다."));
-        return;
-    }
-    const bool ok = m_ctx.guarded([&] {
-        UserAccounts::updateUser(m_ctx.dm(), Edit1->text(), Edit2->text(), Edit3->text(), checkedLevel(),
-                                 m_ctx.config.hashAllPasswords);
-    });
-    if (ok) m_ctx.messages().plain(QStringLiteral("사용자 수정이 정상적으로 완료되었습니다."));
+    // The user is the one whose ID the field holds, clicked in the list or typed.
+    const QString id = Edit1->text();
+    const int level = checkedLevel();
+    if (level >= 2 && refuseLastFullRights(id)) return;
+    if (changeRows(m_ctx, [&] { return UserAccounts::updateUser(m_ctx.dm(), id, Edit2->text(), Edit3->text(), level,
+                                                                   m_ctx.config.hashAllPasswords); },
+                   {}))
+        m_ctx.messages().plain(QStringLiteral("사용자 수정이 정상적으로 완료되었습니다."));
     LoadUserList();
     Edit1->setEnabled(true);
 }
@@ -275,11 +285,15 @@ void TFrmSetUser::dxButton2Click()
 {
     const int row = m_clickedRow >= 0 ? m_clickedRow : DBAGUserList->currentRow();
     if (row < 0 || row >= static_cast<int>(m_users.size())) return;
+    const UserAccounts::User user = m_users[row];
+    if (refuseLastFullRights(user.id)) return;
     if (!m_ctx.messages().askYesNo(MsgIcon::Warning, QStringLiteral("사용자ID를 삭제합니다. 정말 삭제하시겠습니까?")))
         return;
-    const int recId = m_users[row].recId;
-    if (!m_ctx.guarded([&] { UserAccounts::deleteUser(m_ctx.dm(), recId); })) return;
+    const auto reload = [this] {
+        LoadUserList();
+        dxButton5Click();
+    };
+    if (!changeRows(m_ctx, [&] { return UserAccounts::deleteUser(m_ctx.dm(), user.recId); }, reload)) return;
     m_ctx.messages().plain(QStringLiteral("사용자 삭제가 정상적으로 완료되었습니다."));
-    LoadUserList();
-    dxButton5Click();
+    reload();
 }

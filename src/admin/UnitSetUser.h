@@ -41,6 +41,9 @@ private:
     void personEdited(int row, int column);
     void postPersonEdits();
     int checkedLevel() const;
+    // Warns and returns true when the user with this ID is the church's last
+    // one with full rights (or the check itself failed).
+    bool refuseLastFullRights(const QString& id);
 
     AppContext& m_ctx;
     QLineEdit* Edit1 = nullptr;

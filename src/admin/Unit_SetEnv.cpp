@@ -22,6 +22,7 @@
 #include "core/DataModule.h"
 #include "core/ExcelExport.h"
 #include "core/FiscalPeriod.h"
+#include "core/RowChange.h"
 #include "expense/UnitInoutAccountEdit.h"
 #include "expense/UnitOutGroupAdd.h"
 
@@ -611,7 +612,9 @@ void TfrmSetEnv::BitBtn7Click()
         return;
     }
     const AccountChart::Group chosen = *group;
-    if (!m_ctx.guarded([&] { AccountChart::deleteGroup(m_ctx.dm(), chosen.code, chosen.name); })) return;
+    if (!changeRows(m_ctx, [&] { return AccountChart::deleteGroup(m_ctx.dm(), chosen.code, chosen.name); },
+                    [this] { LoadGroupList(); }))
+        return;
     m_ctx.messages().information(QStringLiteral("삭제되었습니다."));
     LoadGroupList();
 }
@@ -724,7 +727,8 @@ void TfrmSetEnv::BitBtn3Click()
         return;
     }
     const QString alias = account->alias;
-    if (m_ctx.guarded([&] { AccountChart::deleteAccount(m_ctx.dm(), alias); })) LoadAccountList();
+    const auto reload = [this] { LoadAccountList(); };
+    if (changeRows(m_ctx, [&] { return AccountChart::deleteAccount(m_ctx.dm(), alias); }, reload)) reload();
 }
 
 void TfrmSetEnv::BitBtn4Click()

@@ -27,6 +27,15 @@ bool idInUse(TDM& dm, const QString& id)
 
 bool idTooPlain(const QString& id) { return DigitCount(id) == 0; }
 
+bool isLastFullRightsUser(TDM& dm, const QString& id)
+{
+    // Full rights are the levels below 2, as the login reads them.
+    QSqlQuery q = dm.select(QStringLiteral("select coalesce(sum(CodeFValue = :id), 0), coalesce(sum(CodeFValue <> :id), 0) "
+                                           "from CodeList where churchcode = :churchcode and CodeID = 1 and CodeLevel < 2"),
+                            {{":id", id}, {":churchcode", dm.churchCode()}});
+    return q.next() && q.value(0).toInt() > 0 && q.value(1).toInt() == 0;
+}
+
 QString storedPassword(const QString& origin, const QString& password, bool hashAll)
 {
     return hashAll || origin == QString::fromUtf8(kFinanceOrigin) ? Passwords::hash(password) : password;

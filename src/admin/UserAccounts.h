@@ -27,6 +27,9 @@ std::vector<User> loadUsers(TDM& dm);
 // An ID is refused when any church uses it already, or when it holds no digit.
 bool idInUse(TDM& dm, const QString& id);
 bool idTooPlain(const QString& id);
+// Whether the church's user with this ID is its only one with full rights:
+// taking the rights away or deleting the user would lock the church out.
+bool isLastFullRightsUser(TDM& dm, const QString& id);
 
 // Origin marker of user rows this client creates.
 inline constexpr const char* kFinanceOrigin = "재정추가";

@@ -17,6 +17,7 @@ QStringList header()
 std::optional<double> spentByPrefix(const std::vector<AccountSpending>& spending, const QString& prefix)
 {
     std::optional<double> sum;
+    if (prefix.isEmpty()) return sum;
     for (const AccountSpending& s : spending) {
         if (s.total.isNull() || !s.account.startsWith(prefix, Qt::CaseInsensitive)) continue;
         sum = sum.value_or(0) + s.total.toDouble();

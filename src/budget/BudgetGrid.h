@@ -34,7 +34,8 @@ struct AccountSpending {
 
 // The spending of every account whose code begins with `prefix` (letter case
 // ignored, as the database compares). nullopt when no account with a known
-// amount matches: the line shows no spending at all.
+// amount matches: the line shows no spending at all. An empty code names no
+// account and matches none.
 std::optional<double> spentByPrefix(const std::vector<AccountSpending>& spending, const QString& prefix);
 
 // A percentage rounded to a whole number, followed by "%".

@@ -69,10 +69,11 @@ ListQuery expenseListQuery(const QString& church, const QString& code, const QDa
 {
     return {QStringLiteral("select transactID as 전표번호, inoutaccountID as 항목코드, Amount as 지출금액, "
                            "RefMemo as 적요 from INOUT_ where churchcode = :churchcode "
-                           "and inoutaccountid like :code and inoutdate between :inoutdate1 and :inoutdate2 "
-                           "order by transactID"),
+                           "and inoutaccountid like :code and :hascode = 1 "
+                           "and inoutdate between :inoutdate1 and :inoutdate2 order by transactID"),
             {{":churchcode", church},
              {":code", likePrefix(code)},
+             {":hascode", code.isEmpty() ? 0 : 1},  // an empty code names no account
              {":inoutdate1", Formats::sqlDate(from)},
              {":inoutdate2", Formats::sqlDate(to)}}};
 }

@@ -27,7 +27,7 @@ std::vector<BudgetGrid::AccountSpending> readSpending(TDM& dm, const QDate& from
 ReportData OpenBudgetReportQuery(TDM& dm, const QString& term, const QDate& from, const QDate& to);
 
 // The expense list of a budget code (code + anything after it), by expense date,
-// with the fields the list window shows.
+// with the fields the list window shows. An empty code lists nothing.
 struct ListQuery {
     QString sql;
     SqlParams params;

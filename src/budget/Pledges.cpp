@@ -149,27 +149,27 @@ int insertPledge(TDM& dm, const PledgeInput& input)
         .toInt();
 }
 
-void updatePledge(TDM& dm, int recNo, const PledgeInput& input)
+int updatePledge(TDM& dm, int recNo, const PledgeInput& input)
 {
-    dm.exec(QStringLiteral("update PersonRecord set Ext = :Ext, TermRecord = :TermRecord, Term = :Term,"
-                           " jikbunchurch = :jikbunchurch"
-                           " where RecNo = :recno and churchcode = :churchcode and recsection = :section"),
-            {{":Ext", storedAmount(input.amount)},
-             {":TermRecord", input.kind},
-             {":Term", input.term},
-             {":jikbunchurch", input.paidText},
-             {":recno", recNo},
-             {":churchcode", dm.churchCode()},
-             {":section", kPledgeSection}});
+    return dm.exec(QStringLiteral("update PersonRecord set Ext = :Ext, TermRecord = :TermRecord, Term = :Term,"
+                                  " jikbunchurch = :jikbunchurch"
+                                  " where RecNo = :recno and churchcode = :churchcode and recsection = :section"),
+                   {{":Ext", storedAmount(input.amount)},
+                    {":TermRecord", input.kind},
+                    {":Term", input.term},
+                    {":jikbunchurch", input.paidText},
+                    {":recno", recNo},
+                    {":churchcode", dm.churchCode()},
+                    {":section", kPledgeSection}});
 }
 
-void deletePledge(TDM& dm, int recNo)
+int deletePledge(TDM& dm, int recNo)
 {
     // Restricted to the church's pledge rows, so a key can never reach another
     // church's row or another kind of member record.
-    dm.exec(QStringLiteral("delete from PersonRecord"
-                           " where RecNo = :recno and churchcode = :churchcode and recsection = :section"),
-            {{":recno", recNo}, {":churchcode", dm.churchCode()}, {":section", kPledgeSection}});
+    return dm.exec(QStringLiteral("delete from PersonRecord"
+                                  " where RecNo = :recno and churchcode = :churchcode and recsection = :section"),
+                   {{":recno", recNo}, {":churchcode", dm.churchCode()}, {":section", kPledgeSection}});
 }
 
 }  // namespace Pledges

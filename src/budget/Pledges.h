@@ -92,7 +92,8 @@ std::optional<MemberRef> findMemberByNumber(TDM& dm, const QString& numberText);
 // Sum of the member's offerings of the kind within the period; 0 when none.
 double paidSoFar(TDM& dm, const QString& perNumText, const QString& kind, const QString& periodText);
 int insertPledge(TDM& dm, const PledgeInput& input);
-void updatePledge(TDM& dm, int recNo, const PledgeInput& input);
-void deletePledge(TDM& dm, int recNo);
+// Both return the rows affected (0 when the pledge is gone).
+int updatePledge(TDM& dm, int recNo, const PledgeInput& input);
+int deletePledge(TDM& dm, int recNo);
 
 }  // namespace Pledges

@@ -18,9 +18,10 @@
 #include "core/DataModule.h"
 #include "core/FiscalPeriod.h"
 #include "core/Formats.h"
+#include "core/RowChange.h"
 #include "core/common.h"
 #include "expense/AccountChart.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/CurrencyEdit.h"
 
 namespace {
 
@@ -189,9 +190,13 @@ void TFrmAddBudget::BitBtn1Click()
 void TFrmAddBudget::BitBtn3Click()
 {
     if (m_ctx.refuseIfViewOnly()) return;
-    m_ctx.guarded([this] {
-        const QString term = currentPeriod(m_ctx.dm());
-        BudgetStore::updateLines(m_ctx.dm(), term, EditAlias->text(), CurrencyEdit1->value(), Memo1->toPlainText());
-        m_ctx.messages().information(QStringLiteral("정상적으로 수정되었습니다."));
-    });
+    // Lines removed elsewhere: back to the budget window, which reads its lines again.
+    const bool changed = changeRows(
+        m_ctx,
+        [this] {
+            return BudgetStore::updateLines(m_ctx.dm(), currentPeriod(m_ctx.dm()), EditAlias->text(),
+                                            CurrencyEdit1->value(), Memo1->toPlainText());
+        },
+        [this] { reject(); });
+    if (changed) m_ctx.messages().information(QStringLiteral("정상적으로 수정되었습니다."));
 }

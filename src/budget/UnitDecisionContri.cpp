@@ -21,9 +21,11 @@
 #include "core/DataModule.h"
 #include "core/ExcelExport.h"
 #include "core/Formats.h"
+#include "core/RowChange.h"
 #include "offering/EntryWidgets.h"
 #include "offering/MemberLookup.h"
 #include "offering/SearchedListUnit.h"
+#include "widgets/CurrencyEdit.h"
 
 using namespace Pledges;
 
@@ -512,7 +514,9 @@ void TFrmDecisionContri::BitBtn6Click()
         m_ctx.messages().information(QStringLiteral("작정헌금 입력 완료."));
     } else {
         // The pledge picked from the list is changed, wherever the list's cursor went since.
-        if (!m_ctx.guarded([&] { updatePledge(m_ctx.dm(), *m_editRecNo, currentInput(0)); })) return;
+        if (!changeRows(m_ctx, [&] { return updatePledge(m_ctx.dm(), *m_editRecNo, currentInput(0)); },
+                        [this] { OpenPledgeList(); }))
+            return;
         m_ctx.messages().show(MsgIcon::Information, QStringLiteral("정보가 수정되었습니다."), MsgButtons::Yes);
     }
     OpenPledgeList();
@@ -527,7 +531,7 @@ void TFrmDecisionContri::BitBtn7Click()
         m_ctx.messages().warning(QStringLiteral("삭제가 취소되었습니다."));
         return;
     }
-    if (!m_ctx.guarded([&] { deletePledge(m_ctx.dm(), recNo); })) return;
+    if (!changeRows(m_ctx, [&] { return deletePledge(m_ctx.dm(), recNo); }, [this] { OpenPledgeList(); })) return;
     // The pledge being edited is gone: saving must not report a change of nothing.
     if (m_editRecNo == recNo) ClearPledgeInputs();
     m_ctx.messages().information(QStringLiteral("작정헌금 삭제 완료."));

@@ -19,8 +19,9 @@
 #include "core/DataModule.h"
 #include "core/ExcelExport.h"
 #include "core/FiscalPeriod.h"
+#include "core/RowChange.h"
 #include "expense/UnitOutList.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/CurrencyEdit.h"
 
 namespace {
 
@@ -298,10 +299,15 @@ void TFrmSetBudget::BitBtn7Click()
         return;
     }
     const QString code = cell(row, BudgetGrid::Code);
-    m_ctx.guarded([&] {
-        const QString period = m_ctx.dm().ReadCodeValue(FiscalSettings::kFiscalPeriodCode);
-        BudgetStore::deleteLines(m_ctx.dm(), period, code);
-        m_ctx.messages().information(QStringLiteral("정상적으로 삭제되었습니다."));
-        BuildBudgetGrid();
-    });
+    const auto rebuild = [this] { BuildBudgetGrid(); };
+    const bool deleted = changeRows(
+        m_ctx,
+        [&] {
+            const QString period = m_ctx.dm().ReadCodeValue(FiscalSettings::kFiscalPeriodCode);
+            return BudgetStore::deleteLines(m_ctx.dm(), period, code);
+        },
+        rebuild);
+    if (!deleted) return;
+    m_ctx.messages().information(QStringLiteral("정상적으로 삭제되었습니다."));
+    m_ctx.guarded(rebuild);
 }

@@ -56,7 +56,7 @@ void registerAllScreens(ScreenRegistry& registry)
                  {[](AppContext& c, QWidget* owner) -> QWidget* { return new TFrmChangeCashPass(c, owner); }, {}, false});
     registry.add("TfrmInStats", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TfrmInStats(c, owner); }, {}, true});
     registry.add("TfrmOutStats", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TfrmOutStats(c, owner); }, {}, true});
-    registry.add("TCashSearch", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TCashSearch(c, owner); }, {}, false});
+    registry.add("TCashSearch", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TCashSearch(c, owner); }, {}, true});
     registry.add("TCashPrintForAd", {[](AppContext& c, QWidget* owner) -> QWidget* { return new TCashPrintForAd(c, owner); }, {}, true});
     registry.add("TCashPrintForSign",
                  {[](AppContext& c, QWidget* owner) -> QWidget* { return new TCashPrintForSign(c, owner); }, {}, true});

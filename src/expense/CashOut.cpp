@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -24,9 +23,11 @@
 #include "core/DataModule.h"
 #include "core/ExcelExport.h"
 #include "core/Formats.h"
+#include "core/RowChange.h"
 #include "expense/UnitOutDaySum.h"
 #include "expense/UnitSelectAccount.h"
 #include "expense/VoucherNumbers.h"
+#include "widgets/CurrencyEdit.h"
 
 namespace {
 
@@ -133,56 +134,6 @@ QTableWidgetItem* amountCell(double amount, bool dollarMode)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TCurrencyEdit
-
-TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QLineEdit(parent)
-{
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-double TCurrencyEdit::value() const
-{
-    double v = 0;
-    return Formats::parseAmount(text(), &v) ? v : 0;
-}
-
-void TCurrencyEdit::setValue(double value)
-{
-    if (hasFocus() && !isReadOnly())
-        setText(QLocale::c().toString(value, 'f', m_dollar ? 2 : 0));
-    else
-        setText(Formats::boxAmount(value, m_dollar));
-}
-
-void TCurrencyEdit::setDollarMode(bool dollarMode)
-{
-    m_dollar = dollarMode;
-    showFormatted();
-}
-
-void TCurrencyEdit::showFormatted()
-{
-    if (text().trimmed().isEmpty()) return;  // an emptied box stays empty
-    setText(Formats::boxAmount(value(), m_dollar));
-}
-
-void TCurrencyEdit::focusInEvent(QFocusEvent* event)
-{
-    // Typing works on the plain number; the format comes back on leaving.
-    if (!isReadOnly() && !text().trimmed().isEmpty()) {
-        QString plain = QLocale::c().toString(value(), 'f', m_dollar ? 2 : 0);
-        setText(plain);
-    }
-    QLineEdit::focusInEvent(event);
-}
-
-void TCurrencyEdit::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    showFormatted();
-}
-
-// ---------------------------------------------------------------------------
 // TFrmCash_Out: construction
 
 TFrmCash_Out::TFrmCash_Out(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Window), m_ctx(ctx)
@@ -247,9 +198,9 @@ QWidget* TFrmCash_Out::buildEntry()
     editsecond->setObjectName(QStringLiteral("editsecond"));
     editsecond->setReadOnly(true);
     DateTimePicker1 = makeDatePicker(box, QStringLiteral("DateTimePicker1"));
-    CEdit1 = new TCurrencyEdit(box);
+    CEdit1 = new CurrencyEdit(box);
     CEdit1->setObjectName(QStringLiteral("CEdit1"));
-    CEdit2 = new TCurrencyEdit(box);
+    CEdit2 = new CurrencyEdit(box);
     CEdit2->setObjectName(QStringLiteral("CEdit2"));
     CEdit2->setEnabled(false);
     Edit1 = new QLineEdit(box);
@@ -392,7 +343,7 @@ QWidget* TFrmCash_Out::buildDayList()
     DBAdvStringGrid1->setColumnWidth(DayAmount, 74);
     layout->addWidget(DBAdvStringGrid1, 1);
 
-    Edit3 = new TCurrencyEdit(box);
+    Edit3 = new CurrencyEdit(box);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setReadOnly(true);
     Edit3->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -486,7 +437,7 @@ void TFrmCash_Out::fillDepartments()
 void TFrmCash_Out::applyAmountFormats()
 {
     const bool dollar = m_ctx.session.DollarMode;
-    for (TCurrencyEdit* e : {CEdit1, CEdit2, Edit3}) e->setDollarMode(dollar);
+    for (CurrencyEdit* e : {CEdit1, CEdit2, Edit3}) e->setDollarMode(dollar);
     Label1->setText(dollar ? QStringLiteral("$") : QStringLiteral("원"));
 }
 
@@ -556,6 +507,12 @@ QString TFrmCash_Out::accountName(const QString& code)
 {
     const TCodeMng* account = m_ctx.dm().findAccount(code);
     return account ? account->NAME : QString();
+}
+
+QString TFrmCash_Out::accountKind(const QString& code)
+{
+    const TCodeMng* account = m_ctx.dm().findAccount(code);
+    return account ? QString::number(account->inouttype) : u8(kInitialKind);
 }
 
 void TFrmCash_Out::showDayRows(const std::vector<ExpenseRow>& rows, bool cursorToLast)
@@ -681,7 +638,7 @@ void TFrmCash_Out::searchAccount()
             }
         }
     }
-    TCurrencyEdit* box = Label4->text() == u"0" ? CEdit2 : CEdit1;
+    CurrencyEdit* box = Label4->text() == u"0" ? CEdit2 : CEdit1;
     box->setEnabled(true);
     box->setFocus();
     LoadAccountRows();
@@ -736,13 +693,13 @@ void TFrmCash_Out::BitBtn7Click()
         m_ctx.messages().warning(QStringLiteral("수정이 취소되었습니다."));
         return;
     }
-    m_ctx.guarded([this] {
-        // The same sign rule as a new row, so an income row's credit box counts.
-        const ExpenseInput in = entryValues();
-        ExpenseRows::update(m_ctx.dm(), m_selectedPk, in);
-        m_ctx.messages().information(QStringLiteral("수정이 완료되었습니다."));
-        ResetEntry();
-    });
+    // The same sign rule as a new row, so an income row's credit box counts.
+    const ExpenseInput in = entryValues();
+    if (!changeRows(m_ctx, [&] { return ExpenseRows::update(m_ctx.dm(), m_selectedPk, in); },
+                    [this] { reloadDayList(); }))
+        return;
+    m_ctx.messages().information(QStringLiteral("수정이 완료되었습니다."));
+    m_ctx.guarded([this] { ResetEntry(); });
 }
 
 void TFrmCash_Out::BitBtn2Click()
@@ -756,10 +713,9 @@ void TFrmCash_Out::BitBtn2Click()
         m_ctx.messages().warning(QStringLiteral("삭제가 취소되었습니다."));
         return;
     }
-    m_ctx.guarded([this] {
-        ExpenseRows::remove(m_ctx.dm(), m_selectedPk);
-        reloadDayList();
-    });
+    if (changeRows(m_ctx, [this] { return ExpenseRows::remove(m_ctx.dm(), m_selectedPk); },
+                   [this] { reloadDayList(); }))
+        m_ctx.guarded([this] { reloadDayList(); });
 }
 
 void TFrmCash_Out::DayListClick(int row)
@@ -781,6 +737,9 @@ void TFrmCash_Out::DayListClick(int row)
         for (QWidget* w : {static_cast<QWidget*>(suiEdit3), static_cast<QWidget*>(CEdit1),
                            static_cast<QWidget*>(suiPart), static_cast<QWidget*>(Edit1)})
             w->setEnabled(true);
+        // The kind is the row's own account's: a code that is part of other
+        // codes finds several accounts in the search, which then sets no kind.
+        Label4->setText(accountKind(r.account));
         if (!r.account.isEmpty()) searchAccount();
         if (Label4->text() == u"0") {
             // An income row is edited like it was entered: its amount, unsigned,

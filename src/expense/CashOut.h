@@ -11,6 +11,7 @@
 #include "expense/ExpenseRows.h"
 
 class AppContext;
+class CurrencyEdit;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -20,25 +21,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class TFrmOutDaySum;
-
-// An amount box: shows its value in the box format of the session (won or
-// dollar) and the plain number while it is being typed.
-class TCurrencyEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TCurrencyEdit(QWidget* parent = nullptr);
-    double value() const;
-    void setValue(double value);
-    void setDollarMode(bool dollarMode);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void showFormatted();
-    bool m_dollar = false;
-};
 
 class TFrmCash_Out : public QWidget {
     Q_OBJECT
@@ -92,6 +74,7 @@ private:
     void showAccountRows(const std::vector<ExpenseRow>& rows);
     void showDayTotal();
     QString accountName(const QString& code);
+    QString accountKind(const QString& code);  // inouttype as text; the initial text when unknown
     void exportGrid(QTableWidget* grid, const QString& name);
 
     AppContext& m_ctx;
@@ -113,8 +96,8 @@ private:
     QLineEdit* editfirst = nullptr;
     QLineEdit* editsecond = nullptr;
     QDateEdit* DateTimePicker1 = nullptr;
-    TCurrencyEdit* CEdit1 = nullptr;
-    TCurrencyEdit* CEdit2 = nullptr;
+    CurrencyEdit* CEdit1 = nullptr;
+    CurrencyEdit* CEdit2 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* CheckBox3 = nullptr;
@@ -139,7 +122,7 @@ private:
     QGroupBox* RadioGroup1 = nullptr;
     QButtonGroup* m_sortButtons = nullptr;
     QTableWidget* DBAdvStringGrid1 = nullptr;
-    TCurrencyEdit* Edit3 = nullptr;
+    CurrencyEdit* Edit3 = nullptr;
     QLineEdit* Edit5 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

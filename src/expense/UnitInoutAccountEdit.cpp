@@ -14,11 +14,11 @@
 #include "core/DataModule.h"
 #include "core/Session.h"
 #include "core/common.h"
+#include "expense/ChartRowEdit.h"
 
 namespace {
 
 const char* const kFillAll = "모든 항목을 입력하십시요.";
-const char* const kCommonNoEdit = "공통코드는 수정할 수 없습니다.";
 
 QComboBox* choiceBox(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -241,18 +241,13 @@ void TFrmInoutAccountEdit::BitBtn1Click()
 
 void TFrmInoutAccountEdit::BitBtn3Click()
 {
-    m_ctx.guarded([&] {
-        const QString alias = AccountChart::accountCode(EditAlias->text(), EditAlias1->text());
-        if (m_editingCommon || AccountChart::accountOwner(m_ctx.dm(), alias) == AccountChart::Owner::CommonOnly) {
-            m_ctx.messages().warning(QString::fromUtf8(kCommonNoEdit));
-            return;
-        }
-        // A stored value outside the choices stays as it is unless another is picked.
-        auto value = [](QComboBox* box, const QVariant& stored) {
-            return box->currentIndex() >= 0 ? QVariant(box->currentIndex()) : stored;
-        };
-        AccountChart::updateAccount(m_ctx.dm(), alias, EditName->text(), value(ComboBox2, m_editing.inouttype),
-                                    value(ComboBox3, m_editing.acct), value(ComboBox4, m_editing.reftype));
-        m_ctx.messages().information(QStringLiteral("정상적으로 수정되었습니다."));
+    const QString alias = AccountChart::accountCode(EditAlias->text(), EditAlias1->text());
+    // A stored value outside the choices stays as it is unless another is picked.
+    auto value = [](QComboBox* box, const QVariant& stored) {
+        return box->currentIndex() >= 0 ? QVariant(box->currentIndex()) : stored;
+    };
+    modifyChartRow(m_ctx, *this, m_editingCommon, [&] { return AccountChart::accountOwner(m_ctx.dm(), alias); }, [&] {
+        return AccountChart::updateAccount(m_ctx.dm(), alias, EditName->text(), value(ComboBox2, m_editing.inouttype),
+                                           value(ComboBox3, m_editing.acct), value(ComboBox4, m_editing.reftype));
     });
 }

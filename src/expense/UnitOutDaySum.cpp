@@ -136,10 +136,9 @@ void TFrmOutDaySum::buildUi()
     suiPageControl1->setCurrentIndex(2);
     layout->addWidget(suiPageControl1);
 
-    // Picking a day in the calendar fills the sheet; a typed date waits for "새로고침".
-    connect(DateTimePicker1->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
-        QTimer::singleShot(0, this, [this] { m_ctx.guarded([this] { FillDaySheet(); }); });
-    });
+    // Closing the calendar fills the sheet, however the day was chosen there
+    // (click, keys and Enter, or keys and closing); a typed date waits for "새로고침".
+    DateTimePicker1->calendarWidget()->window()->installEventFilter(this);
     connect(suiButton2, &QPushButton::clicked, this, [this] { m_ctx.guarded([this] { FillDaySheet(); }); });
     connect(suiButton3, &QPushButton::clicked, this, [this] { close(); });
     connect(suiButton4, &QPushButton::clicked, this, [this] { suiButton4Click(); });
@@ -153,6 +152,14 @@ void TFrmOutDaySum::showEvent(QShowEvent* event)
     suiPageControl1->setCurrentIndex(2);
     DateTimePicker1->setDate(m_ctx.today());
     m_ctx.guarded([this] { FillDaySheet(); });
+}
+
+bool TFrmOutDaySum::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == DateTimePicker1->calendarWidget()->window())
+        // After the picker has taken the chosen day.
+        QTimer::singleShot(0, this, [this] { m_ctx.guarded([this] { FillDaySheet(); }); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmOutDaySum::showDate(const QDate& date)

@@ -30,6 +30,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The calendar of the date picker closing: fills the sheet.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();

@@ -13,10 +13,10 @@
 #include "core/AppContext.h"
 #include "core/DataModule.h"
 #include "core/common.h"
+#include "expense/ChartRowEdit.h"
 
 namespace {
 const char* const kFillAll = "모든 항목을 입력하십시요.";
-const char* const kCommonNoEdit = "공통코드는 수정할 수 없습니다.";
 }  // namespace
 
 TFrmOutGroupAdd::TFrmOutGroupAdd(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
@@ -111,14 +111,8 @@ void TFrmOutGroupAdd::BitBtn1Click()
 
 void TFrmOutGroupAdd::BitBtn3Click()
 {
-    m_ctx.guarded([&] {
-        const QString code = EditAlias->text();
-        // A shared group, or a code that only the shared chart has, is never changed.
-        if (m_editingCommon || AccountChart::groupOwner(m_ctx.dm(), code) == AccountChart::Owner::CommonOnly) {
-            m_ctx.messages().warning(QString::fromUtf8(kCommonNoEdit));
-            return;
-        }
-        AccountChart::updateGroup(m_ctx.dm(), code, EditName->text(), Memo1->toPlainText());
-        m_ctx.messages().information(QStringLiteral("정상적으로 수정되었습니다."));
-    });
+    const QString code = EditAlias->text();
+    modifyChartRow(
+        m_ctx, *this, m_editingCommon, [&] { return AccountChart::groupOwner(m_ctx.dm(), code); },
+        [&] { return AccountChart::updateGroup(m_ctx.dm(), code, EditName->text(), Memo1->toPlainText()); });
 }

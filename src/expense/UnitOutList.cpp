@@ -1,5 +1,6 @@
 #include "expense/UnitOutList.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,15 +33,33 @@ TFrmOutList::TFrmOutList(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt:
     buildUi();
 }
 
+namespace {
+
+// The list belongs to the opener's window when that window is modal: a window
+// owned by any other would be blocked by it and take no input. Otherwise it
+// belongs to the main window, the top of the opener's owners.
+QWidget* listOwner(QWidget* opener)
+{
+    if (!opener) return nullptr;
+    if (opener->window()->isModal()) return opener->window();
+    QWidget* top = opener;
+    while (top->parentWidget()) top = top->parentWidget();
+    return top;
+}
+
+}  // namespace
+
 TFrmOutList* TFrmOutList::shared(AppContext& ctx, QWidget* opener)
 {
-    QWidget* top = opener;
-    while (top && top->parentWidget()) top = top->parentWidget();
-    if (top) {
-        for (TFrmOutList* list : top->findChildren<TFrmOutList*>())
-            if (!list->m_closed) return list;  // a closed one is only waiting to be deleted
+    QWidget* owner = listOwner(opener);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* list = qobject_cast<TFrmOutList*>(window);
+        // A closed one is only waiting to be deleted.
+        if (!list || list->m_closed || &list->m_ctx != &ctx) continue;
+        if (list->parentWidget() != owner) list->setParent(owner, list->windowFlags());
+        return list;
     }
-    return new TFrmOutList(ctx, top);
+    return new TFrmOutList(ctx, owner);
 }
 
 void TFrmOutList::buildUi()

@@ -24,8 +24,9 @@ class TFrmOutList : public QWidget {
 public:
     explicit TFrmOutList(AppContext& ctx, QWidget* parent = nullptr);
 
-    // The one list window of the program (kept under the top window of opener);
-    // made when there is none. It frees itself when closed.
+    // The one list window of the program, made when there is none. It belongs
+    // to the opener's window when that one is modal (so that it takes input
+    // beside it), else to the main window. It frees itself when closed.
     static TFrmOutList* shared(AppContext& ctx, QWidget* opener);
 
     // Sets the title line, runs the statement, fills the grid and shows the

@@ -18,11 +18,13 @@
 #include "core/Cash.h"
 #include "core/DataModule.h"
 #include "core/Formats.h"
+#include "core/RowChange.h"
 #include "core/common.h"
 #include "offering/EntryWidgets.h"
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
+#include "widgets/CurrencyEdit.h"
 
 namespace {
 
@@ -407,9 +409,11 @@ void TCash_Input::BitBtn7Click()
     const int recId = m_ctx.session.SelectedRecID;
     const QString kind = TrimCtl(ComboBox1->currentText());
     const double cash = Edit2->value();
-    if (!m_ctx.guarded([&] { OfferingStore(m_ctx.dm()).updateKindAndCash(recId, kind, cash); })) return;
+    const auto reload = [this] { RefreshDayList(); };
+    if (!changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).updateKindAndCash(recId, kind, cash); }, reload))
+        return;
     msg.warning(QStringLiteral("헌금종류와 금액의 수정이 완료되었습니다."));
-    m_ctx.guarded([this] { RefreshDayList(); });
+    m_ctx.guarded(reload);
     m_ctx.session.SelectedRecID = 0;
     clearEntry();
 }
@@ -426,12 +430,10 @@ void TCash_Input::BitBtn2Click()
         msg.warning(QStringLiteral("삭제가 취소되었습니다."));
         return;
     }
+    // A delete that fails keeps the row selected: the list is not read again.
     const int recId = m_ctx.session.SelectedRecID;
-    m_ctx.guarded([&] {
-        OfferingStore(m_ctx.dm()).remove(recId);
-        RefreshDayList();
-    });
-    m_ctx.session.SelectedRecID = 0;
+    const auto reload = [this] { RefreshDayList(); };
+    if (changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).remove(recId); }, reload)) m_ctx.guarded(reload);
 }
 
 void TCash_Input::DayListRowClicked(int row)

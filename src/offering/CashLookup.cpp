@@ -14,6 +14,7 @@
 #include "offering/MemberSearchService.h"
 #include "offering/OfferingStore.h"
 #include "offering/SearchedListUnit.h"
+#include "widgets/CurrencyEdit.h"
 
 TSearchedList* TCash_Input::searchedList()
 {

@@ -1,47 +1,12 @@
 #pragma once
-// Small controls of the offering entry pane: the amount box, a titled choice
-// of radio buttons with an item index, a table that says when it is empty,
-// and the Enter-key hook the entry fields use.
+// Small controls of the offering entry pane: a titled choice of radio buttons
+// with an item index, a table that says when it is empty, and the Enter-key
+// hook the entry fields use. The amount box is widgets/CurrencyEdit.h.
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QTableView>
 #include <functional>
-#include <optional>
 
 class QButtonGroup;
-
-// Amount box: while focused it holds the plain number as typed; otherwise it
-// shows the amount in the box format of the display mode (won or dollar).
-// Ctrl+1..5 add the amount shortcuts. The value is kept exactly as typed.
-class CurrencyEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit CurrencyEdit(QWidget* parent = nullptr);
-
-    bool isEmpty() const { return !m_value.has_value(); }
-    double value() const { return m_value.value_or(0); }
-    void setValue(double value);
-    void clearValue();
-    void add(double increment) { setValue(value() + increment); }
-
-    // Dollar mode: two decimals, "$" format; won mode: whole units, won sign.
-    void setDollarMode(bool dollarMode);
-    bool dollarMode() const { return m_dollar; }
-    // Ctrl+1..5 ask for the shortcut with index 0..4.
-    std::function<void(int index)> onShortcut;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void showValue();
-    void readText(const QString& text);
-    std::optional<double> m_value;
-    bool m_dollar = false;
-    bool m_showing = false;  // our own setText: not a user edit
-};
 
 // "RadioGroup": a titled box of radio buttons in columns, read by item index
 // (-1 when none is chosen). clicked() is emitted only for a user's choice.

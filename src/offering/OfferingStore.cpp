@@ -77,17 +77,17 @@ int OfferingStore::insert(const NewOffering& o)
         .toInt();
 }
 
-void OfferingStore::updateKindAndCash(int recId, const QString& kind, double cash)
+int OfferingStore::updateKindAndCash(int recId, const QString& kind, double cash)
 {
-    m_dm.exec(QStringLiteral("update CONTRIBUTION set contriName = :contriName, Cash = :Cash "
-                             "where REC_ID = :recid and churchcode = :churchcode"),
-              {{":contriName", kind}, {":Cash", cash}, {":recid", recId}, {":churchcode", m_dm.churchCode()}});
+    return m_dm.exec(QStringLiteral("update CONTRIBUTION set contriName = :contriName, Cash = :Cash "
+                                    "where REC_ID = :recid and churchcode = :churchcode"),
+                     {{":contriName", kind}, {":Cash", cash}, {":recid", recId}, {":churchcode", m_dm.churchCode()}});
 }
 
-void OfferingStore::remove(int recId)
+int OfferingStore::remove(int recId)
 {
-    m_dm.exec(QStringLiteral("delete from CONTRIBUTION where REC_ID = :recid and churchcode = :churchcode"),
-              {{":recid", recId}, {":churchcode", m_dm.churchCode()}});
+    return m_dm.exec(QStringLiteral("delete from CONTRIBUTION where REC_ID = :recid and churchcode = :churchcode"),
+                     {{":recid", recId}, {":churchcode", m_dm.churchCode()}});
 }
 
 std::vector<HistoryRow> OfferingStore::memberHistory(int perNum, int year)

@@ -51,8 +51,9 @@ public:
     std::vector<OfferingRow> range(const QDate& from, const QDate& to, DayListOrder order);
     int insert(const NewOffering& offering);  // returns REC_ID
     // Only the kind and the amount of a saved offering can be changed.
-    void updateKindAndCash(int recId, const QString& kind, double cash);
-    void remove(int recId);
+    // Both return the rows affected (0 when the row is gone).
+    int updateKindAndCash(int recId, const QString& kind, double cash);
+    int remove(int recId);
     // Sums per day and kind from January 1 of the year on, newest day first.
     std::vector<HistoryRow> memberHistory(int perNum, int year);
 

@@ -23,6 +23,7 @@
 #include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/Print_SearchCash.h"
+#include "queries/DirectPrint.h"
 #include "queries/SearchConditionPane.h"
 
 namespace {
@@ -252,17 +253,21 @@ void TCashSearch::ComboBox6Change()
 
 void TCashSearch::SpeedButton1Click()
 {
+    // The members are read here, and the person windows read the family when
+    // a member is taken: database errors go to the general error handler.
+    m_ctx.guarded([this] { pickMember(); });
+}
+
+void TCashSearch::pickMember()
+{
     const QString text = TrimCtl(Edit5->text());
-    MemberList found;
-    for (const MemberRow& row : m_ctx.dm().MemberCache.rows())
-        if (row.name().contains(text, Qt::CaseInsensitive)) found.append(row);
+    MemberList found = OfferingSearch::membersNamed(m_ctx.dm(), text);
     if (found.size() == 0) {
         m_ctx.messages().warning(QStringLiteral("검색 리스트가 없습니다.\n다시 검색해 주시기 바랍니다."));
         Edit5->setFocus();
         return;
     }
     if (text.isEmpty()) return;
-    found.clearFilter();
     TSearchedList1 list(this);
     list.bindDataSet(&found);
     list.exec();
@@ -387,7 +392,7 @@ void TCashSearch::BitBtn4Click()
     // search this prints the headings and an empty list.
     m_ctx.guarded([this] {
         fillSearchList(searchList());
-        searchList().print(this);
+        printToDefaultPrinter(m_ctx, searchList());
     });
 }
 

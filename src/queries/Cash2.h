@@ -93,6 +93,7 @@ private:
     QWidget* buildConditionPane();
     QWidget* buildResultPane();
     void fillKindBox();
+    void pickMember();
 
     std::vector<OfferingSearch::KindTotal> m_result;
     TPrintSearchCash* m_searchList = nullptr;

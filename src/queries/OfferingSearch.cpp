@@ -4,7 +4,9 @@
 
 #include "core/DataModule.h"
 #include "core/Formats.h"
+#include "core/MemberCache.h"
 #include "core/common.h"
+#include "offering/MemberLookup.h"
 #include "report/ReportData.h"
 
 namespace OfferingSearch {
@@ -87,6 +89,26 @@ ReportData reportRows(const std::vector<KindTotal>& rows)
                      QStringLiteral("TotalCash")});
     for (const KindTotal& r : rows) data.addRow(QVariantList{QVariant(), QVariant(), r.kind, r.total});
     return data;
+}
+
+MemberList membersNamed(TDM& dm, const QString& text)
+{
+    static const MemberCol kRead[] = {MemberCol::PER_NUM, MemberCol::FAMILY_CODE, MemberCol::NAME,
+                                      MemberCol::BIRTHDAY, MemberCol::HOME_TEL,    MemberCol::JIKBUN,
+                                      MemberCol::SINGUB,  MemberCol::KYOGU,        MemberCol::GUYUK};
+    QSqlQuery q = dm.select(QStringLiteral("select per_num, FAMILY_CODE, name, DATE_FORMAT(BIRTHDAY, '%Y-%m-%d'), "
+                                           "HOME_TEL, JIKBUN, SINGUB, KYOGU, GUYUK from Person "
+                                           "where churchcode = :churchcode and name like :name order by name") +
+                                (text.isEmpty() ? QStringLiteral(" limit 1") : QString()),
+                            {{":churchcode", dm.churchCode()}, {":name", u'%' + likeLiteral(text) + u'%'}});
+    MemberList members;
+    while (q.next()) {
+        MemberRow row;
+        for (int i = 0; i < static_cast<int>(std::size(kRead)); ++i) row[kRead[i]] = q.value(i).toString();
+        members.append(std::move(row));
+    }
+    members.clearFilter();
+    return members;
 }
 
 }  // namespace OfferingSearch

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <vector>
 
+class MemberList;
 class TDM;
 class ReportData;
 
@@ -65,5 +66,11 @@ QString excelTitle(const QString& searchText, const QDate& first, const QDate& l
 
 // The rows for the plain search list: kind in ContriName, total in TotalCash.
 ReportData reportRows(const std::vector<KindTotal>& rows);
+
+// The name pick: the church's members whose name contains `text` (taken
+// literally), by name, with the columns of the pick list and the family code.
+// Read when asked, so members registered after the login are found; an
+// empty text only asks whether the church has any member (one row at most).
+MemberList membersNamed(TDM& dm, const QString& text);
 
 }  // namespace OfferingSearch

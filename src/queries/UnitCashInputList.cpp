@@ -14,6 +14,7 @@
 #include "core/Formats.h"
 #include "offering/EntryWidgets.h"
 #include "prints/Print_SearchCash.h"
+#include "queries/DirectPrint.h"
 #include "queries/SearchConditionPane.h"
 
 namespace {
@@ -198,7 +199,7 @@ void TfrmCashInputList::BitBtn5Click()
 void TfrmCashInputList::BitBtn4Click()
 {
     // The rows of the last search, without searching again.
-    m_ctx.guarded([this] { filledList().print(this); });
+    m_ctx.guarded([this] { printToDefaultPrinter(m_ctx, filledList()); });
 }
 
 void TfrmCashInputList::BitBtn2Click()

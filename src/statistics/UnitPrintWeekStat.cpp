@@ -161,11 +161,19 @@ std::vector<SettlementKind> TFrmWeekStat::readKinds(const QDate& start, const QD
 ReportData TFrmWeekStat::readExpenses(const QDate& start, const QDate& end, std::vector<double>& amounts)
 {
     TDM& dm = m_ctx.dm();
-    // Rows whose account is in neither the church's nor the shared chart are left out.
+    // Rows whose account is in neither the church's nor the shared chart are left
+    // out. Each code is one account, the church's own before the shared one, so
+    // a code in both charts never lists (and counts) a movement twice.
     QSqlQuery q = dm.select(
         QStringLiteral("select A.inoutaccountID, A.amount as Amount, A.refMemo, B.GroupName as GroupNAME,"
-                       " B.Name as NAME from INOUT_ A inner join InOutAccount B on B.Alias = A.inoutaccountID"
-                       " and (B.churchcode = :churchcode or B.churchcode = 'common')"
+                       " B.Name as NAME from INOUT_ A inner join ("
+                       "  select Alias, min(GroupName) as GroupName, min(Name) as Name from InOutAccount"
+                       "  where churchcode = :churchcode group by Alias"
+                       "  union all"
+                       "  select K.Alias, min(K.GroupName), min(K.Name) from InOutAccount K where K.churchcode = 'common'"
+                       "  and not exists (select 1 from InOutAccount O where O.churchcode = :churchcode and O.Alias = K.Alias)"
+                       "  group by K.Alias"
+                       " ) B on B.Alias = A.inoutaccountID"
                        " where A.churchcode = :churchcode and A.transactDate between :transactdate1 and :transactdate2"
                        " order by A.transactID"),
         {{":churchcode", dm.churchCode()},

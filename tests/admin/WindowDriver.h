@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "TestSupport.h"
 #include "core/Startup.h"
 
 namespace WindowDriver {
@@ -49,6 +51,42 @@ T* child(QWidget* parent, const char* name)
 }
 
 inline void click(QWidget* parent, const char* name) { child<QPushButton>(parent, name)->click(); }
+
+// Whether `button` brings up a modal dialog (closed at once). Unlike whenModal,
+// nothing is left waiting for a later dialog once the click has returned.
+inline bool opensModal(QWidget* w, const char* button)
+{
+    struct State {
+        bool seen = false;
+        bool clicking = true;
+    };
+    auto state = std::make_shared<State>();
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [state, attempt] {
+        if (!state->clicking) return;
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            state->seen = true;
+            d->reject();
+            return;
+        }
+        QTimer::singleShot(10, qApp, [attempt] { (*attempt)(); });
+    };
+    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(); });
+    click(w, button);
+    state->clicking = false;
+    return state->seen;
+}
+
+// Clicks a direct-print button. Its pages go to the default printer, which the
+// recording platform makes a PDF file at `path`. Returns the path, or empty
+// text when a dialog came up or nothing was printed.
+inline QString directPrint(RecordingPlatform& platform, QWidget* w, const char* button, const QString& path)
+{
+    platform.printFile = path;
+    const bool dialog = opensModal(w, button);
+    platform.printFile.clear();
+    return !dialog && QFile::exists(path) ? path : QString();
+}
 
 // Selects a grid row as a mouse click would (current cell and clicked signal).
 inline void clickRow(QTableWidget* grid, int row, int column = 0)

@@ -17,6 +17,10 @@ using namespace WindowDriver;
 namespace {
 
 const QString kChurch = QStringLiteral("CH001");
+const QString kLastFullRights = QStringLiteral(
+    "이 사용자는 교회의 마지막 전체권한 사용자입니다.\n"
+    "권한을 해제하거나 삭제하면 아무도 자료를 입력하거나 수정할 수 없게 됩니다.\n"
+    "다른 사용자에게 먼저 전체권한을 주시기 바랍니다.");
 const QString kRefusedId =
     QStringLiteral("사용자ID가 중복되거나 쉽게 노출될 수 있는 ID입니다.\n사용자ID를 다시 설정해주시기 바랍니다.");
 
@@ -58,7 +62,11 @@ private slots:
     void rightsBoxes();
     void modifyChangesOnlyThatUser();
     void modifyWithEmptyPasswordKeepsIt();
-    void modifyWithoutRowIsRefused();
+    void modifyWorksOnTheTypedId();
+    void changesOfUsersRemovedElsewhere_data();
+    void changesOfUsersRemovedElsewhere();
+    void lastFullRightsUserKeepsTheRights_data();
+    void lastFullRightsUserKeepsTheRights();
     void deleteConfirmAndCancel();
     void onlyPersonColumnEditable();
     void personEditWrittenBack();
@@ -260,6 +268,7 @@ void TestSetUser::modifyChangesOnlyThatUser()
 
 void TestSetUser::modifyWithEmptyPasswordKeepsIt()
 {
+    Fixture::user(kChurch, "boss9", "pw", 1);  // admin1 is not the church's last full-rights user
     const QString before = stored("admin1");
     clickRow(child<QTableWidget>(w.get(), "DBAGUserList"), 0);
     child<QCheckBox>(w.get(), "CheckBox1")->click();  // now view only
@@ -269,14 +278,98 @@ void TestSetUser::modifyWithEmptyPasswordKeepsIt()
     QVERIFY(logsIn("admin1", "관리자pw"));
 }
 
-void TestSetUser::modifyWithoutRowIsRefused()
+// "수정" changes the user whose ID the field holds, also when it was typed
+// rather than clicked, and again right after a change.
+void TestSetUser::modifyWorksOnTheTypedId()
 {
-    const QString before = stored("admin1");
-    child<QLineEdit>(w.get(), "Edit1")->setText("admin1");
-    child<QLineEdit>(w.get(), "Edit2")->setText("typed-anyway");
+    const QString adminBefore = stored("admin1");
+    auto* id = child<QLineEdit>(w.get(), "Edit1");
+    id->setText("view22");
+    child<QLineEdit>(w.get(), "Edit3")->setText("첫 담당");
     click(w.get(), "dxButton4");
-    QCOMPARE(t->messages->texts(), QStringList({"수정할 사용자를 목록에서 선택하시기 바랍니다."}));
-    QCOMPARE(stored("admin1"), before);
+    QCOMPARE(db().scalar("select CodeUserName from CodeList where CodeFValue = 'view22'").toString(),
+             QStringLiteral("첫 담당"));
+    QCOMPARE(id->text(), QStringLiteral("view22"));
+    child<QLineEdit>(w.get(), "Edit2")->setText("again-pw3");
+    child<QLineEdit>(w.get(), "Edit3")->setText("둘째 담당");
+    click(w.get(), "dxButton4");
+    QCOMPARE(t->messages->texts(), QStringList(2, QStringLiteral("사용자 수정이 정상적으로 완료되었습니다.")));
+    QCOMPARE(db().scalar("select CodeUserName from CodeList where CodeFValue = 'view22'").toString(),
+             QStringLiteral("둘째 담당"));
+    QVERIFY(logsIn("view22", "again-pw3"));
+    QCOMPARE(stored("admin1"), adminBefore);
+}
+
+// A user that no longer exists (removed by another computer, or an ID typed
+// that the church does not have): no success, and the list is read again.
+void TestSetUser::changesOfUsersRemovedElsewhere_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("modify") << true;
+    QTest::newRow("delete") << false;
+}
+
+void TestSetUser::changesOfUsersRemovedElsewhere()
+{
+    QFETCH(bool, modify);
+    auto* grid = child<QTableWidget>(w.get(), "DBAGUserList");
+    clickRow(grid, 1);
+    db().exec("delete from CodeList where CodeFValue = 'view22'");
+    click(w.get(), modify ? "dxButton4" : "dxButton2");
+    const QStringList expected = modify ? QStringList{kChangedElsewhereMessage}
+                                        : QStringList{"사용자ID를 삭제합니다. 정말 삭제하시겠습니까?", kChangedElsewhereMessage};
+    QCOMPARE(t->messages->texts(), expected);
+    QCOMPARE(columnTexts(grid, 1), QStringList({"admin1"}));
+    // The other church's user of the same ID is never reached.
+    t->messages->clear();
+    child<QLineEdit>(w.get(), "Edit1")->setEnabled(true);
+    child<QLineEdit>(w.get(), "Edit1")->setText("other7");
+    child<QLineEdit>(w.get(), "Edit2")->setText("stolen1");
+    click(w.get(), "dxButton4");
+    QCOMPARE(t->messages->texts(), QStringList{kChangedElsewhereMessage});
+    QCOMPARE(stored("other7"), QStringLiteral("pw"));
+}
+
+// The church's last full-rights user can neither lose the rights nor be
+// deleted: the church would be locked out of every change. With a second
+// full-rights user both are allowed.
+void TestSetUser::lastFullRightsUserKeepsTheRights_data()
+{
+    QTest::addColumn<bool>("remove");  // delete, else take the rights away
+    QTest::addColumn<bool>("second");  // another full-rights user exists
+    QTest::newRow("rights taken, last one") << false << false;
+    QTest::newRow("deleted, last one") << true << false;
+    QTest::newRow("rights taken, not the last") << false << true;
+    QTest::newRow("deleted, not the last") << true << true;
+}
+
+void TestSetUser::lastFullRightsUserKeepsTheRights()
+{
+    QFETCH(bool, remove);
+    QFETCH(bool, second);
+    if (second) Fixture::user(kChurch, "boss9", "pw", 1);
+    Fixture::user("CH002", "far1", "pw", 1);  // another church's full rights do not count
+    t = std::make_unique<TestContext>(kChurch, 1, QStringLiteral("admin1"));  // the user changes themselves
+    w = std::make_unique<TFrmSetUser>(**t);
+    w->show();
+    clickRow(child<QTableWidget>(w.get(), "DBAGUserList"), 0);
+    QCOMPARE(child<QLineEdit>(w.get(), "Edit1")->text(), QStringLiteral("admin1"));
+    if (remove) {
+        click(w.get(), "dxButton2");
+    } else {
+        child<QCheckBox>(w.get(), "CheckBox1")->click();
+        click(w.get(), "dxButton4");
+    }
+    const int level = db().scalar("select coalesce(max(CodeLevel), -1) from CodeList where CodeFValue = 'admin1'").toInt();
+    if (second) {
+        QVERIFY(!t->messages->texts().contains(kLastFullRights));
+        QCOMPARE(level, remove ? -1 : 4);
+    } else {
+        QCOMPARE(t->messages->texts(), QStringList{kLastFullRights});
+        QCOMPARE(t->messages->shown.last().icon, MsgIcon::Warning);
+        QCOMPARE(level, 1);
+        QVERIFY(logsIn("admin1", "관리자pw"));
+    }
 }
 
 void TestSetUser::deleteConfirmAndCancel()

@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("only null amounts") << "3001" << false << 0.0;
         QTest::newRow("letter case ignored") << "AB" << true << 10.0;
         QTest::newRow("longer than any code") << "100100" << false << 0.0;
-        QTest::newRow("empty code covers all") << "" << true << 257010.0;
+        QTest::newRow("empty code names no account") << "" << false << 0.0;
     }
     void spendingByPrefix()
     {

@@ -18,8 +18,8 @@
 #include "core/Cash.h"
 #include "core/Screens.h"
 #include "core/Startup.h"
-#include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
+#include "widgets/CurrencyEdit.h"
 
 using namespace WindowDriver;
 using namespace Pledges;
@@ -564,6 +564,36 @@ private Q_SLOTS:
         QVERIFY(!window->isEditMode());
         QVERIFY(w("Edit1")->isEnabled());
         QVERIFY(w("Edit1")->text().isEmpty());
+    }
+
+    // Another computer removed the pledge in between: nothing changed here, so
+    // no success is reported and the list is read again. Saving a picked pledge
+    // that is already as shown is still a success.
+    void changesOfAPledgeRemovedElsewhere_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("texts");
+        const QString& changed = kChangedElsewhereMessage;
+        QTest::newRow("save, removed") << "BitBtn6" << true << QStringList{changed};
+        QTest::newRow("delete, removed") << "BitBtn7" << true
+                                         << QStringList{"해당 항목을 삭제합니다. 정말 삭제하시겠습니까?", changed};
+        QTest::newRow("save twice, unchanged") << "BitBtn6" << false
+                                               << QStringList{"정보가 수정되었습니다.", "정보가 수정되었습니다."};
+    }
+    void changesOfAPledgeRemovedElsewhere()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, texts);
+        samplePledges();
+        openWindow();
+        pick(rowOf("이순신", "건축헌금"));
+        if (removed) db().exec(QStringLiteral("delete from PersonRecord where PersonNo = 23 and recsection = 10"));
+        else click(window, button.toLatin1().constData());
+        click(window, button.toLatin1().constData());
+        QCOMPARE(t->messages->texts(), texts);
+        QCOMPARE(list()->rowCount(), removed ? 2 : 3);
     }
 
     void deletingFromAnEmptyListAsksNothing()

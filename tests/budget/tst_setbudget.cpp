@@ -23,7 +23,7 @@
 #include "core/Screens.h"
 #include "core/Startup.h"
 #include "expense/UnitOutList.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/CurrencyEdit.h"
 
 using namespace WindowDriver;
 
@@ -483,6 +483,81 @@ private slots:
         QCOMPARE(TFrmOutList::shared(**t, window), list);
         QCOMPARE(child<QLabel>(list, "Label1")->text(), QStringLiteral("■ 지출항목 - 3001|관리|관리비"));
         QCOMPARE(rows->rowCount(), 0);
+    }
+
+    // The budget window runs modally, as the main window opens it; the list of a
+    // line still takes the user's input while it is open.
+    void expenseListTakesInputBesideTheModalWindow()
+    {
+        samplePeriod();
+        TestContext ctx(kChurch, 1);
+        TCash_Input main(*ctx);
+        createLongLivedObjects(*ctx, main, [](int) {});
+        bool listShown = false, listClosed = false;
+        auto seen = whenModal<TFrmSetBudget>([&](TFrmSetBudget* w) {
+            emit child<QTableWidget>(w, "DBAdvStringGrid1")->cellDoubleClicked(0, 2);
+            TFrmOutList* list = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* l = qobject_cast<TFrmOutList*>(top); l && l->isVisible()) list = l;
+            listShown = list && QTest::qWaitForWindowExposed(list);
+            if (!listShown) return;
+            // A click through the window system, as the user's mouse gives it.
+            QPushButton* close = child<QPushButton>(list, "suiButton3");
+            QTest::mouseClick(list->windowHandle(), Qt::LeftButton, {}, close->mapTo(list, close->rect().center()));
+            listClosed = QTest::qWaitFor([list] { return !list->isVisible(); }, 1000);
+        });
+        main.menuAction(QStringLiteral("예산관리(지출지부)"))->trigger();
+        QVERIFY(*seen);
+        QVERIFY(listShown);
+        QVERIFY2(listClosed, "the list took no input while the budget window was open");
+    }
+
+    // A line without a code matches no account: it counts no spending and lists nothing.
+    void lineWithoutCodeCountsNothing()
+    {
+        samplePeriod();
+        budgetRow("", "", "미지정", 5000);
+        openWindow();
+        QCOMPARE(gridRow(0).mid(1), (QStringList{"", "", "미지정", kTerm, "5,000", "", "0", "5,000"}));
+        QCOMPARE(gridRow(grid()->rowCount() - 1).at(6), QStringLiteral("₩257,000"));
+        emit grid()->cellDoubleClicked(0, 3);
+        TFrmOutList* list = TFrmOutList::shared(**t, window);
+        QCOMPARE(child<QTableWidget>(list, "DBAdvStringGrid1")->rowCount(), 0);
+    }
+
+    // Another computer removed the line in between: no success is reported and
+    // the comparison is read again.
+    void changesOfALineRemovedElsewhere_data()
+    {
+        QTest::addColumn<bool>("modify");
+        QTest::newRow("modify") << true;
+        QTest::newRow("delete") << false;
+    }
+    void changesOfALineRemovedElsewhere()
+    {
+        QFETCH(bool, modify);
+        samplePeriod();
+        openWindow();
+        selectCode("2001");
+        const auto removeElsewhere = [] {
+            TestDatabase::instance().exec(QStringLiteral("delete from BudgetTable where BudgetAlias = '2001'"));
+        };
+        if (modify) {
+            withDialog("BitBtn6", [&](TFrmAddBudget* d) {
+                removeElsewhere();
+                child<QLineEdit>(d, "CurrencyEdit1")->setText(QStringLiteral("70000"));
+                click(d, "BitBtn3");
+                QVERIFY(!d->isVisible());  // back to the comparison, which is read again
+            });
+            QCOMPARE(t->messages->texts(), QStringList{kChangedElsewhereMessage});
+        } else {
+            removeElsewhere();
+            click(window, "BitBtn7");
+            QCOMPARE(t->messages->texts(),
+                     (QStringList{"해당 항목을 삭제합니다. 정말 삭제하시겠습니까?", kChangedElsewhereMessage}));
+        }
+        QCOMPARE(grid()->rowCount(), 3);
+        QCOMPARE(budgetRows().size(), 2);
     }
 
     void excelSavesTheGridWithItsHeader()

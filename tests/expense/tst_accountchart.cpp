@@ -79,6 +79,8 @@ private slots:
     void editKeepsValueOutsideTheChoices();
     void commonAccountRefused();
     void deleteAccountConfirmAndCancel();
+    void changesOfRowsRemovedElsewhere_data();
+    void changesOfRowsRemovedElsewhere();
     void gridTextsOfCodeTables();
     void groupingByGroupColumn();
     void includeCommonBoxesStayInStep();
@@ -481,6 +483,53 @@ void TestAccountChart::deleteAccountConfirmAndCancel()
     QCOMPARE(columnTexts(grid, 0), QStringList({"1002"}));
     // Bookings keep their code.
     QCOMPARE(count("select count(*) from INOUT_ where inoutaccountid = '1001'"), 1);
+}
+
+// Another computer removed the group or account in between: nothing changed
+// here, so no success is reported and the tab's list is read again.
+void TestAccountChart::changesOfRowsRemovedElsewhere_data()
+{
+    QTest::addColumn<bool>("groups");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("group, modify") << true << "BitBtn6" << true;
+    QTest::newRow("group, delete") << true << "BitBtn7" << false;
+    QTest::newRow("account, modify") << false << "BitBtn2" << true;
+    QTest::newRow("account, delete") << false << "BitBtn3" << false;
+}
+
+void TestAccountChart::changesOfRowsRemovedElsewhere()
+{
+    QFETCH(bool, groups);
+    QFETCH(QString, button);
+    QFETCH(bool, inDialog);
+    Fixture::group(kChurch, "20", "관리비");
+    Fixture::group(kChurch, "30", "선교비");
+    Fixture::account(kChurch, "2001", "관리비", "전기료", 1);
+    Fixture::account(kChurch, "3001", "선교비", "선교사", 1);
+    auto w = openSettings(groups ? TfrmSetEnv::GroupsTab : TfrmSetEnv::AccountsTab);
+    auto* grid = child<QTableWidget>(w.get(), groups ? "DBAdvStringGrid2" : "DBAdvStringGrid1");
+    clickRow(grid, 0);
+    const auto removeElsewhere = [groups] {
+        TestDatabase::instance().exec(groups ? QStringLiteral("delete from CodeList where CodeID = 200 and CodeCharged = '20'")
+                                             : QStringLiteral("delete from InOutAccount where Alias = '2001'"));
+    };
+    if (inDialog) {
+        auto seen = whenModal<QDialog>([&](QDialog* d) {
+            removeElsewhere();
+            click(d, "BitBtn3");
+            QVERIFY(!d->isVisible());  // back to the tab, which reads its list again
+        });
+        click(w.get(), button.toLatin1().constData());
+        QVERIFY(*seen);
+    } else {
+        removeElsewhere();
+        click(w.get(), button.toLatin1().constData());
+    }
+    QCOMPARE(t->messages->last(), kChangedElsewhereMessage);
+    QVERIFY(!t->messages->texts().contains(QStringLiteral("정상적으로 수정되었습니다.")));
+    QVERIFY(!t->messages->texts().contains(QStringLiteral("삭제되었습니다.")));
+    QCOMPARE(grid->rowCount(), 1);
 }
 
 void TestAccountChart::gridTextsOfCodeTables()

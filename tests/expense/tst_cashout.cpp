@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "TwinChurches.h"
 #include "core/Cash.h"
 #include "widgets/NavBar.h"
 #include "core/DataModule.h"
@@ -33,6 +35,7 @@
 #include "expense/UnitOutDaySum.h"
 #include "expense/UnitSelectAccount.h"
 #include "expense/VoucherNumbers.h"
+#include "widgets/CurrencyEdit.h"
 
 namespace {
 
@@ -158,7 +161,7 @@ private:
         return window;
     }
     QLineEdit* edit(const char* name) { return child<QLineEdit>(w, name); }
-    TCurrencyEdit* amountBox(const char* name) { return child<TCurrencyEdit>(w, name); }
+    CurrencyEdit* amountBox(const char* name) { return child<CurrencyEdit>(w, name); }
     QDateEdit* picker(const char* name) { return child<QDateEdit>(w, name); }
     QCheckBox* box(const char* name) { return child<QCheckBox>(w, name); }
     QTableWidget* dayList() { return child<QTableWidget>(w, "DBAdvStringGrid1"); }
@@ -178,7 +181,7 @@ private:
     }
     void typeAmount(const char* name, const QString& digits)
     {
-        TCurrencyEdit* e = amountBox(name);
+        CurrencyEdit* e = amountBox(name);
         e->setFocus();
         e->clear();
         QTest::keyClicks(e, digits);
@@ -362,7 +365,7 @@ private slots:
         else searchCode(code);
         QCOMPARE(edit("suiEdit3")->text(), code);
         QVERIFY(!edit("editsecond")->text().isEmpty());
-        TCurrencyEdit* target = this->amountBox(amountBox.toLatin1().constData());
+        CurrencyEdit* target = this->amountBox(amountBox.toLatin1().constData());
         QVERIFY(target->isEnabled());
         QCOMPARE(w->focusWidget(), target);
         typeAmount(amountBox.toLatin1().constData(), QStringLiteral("50000"));
@@ -705,6 +708,150 @@ private slots:
         click(w, "BitBtn2");
         QCOMPARE(dayList()->rowCount(), 1);
         QCOMPARE(dayList()->item(0, 1)->text(), QStringLiteral("2024-05-11-00001"));
+    }
+
+    // Another computer changed or removed the row in between: nothing changed
+    // here, so no success is reported and the day list is read again. A change
+    // that leaves the values as they were is still a success.
+    void changesOfARowRemovedElsewhere_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("texts");
+        const QString& changed = kChangedElsewhereMessage;
+        QTest::newRow("modify, removed") << "BitBtn7" << true
+                                         << QStringList{"해당 내역을 수정합니다. 수정하시겠습니까?", changed};
+        QTest::newRow("delete, removed") << "BitBtn2" << true
+                                         << QStringList{"해당 내역을 삭제합니다. 정말 삭제하시겠습니까?", changed};
+        QTest::newRow("modify, unchanged") << "BitBtn7" << false
+                                           << QStringList{"해당 내역을 수정합니다. 수정하시겠습니까?", "수정이 완료되었습니다."};
+    }
+    void changesOfARowRemovedElsewhere()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, texts);
+        Fixture::movement(kChurch, kDay + QStringLiteral("-00001"), kDay, kDay, QStringLiteral("1001"), 3000);
+        Fixture::movement(kChurch, kDay + QStringLiteral("-00002"), kDay, kDay, QStringLiteral("1101"), 4000);
+        click(w, "BitBtn1");
+        w->DayListClick(0);
+        if (removed) TestDatabase::instance().exec(QStringLiteral("delete from INOUT_ where amount = 3000"));
+        t->messages->clear();
+        click(w, button.toLatin1().constData());
+        QCOMPARE(t->messages->texts(), texts);
+        QCOMPARE(dayList()->rowCount(), removed ? 1 : 2);
+    }
+
+    // The amount boxes take digits only (and the decimal point in dollar mode):
+    // a unit typed after the number never turns the amount into 0.
+    void amountBoxesTakeOnlyNumbers_data()
+    {
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("unit");  // typed through the input method
+        QTest::addColumn<double>("stored");
+        QTest::newRow("won with a unit") << false << "5000" << "원" << 5000.0;
+        QTest::newRow("won, letters and a point") << false << "5a0.00" << "" << 5000.0;
+        QTest::newRow("dollar with cents") << true << "12.5x" << "달러" << 12.5;
+    }
+    void amountBoxesTakeOnlyNumbers()
+    {
+        QFETCH(bool, dollar);
+        QFETCH(QString, keys);
+        QFETCH(QString, unit);
+        QFETCH(double, stored);
+        if (dollar) {
+            delete w.data();
+            t->ctx->session.DollarMode = true;
+            w = openWindow(*t);
+        }
+        searchCode(QStringLiteral("1001"));
+        auto* box = edit("CEdit1");
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, keys);
+        if (!unit.isEmpty()) typeText(box, unit);
+        QVERIFY2(!box->text().contains(QRegularExpression(QStringLiteral("[^0-9.,]"))), qPrintable(box->text()));
+        click(w, "BitBtn3");
+        QCOMPARE(storedRows().value(0).amount, stored);
+    }
+
+    // A clicked row takes its in/out kind from its own account, also when its
+    // code is part of other accounts' codes and the previous row had the other kind.
+    void clickedRowTakesTheKindOfItsOwnAccount_data()
+    {
+        QTest::addColumn<int>("before");    // row clicked first
+        QTest::addColumn<int>("clicked");   // its code is part of other codes
+        QTest::addColumn<QString>("box");   // the box that shows its amount
+        QTest::addColumn<QString>("shown");     // its digits
+        QTest::addColumn<double>("stored");  // after typing 6000 there and "수 정"
+        QTest::newRow("income after an expense") << 0 << 2 << "CEdit2" << "5000" << -6000.0;
+        QTest::newRow("expense after an income") << 1 << 3 << "CEdit1" << "3000" << 6000.0;
+    }
+    void clickedRowTakesTheKindOfItsOwnAccount()
+    {
+        QFETCH(int, before);
+        QFETCH(int, clicked);
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        Fixture::account(kChurch, QStringLiteral("201"), QStringLiteral("수입"), QStringLiteral("헌금이자"), 0);
+        Fixture::account(kChurch, QStringLiteral("2010"), QStringLiteral("수입"), QStringLiteral("잡비"), 1);
+        Fixture::account(kChurch, QStringLiteral("110"), QStringLiteral("관리"), QStringLiteral("관리비"), 1);
+        const QStringList codes{"1001", "2001", "201", "110"};
+        const QList<double> amounts{7000, -2000, -5000, 3000};
+        for (int i = 0; i < codes.size(); ++i)
+            Fixture::movement(kChurch, kDay + QStringLiteral("-0000%1").arg(i + 1), kDay, kDay, codes[i], amounts[i]);
+        click(w, "BitBtn1");
+        w->DayListClick(before);
+        w->DayListClick(clicked);
+        auto* amount = edit(box.toLatin1().constData());
+        QVERIFY(amount->isEnabled());
+        QCOMPARE(QString(amount->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), shown);
+        typeAmount(box.toLatin1().constData(), QStringLiteral("6000"));
+        click(w, "BitBtn7");
+        QCOMPARE(storedRows()[clicked].amount, stored);
+    }
+
+    // The church's own rows only, beside a look-alike neighbour with the same
+    // accounts, dates and voucher numbers: the day list and its totals, the
+    // account rows, the sorted and period views and the next voucher number.
+    void onlyTheChurchsOwnRows()
+    {
+        delete w.data();
+        t.reset();
+        TestDatabase::instance().truncateAll();
+        TwinChurches::seed();
+        t = std::make_unique<TestContext>(kChurch, 1);
+        t->dm().GetCodeListFromServer();
+        w = openWindow(*t);
+        picker("DateTimePicker1")->setDate(QDate(2024, 3, 10));
+        picker("DateTimePicker2")->setDate(QDate(2024, 3, 10));
+        QCOMPARE(edit("suiEdit1")->text(), QStringLiteral("2024-03-10-00003"));
+        const auto column = [this](int c) {
+            QStringList texts;
+            for (int r = 0; r < dayList()->rowCount(); ++r) texts << dayList()->item(r, c)->text();
+            return texts;
+        };
+        QCOMPARE(column(4), (QStringList{"40,000", "15,000"}));
+        QCOMPARE(edit("Edit5")->text(), QString::number(TwinChurches::kBusyDayVouchers));
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("₩55,000"));
+        QTest::mouseClick(child<QRadioButton>(w, "RadioGroup1Item3"), Qt::LeftButton);
+        QCOMPARE(column(4), (QStringList{"40,000", "15,000"}));
+        picker("DateTimePicker3")->setDate(QDate(2024, 2, 1));
+        picker("DateTimePicker4")->setDate(QDate(2024, 3, 31));
+        click(w, "suiButton5");
+        QCOMPARE(column(4), (QStringList{"8,000", "40,000", "15,000"}));
+        searchCode(QStringLiteral("1001"));
+        auto* accountRows = child<QTableWidget>(w, "DBAdvStringGrid2");
+        QCOMPARE(accountRows->rowCount(), 1);
+        QCOMPARE(accountRows->item(0, 4)->text(), QStringLiteral("40,000"));
+        typeAmount("CEdit1", QStringLiteral("1000"));
+        click(w, "BitBtn3");
+        QCOMPARE(TestDatabase::instance()
+                     .scalar(QStringLiteral("select transactid from INOUT_ where churchcode = 'CH001' and amount = 1000"))
+                     .toString(),
+                 QStringLiteral("2024-03-10-00003"));
     }
 
     // --- day list views ----------------------------------------------------------

@@ -2,6 +2,9 @@
 // that shows them, refreshes, grows for busy days and exports.
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -286,17 +289,52 @@ private slots:
         QCOMPARE(gridRow(grid(), 14), (QStringList{"계", "", "계", "", "계", "0"}));
     }
 
-    void calendarPickFills()
+    // Choosing a day in the calendar fills the sheet, whether it is clicked,
+    // chosen with the keys and Enter, or the calendar is closed after moving
+    // to it; a date typed into the picker alone waits for "새로고침".
+    void calendarFills_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse click on the day") << "click";
+        QTest::newRow("keys and Enter") << "enter";
+        QTest::newRow("keys, then the calendar closed") << "escape";
+    }
+    void calendarFills()
+    {
+        QFETCH(QString, how);
         Fixture::movement(kChurch, "2024-05-03-00001", "2024-05-03", "2024-05-03", QStringLiteral("1001"), 4200);
         open();
-        QCOMPARE(grid()->item(1, 1)->text(), QString());
-        // Typing a date alone does not fill; picking it in the calendar does.
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         picker()->setDate(QDate(2024, 5, 3));
         QCOMPARE(grid()->item(1, 1)->text(), QString());
+        picker()->setDate(QDate(2024, 5, 12));
+
+        // The drop-down arrow opens the calendar, as a mouse click on it does.
+        QStyleOptionComboBox arrowOption;
+        arrowOption.initFrom(picker());
+        arrowOption.editable = true;
+        arrowOption.subControls = QStyle::SC_All;
+        const QRect arrow = picker()->style()->subControlRect(QStyle::CC_ComboBox, &arrowOption,
+                                                              QStyle::SC_ComboBoxArrow, picker());
+        QTest::mouseClick(picker(), Qt::LeftButton, {}, arrow.center());
         QCalendarWidget* calendar = picker()->calendarWidget();
-        calendar->setSelectedDate(QDate(2024, 5, 3));
-        emit calendar->clicked(QDate(2024, 5, 3));
+        QWidget* popup = calendar->window();
+        QTRY_VERIFY(popup->isVisible());
+        auto* days = calendar->findChild<QTableView*>();
+        QVERIFY(days);
+        if (how == u"click") {
+            QModelIndex third;  // the first "3" from the top is May's: April's days there are the last ones
+            for (int r = 0; r < days->model()->rowCount() && !third.isValid(); ++r)
+                for (int c = 0; c < days->model()->columnCount() && !third.isValid(); ++c)
+                    if (days->model()->index(r, c).data().toString() == u"3") third = days->model()->index(r, c);
+            QVERIFY(third.isValid());
+            QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(third).center());
+        } else {
+            for (Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Left}) QTest::keyClick(days, key);
+            QTest::keyClick(days, how == u"enter" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(picker()->date(), QDate(2024, 5, 3));
         QTRY_COMPARE(grid()->item(1, 1)->text(), QStringLiteral("4,200"));
     }
 

@@ -18,6 +18,8 @@
 #include "core/Formats.h"
 #include "offering/EntryWidgets.h"
 #include "offering/OfferingModels.h"
+#include "offering/SearchedListUnit.h"
+#include "widgets/CurrencyEdit.h"
 
 using namespace OfferingDriver;
 
@@ -483,6 +485,77 @@ private Q_SLOTS:
         QVERIFY(m->t->ctx->session.SelectedRecID != 0);
     }
 
+    // Another computer removed the row after it was clicked: nothing changed
+    // here, so no success is reported and the day list is read again. A modify
+    // that leaves the values as they were is still a success.
+    void changesOfARowRemovedElsewhere_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("texts");
+        const QString& changed = kChangedElsewhereMessage;
+        QTest::newRow("modify, removed") << "BitBtn7" << true
+                                         << QStringList{"해당 헌금을 수정합니다. 수정하시겠습니까?", changed};
+        QTest::newRow("delete, removed") << "BitBtn2" << true
+                                         << QStringList{"해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?", changed};
+        QTest::newRow("modify, unchanged")
+            << "BitBtn7" << false
+            << QStringList{"해당 헌금을 수정합니다. 수정하시겠습니까?", "헌금종류와 금액의 수정이 완료되었습니다."};
+    }
+    void changesOfARowRemovedElsewhere()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, texts);
+        Fixture::offering("CH001", 1234, "김철수", "2024-05-12", "십일조", 50000);
+        Fixture::offering("CH001", 23, "이순신", "2024-05-12", "십일조", 20000);
+        open();
+        clickRow(0);
+        if (removed) db().exec("delete from CONTRIBUTION where per_num = 1234");
+        msgs().clear();
+        button(action.toLatin1().constData())->click();
+        QCOMPARE(msgs().texts(), texts);
+        QCOMPARE(dayGrid()->model()->rowCount(), removed ? 1 : 2);
+        QCOMPARE(m->t->ctx->session.SelectedRecID, 0);
+    }
+
+    // A modify or delete the database refuses shows its error and changes
+    // nothing: the list is not reloaded and the clicked row stays selected, so
+    // the same action can be tried again.
+    void failedModifyAndDeleteKeepTheSelection_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("modify") << "BitBtn7";
+        QTest::newRow("delete") << "BitBtn2";
+    }
+    void failedModifyAndDeleteKeepTheSelection()
+    {
+        QFETCH(QString, action);
+        Fixture::offering("CH001", 1234, "김철수", "2024-05-12", "십일조", 50000);
+        Fixture::offering("CH001", 23, "이순신", "2024-05-12", "감사헌금", 20000);
+        open();
+        clickRow(1);
+        const int selected = m->t->ctx->session.SelectedRecID;
+        QVERIFY(selected != 0);
+        amount()->setValue(25000);
+        msgs().clear();
+        db().exec("rename table CONTRIBUTION to CONTRIBUTION_away");
+        button(action.toLatin1().constData())->click();
+        db().exec("rename table CONTRIBUTION_away to CONTRIBUTION");
+        QCOMPARE(msgs().shown.size(), 2);
+        QCOMPARE(msgs().shown[1].icon, MsgIcon::Error);
+        QCOMPARE(m->t->ctx->session.SelectedRecID, selected);
+        QCOMPARE(dayGrid()->currentIndex().row(), 1);
+        QCOMPARE(offeringCount(), 2);
+        QCOMPARE(stored(selected).cash, 20000.0);
+        // Once the database answers again the same row is changed.
+        msgs().clear();
+        button(action.toLatin1().constData())->click();
+        QCOMPARE(msgs().shown.size(), action == "BitBtn7" ? 2 : 1);
+        if (action == "BitBtn7") QCOMPARE(stored(selected).cash, 25000.0);
+        else QCOMPARE(offeringCount(), 1);
+    }
+
     void viewOnlyUserSelectsButCannotChange()
     {
         Fixture::offering("CH001", 1234, "김철수", "2024-05-12", "십일조", 50000);
@@ -617,6 +690,21 @@ private Q_SLOTS:
         QCOMPARE(dayGrid()->columnWidth(2), 96);
     }
 
+    // Sorting by kind lists the kinds in order, whatever order they were entered in.
+    void sortByKindIsNotTheOrderOfEntry()
+    {
+        Fixture::offering("CH001", 1234, "김철수", "2024-05-12", "십일조", 4000);
+        Fixture::offering("CH001", 23, "이순신", "2024-05-12", "주정헌금", 3000);
+        Fixture::offering("CH001", 1234, "김철수", "2024-05-12", "감사헌금", 2000);
+        Fixture::offering("CH001", 23, "이순신", "2024-05-12", "건축헌금", 1000);
+        open();
+        m->get<RadioGroup>("RadioGroup1")->button(1)->click();
+        QStringList kinds;
+        for (int r = 0; r < dayGrid()->model()->rowCount(); ++r) kinds << cell(r, 1);
+        QCOMPARE(kinds, QStringList({"감사헌금", "건축헌금", "십일조", "주정헌금"}));
+        QCOMPARE(text("Edit3"), QString("₩10,000"));
+    }
+
     void exportReadBack()
     {
         Fixture::offering("CH001", 1234, "김철수", "2024-05-12", "십일조", 1234567);
@@ -701,6 +789,47 @@ private Q_SLOTS:
         pressEnter(number());
         QCOMPARE(name()->text(), QString("이순신"));
         QCOMPARE(m->get<QTableView>("HistoryGrid")->model()->rowCount(), 1);
+    }
+
+    // The member's history counts the year from 1 January, whether the member
+    // was found by number or by name.
+    void historyFromTheFirstOfJanuary_data()
+    {
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("found by number") << false;
+        QTest::newRow("found by name") << true;
+    }
+    void historyFromTheFirstOfJanuary()
+    {
+        QFETCH(bool, byName);
+        Fixture::offering("CH001", 23, "이순신", "2023-12-31", "십일조", 99999);
+        Fixture::offering("CH001", 23, "이순신", "2024-01-01", "십일조", 7000);
+        Fixture::offering("CH001", 23, "이순신", "2024-05-05", "감사헌금", 3000);
+        Fixture::offering("CH001", 1234, "김철수", "2024-01-01", "십일조", 1);
+        Fixture::offering("CH002", 23, "남의교인", "2024-01-01", "십일조", 5);
+        open();
+        m->get<QCheckBox>("CheckBox4")->click();
+        if (byName) {
+            auto seen = whenModal<TSearchedList>([](TSearchedList* list) {
+                QTest::keyClick(list->dataGrid(), Qt::Key_Return);
+            });
+            name()->clear();
+            typeText(name(), "이순");
+            pressEnter(name());
+            QVERIFY(*seen);
+        } else {
+            number()->setText("123");  // the leading digit is the reading's prefix
+            pressEnter(number());
+        }
+        QCOMPARE(name()->text(), QString("이순신"));
+        auto* grid = m->get<QTableView>("HistoryGrid");
+        QStringList rows;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 3; ++c) cells << grid->model()->index(r, c).data().toString();
+            rows << cells.join(u'|');
+        }
+        QCOMPARE(rows, QStringList({"2024-05-05|감사헌금|3,000", "2024-01-01|십일조|7,000"}));
     }
 
     void closeButtonAsks()

@@ -9,10 +9,10 @@
 
 #include "OfferingDriver.h"
 #include "core/MemberCache.h"
-#include "offering/EntryWidgets.h"
 #include "offering/OfferingStore.h"
 #include "offering/SearchedListUnit.h"
 #include "offering/UnitPersonInputTemp.h"
+#include "widgets/CurrencyEdit.h"
 
 using namespace OfferingDriver;
 

@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "core/Cash.h"
+#include "core/Screens.h"
 #include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/Cash2.h"
@@ -113,17 +114,10 @@ class TestCashSearch : public QObject {
             QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
         return *seen && QFile::exists(path) ? path : QString();
     }
-    // "검색결과출력": the printer dialog is answered with a PDF file as the printer.
+    // "검색결과출력": straight to the default printer, no dialog.
     QString printedPdf(const QString& name)
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        auto seen = whenModal<QPrintDialog>([path](QPrintDialog* dialog) {
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            dialog->QDialog::accept();
-        });
-        click(&window(), "BitBtn4");
-        return *seen && QFile::exists(path) ? path : QString();
+        return directPrint(*t->platform, &window(), "BitBtn4", dir.filePath(name + QStringLiteral(".pdf")));
     }
 
 private Q_SLOTS:
@@ -512,30 +506,110 @@ private Q_SLOTS:
         QCOMPARE(t->messages->shown.last().icon, MsgIcon::Error);
     }
 
-    void mainWindowKeepsOneWindowWithItsContents()
+    // Closing destroys the window: the next opening is a new window with
+    // today's dates and no result.
+    void closingDestroysTheWindow()
     {
         give("김성도", "2024-05-12", "주일헌금", 1000);
         TCash_Input main(**t);
         QAction* item = main.menuAction(QStringLiteral("헌금종류별 기간별 총금액"));
         QVERIFY(item && item->isEnabled());
-        TCashSearch* first = nullptr;
+        QPointer<TCashSearch> first;
         auto seen = whenModal<TCashSearch>([&](TCashSearch* s) {
             first = s;
+            child<QDateEdit>(s, "DateTimePicker1")->setDate(QDate(2024, 5, 1));
             click(s, "BitBtn1");
+            QCOMPARE(s->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("1"));
             shot(s, QStringLiteral("cashsearch"));
             click(s, "BitBtn3");
         });
         item->trigger();
         QVERIFY(*seen);
-        QString count;
+        QTest::qWait(20);
+        QVERIFY(!first);
+        QVERIFY(!main.screenInstance(QStringLiteral("TCashSearch")));
+        QDate firstDay;
+        QString count = QStringLiteral("unseen");
         auto again = whenModal<TCashSearch>([&](TCashSearch* s) {
-            QCOMPARE(s, first);
+            firstDay = child<QDateEdit>(s, "DateTimePicker1")->date();
             count = s->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text();
             s->close();
         });
         item->trigger();
         QVERIFY(*again);
-        QCOMPARE(count, QStringLiteral("1"));
+        QCOMPARE(firstDay, t->fixedNow.date());
+        QCOMPARE(count, QString());
+    }
+
+    // While the window is open, opening it again brings the same window to the front.
+    void openingWhileOpenRaisesTheSameWindow()
+    {
+        TCash_Input main(**t);
+        QAction* item = main.menuAction(QStringLiteral("헌금종류별 기간별 총금액"));
+        QWidget* reopened = nullptr;
+        int windows = 0;
+        bool stillModal = false;
+        auto seen = whenModal<TCashSearch>([&](TCashSearch* s) {
+            reopened = main.openScreen({QStringLiteral("TCashSearch"), OpenMode::Modal});
+            QCOMPARE(reopened, static_cast<QWidget*>(s));
+            windows = main.findChildren<TCashSearch*>().size();
+            stillModal = s->isVisible() && QApplication::activeModalWidget() == s;
+            s->close();
+        });
+        item->trigger();
+        QVERIFY(*seen);
+        QVERIFY(reopened);
+        QCOMPARE(windows, 1);
+        QVERIFY(stillModal);
+    }
+
+    // The name pick reads the members when it runs: a member the membership
+    // program registered after the login is found; the typed text is matched
+    // literally and only the church's members are listed.
+    void namePickReadsTheMembersAtPickTime_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("registered after the login") << "새신" << QStringList{"박새신자"};
+        QTest::newRow("wildcard typed") << "%" << QStringList{"100%감사"};
+        QTest::newRow("another church's member") << "남의" << QStringList{};
+    }
+    void namePickReadsTheMembersAtPickTime()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        Fixture::member(kChurch, 1, QStringLiteral("김영수"));
+        t->dm().LoadMemberCache(0);  // the login's list
+        Fixture::member(kChurch, 2, QStringLiteral("박새신자"));
+        Fixture::member(kChurch, 3, QStringLiteral("100%감사"));
+        Fixture::member(QStringLiteral("CH002"), 4, QStringLiteral("남의교인"));
+        byName(typed);
+        QStringList shown;
+        auto seen = whenModal<TSearchedList>([&](TSearchedList* list) {
+            QAbstractItemModel* m = list->dataGrid()->model();
+            for (int r = 0; r < m->rowCount(); ++r) shown << m->index(r, 1).data().toString();
+            list->accept();
+        });
+        child<QAbstractButton>(&window(), "SpeedButton1")->click();
+        QTest::qWait(30);
+        QCOMPARE(shown, listed);
+        if (listed.isEmpty()) {
+            QVERIFY(!*seen);
+            QCOMPARE(t->messages->texts(), QStringList{"검색 리스트가 없습니다.\n다시 검색해 주시기 바랍니다."});
+        } else {
+            QCOMPARE(edit("Edit5"), listed.first());
+        }
+    }
+
+    // A database error during the pick is shown by the general error handler.
+    void databaseErrorWhilePickingIsShown()
+    {
+        byName(QStringLiteral("김"));
+        TestDatabase::instance().exec(QStringLiteral("rename table Person to Person_away"));
+        child<QAbstractButton>(&window(), "SpeedButton1")->click();
+        TestDatabase::instance().exec(QStringLiteral("rename table Person_away to Person"));
+        QCOMPARE(t->messages->shown.size(), 1);
+        QCOMPARE(t->messages->shown.last().icon, MsgIcon::Error);
     }
 };
 

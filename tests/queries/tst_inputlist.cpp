@@ -33,31 +33,6 @@ QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), 
 
 QString squeezedPdf(const QString& path) { return pdfText(path).remove(QRegularExpression(QStringLiteral("\\s"))); }
 
-// Whether `button` brings up a modal dialog (closed at once). Unlike whenModal,
-// nothing is left waiting for a later dialog once the click has returned.
-bool opensModal(QWidget* w, const char* button)
-{
-    struct State {
-        bool seen = false;
-        bool clicking = true;
-    };
-    auto state = std::make_shared<State>();
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [state, attempt] {
-        if (!state->clicking) return;
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            state->seen = true;
-            d->reject();
-            return;
-        }
-        QTimer::singleShot(10, qApp, [attempt] { (*attempt)(); });
-    };
-    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(); });
-    WindowDriver::click(w, button);
-    state->clicking = false;
-    return state->seen;
-}
-
 }  // namespace
 
 class TestInputList : public QObject {
@@ -98,16 +73,10 @@ class TestInputList : public QObject {
         }
         return *seen && QFile::exists(path) ? path : QString();
     }
+    // "검색결과출력": straight to the default printer, no dialog.
     QString printedPdf(const QString& name)
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        auto seen = whenModal<QPrintDialog>([path](QPrintDialog* dialog) {
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            dialog->QDialog::accept();
-        });
-        click(&window(), "BitBtn4");
-        return *seen && QFile::exists(path) ? path : QString();
+        return directPrint(*t->platform, &window(), "BitBtn4", dir.filePath(name + QStringLiteral(".pdf")));
     }
 
 private Q_SLOTS:

@@ -57,31 +57,6 @@ QStringList radioItems(RadioGroup* group)
     return items;
 }
 
-// Whether `button` brings up a modal dialog (closed at once). Unlike whenModal,
-// nothing is left waiting for a later dialog once the click has returned.
-bool opensModal(QWidget* w, const char* button)
-{
-    struct State {
-        bool seen = false;
-        bool clicking = true;
-    };
-    auto state = std::make_shared<State>();
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [state, attempt] {
-        if (!state->clicking) return;
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            state->seen = true;
-            d->reject();
-            return;
-        }
-        QTimer::singleShot(10, qApp, [attempt] { (*attempt)(); });
-    };
-    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(); });
-    WindowDriver::click(w, button);
-    state->clicking = false;
-    return state->seen;
-}
-
 }  // namespace
 
 class TestSorted : public QObject {
@@ -146,16 +121,10 @@ class TestSorted : public QObject {
         }
         return *seen && QFile::exists(path) ? path : QString();
     }
+    // A direct print: straight to the default printer, no dialog.
     QString printedPdf(QWidget* w, const char* button, const QString& name)
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        auto seen = whenModal<QPrintDialog>([path](QPrintDialog* dialog) {
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            dialog->QDialog::accept();
-        });
-        click(w, button);
-        return *seen && QFile::exists(path) ? path : QString();
+        return directPrint(*t->platform, w, button, dir.filePath(name + QStringLiteral(".pdf")));
     }
 
     // A family: 김아버지 (1) and 김어머니 (2) share "F1"; 김아들 (3) too; 박이웃 (4) has none.
@@ -542,6 +511,63 @@ private Q_SLOTS:
         child<QAbstractButton>(&w, "SpeedButton1")->click();
         QCOMPARE(t->messages->texts(), QStringList{"검색 리스트가 없습니다.\n다시 검색해 주시기 바랍니다."});
         QVERIFY(!w.currentMember());
+    }
+
+    // The pick reads the members when it runs: a member registered by the
+    // membership program after the login is picked with the family.
+    void personDayPicksAMemberRegisteredAfterTheLogin()
+    {
+        family3();
+        Fixture::member(kChurch, 7, QStringLiteral("김새가족"), QStringLiteral("F1"));
+        give("김새가족", "2024-05-12", "주일헌금", 777, 7);
+        auto& w = open<TCashByPersonDay>();
+        period(&w, "2024-05-01", "2024-05-31");
+        pick(&w, QStringLiteral("새가족"));
+        QCOMPARE(edit(&w, "Edit5"), QStringLiteral("김새가족"));
+        QCOMPARE(w.currentMember(), std::optional<int>(7));
+        QCOMPARE(child<QListWidget>(&w, "RxCB")->count(), 4);
+        click(&w, "BitBtn1");
+        QCOMPARE(columnTexts(grid(&w), 5), (QStringList{"777", ""}));
+    }
+
+    // A database error while picking a member ends the pick with the error box;
+    // the window goes on.
+    void databaseErrorWhilePickingIsShown_data()
+    {
+        QTest::addColumn<bool>("byDay");
+        QTest::addColumn<bool>("duringTheList");  // fails after the list was shown: the family read
+        QTest::newRow("by day, the members") << true << false;
+        QTest::newRow("by day, the family") << true << true;
+        QTest::newRow("by kind, the members") << false << false;
+    }
+    void databaseErrorWhilePickingIsShown()
+    {
+        QFETCH(bool, byDay);
+        QFETCH(bool, duringTheList);
+        family3();
+        QWidget& w = byDay ? static_cast<QWidget&>(open<TCashByPersonDay>()) : open<TCashByPersonContri>();
+        child<QLineEdit>(&w, "Edit5")->setText(QStringLiteral("김아버지"));
+        auto away = [] { TestDatabase::instance().exec(QStringLiteral("rename table Person to Person_away")); };
+        if (duringTheList) {
+            auto seen = whenModal<TSearchedList>([&](TSearchedList* list) {
+                away();
+                list->accept();
+            });
+            child<QAbstractButton>(&w, "SpeedButton1")->click();
+            QVERIFY(*seen);
+        } else {
+            away();
+            child<QAbstractButton>(&w, "SpeedButton1")->click();
+        }
+        TestDatabase::instance().exec(QStringLiteral("rename table Person_away to Person"));
+        QCOMPARE(t->messages->shown.size(), 1);
+        QCOMPARE(t->messages->shown.last().icon, MsgIcon::Error);
+        QVERIFY(w.isVisible());
+        // The next pick works again.
+        pick(&w, QStringLiteral("김아버지"));
+        period(&w, "2024-05-01", "2024-05-31");
+        click(&w, "BitBtn1");
+        QVERIFY(grid(&w)->rowCount() > 0);
     }
 
     void enterInTheNameBoxFocusesTheFamilyOptionAndPicks()

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "TwinChurches.h"
 #include "admin/WindowDriver.h"
 #include "core/Cash.h"
 #include "core/DataModule.h"
@@ -254,6 +255,28 @@ private Q_SLOTS:
                       cumulative("620,000", "95,000", "525,000")});
         QVERIFY(t->messages->shown.isEmpty());
         QCOMPARE(window().report()->carryOverText(), QStringLiteral("90,000"));
+    }
+
+    // Beside a look-alike neighbour (same kinds, accounts, member numbers, dates
+    // and vouchers) the book holds the church's own offerings and movements,
+    // before the range (carried over) and inside it.
+    void onlyTheChurchsOwnRows()
+    {
+        TestDatabase::instance().truncateAll();
+        TwinChurches::seed();
+        compareGrids(search("2024-03-01", "2024-03-31"),
+                     {carried("22,000"),
+                      emptyRow(),
+                      offering("2024-03-03", "감사헌금", "20,000", "42,000"),
+                      offering("2024-03-03", "십일조", "100,000", "142,000"),
+                      offering("2024-03-10", "십일조", "50,000", "192,000"),
+                      monthIncome("2024-03", "170,000"),
+                      expense("2024-03-10-00001", "선교비", "40,000", "152,000", "선교사 후원"),
+                      expense("2024-03-10-00002", "전기료", "15,000", "137,000", "3월 전기료"),
+                      monthMovements("2024-03", "", "55,000"),
+                      emptyRow(),
+                      subtotal("170,000", "55,000", "115,000"),
+                      cumulative("200,000", "63,000", "137,000")});
     }
 
     void rangeAcrossYearsStopsAfterCarriedOver()

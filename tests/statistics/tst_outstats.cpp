@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "TwinChurches.h"
 #include "admin/WindowDriver.h"
 #include "core/Cash.h"
 #include "core/Startup.h"
@@ -226,6 +227,29 @@ private Q_SLOTS:
         QCOMPARE(WindowDriver::rowTexts(rows, 1).mid(1), QStringList({"2024-05-05-001", "1101", "3,000,000", "5월 전기"}));
         QCOMPARE(WindowDriver::rowTexts(rows, 2).mid(1), QStringList({"2024-12-31-001", "1101", "200,000", "12월 전기"}));
         QVERIFY(t->messages->shown.isEmpty());
+    }
+
+    // Beside a look-alike neighbour the statistics and the drill-down hold the
+    // church's own movements.
+    void onlyTheChurchsOwnMovements()
+    {
+        TestDatabase::instance().truncateAll();
+        TwinChurches::seed();
+        search("suiButton5", "2024-01-01", "2024-12-31");
+        QCOMPARE(gridRows(), (QList<QStringList>{row("선교", "선교비", "1001", {{5, "40"}, {15, "40,000"}}),
+                                                row("관리", "전기료", "1101", {{4, "8"}, {5, "15"}, {15, "23,000"}}),
+                                                QStringList(19, QString())}));
+        window().AdvStringGrid1DblClick(1);
+        auto* list = owner->findChild<TFrmOutList*>();
+        QVERIFY(list && list->isVisible());
+        auto* rows = WindowDriver::child<QTableWidget>(list, "DBAdvStringGrid1");
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(WindowDriver::rowTexts(rows, 0).mid(1), QStringList({"2024-02-20-00001", "1101", "8,000", "2월 전기료"}));
+        QCOMPARE(WindowDriver::rowTexts(rows, 1).mid(1), QStringList({"2024-03-10-00002", "1101", "15,000", "3월 전기료"}));
+        search("BitBtn1", "2024-01-01", "2024-12-31");
+        QCOMPARE(gridRows(), QList<QStringList>({{"선교", "선교비", "1001", "", "40,000"},
+                                                 {"관리", "전기료", "1101", "", "23,000"},
+                                                 {"", "", "", "", ""}}));
     }
 
     void drillDownWithoutFiscalPeriodWarns()

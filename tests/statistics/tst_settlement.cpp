@@ -13,6 +13,7 @@
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
+#include "TwinChurches.h"
 #include "admin/WindowDriver.h"
 #include "core/DataModule.h"
 #include "core/Formats.h"
@@ -246,6 +247,29 @@ private Q_SLOTS:
         const double listed = extraAccount == u"8888" ? 0 : extraAmount;
         QCOMPARE(closing, Formats::formatFloat(QStringLiteral("###,###.00"),
                                                1050000 + 980000 - 83000 - 400000 - listed));
+    }
+
+    // Beside a look-alike neighbour the report holds the church's own figures,
+    // and an account code in both the church's and the shared chart is one
+    // account, the church's: each movement is counted and listed once, so the
+    // closing balance is the cash book's "(누계)".
+    void onlyTheChurchsOwnRowsEachCountedOnce()
+    {
+        TestDatabase::instance().truncateAll();
+        TwinChurches::seed();
+        Fixture::account(QStringLiteral("common"), QStringLiteral("1001"), QStringLiteral("공통"),
+                         QStringLiteral("공통선교비"), 1);
+        search("2024-03-01", "2024-03-31");
+        QCOMPARE(cumulativeBalance(), TwinChurches::kClosing);
+        const QStringList all = lines(reportPdf());
+        const SettlementFigures& f = window().report()->figures();
+        QCOMPARE(f.carryOver, TwinChurches::kCarryOver);
+        QCOMPARE(f.income, TwinChurches::kMarchOfferings);
+        QCOMPARE(f.expense, TwinChurches::kMarchSpending);
+        QCOMPARE(lineWith(all, "마감잔액계").mid(5), Formats::formatFloat(QStringLiteral("###,###.00"), TwinChurches::kClosing));
+        QCOMPARE(all.filter(QStringLiteral("선교선교비40,000")).size(), 1);
+        QVERIFY(all.filter(QStringLiteral("공통선교비")).isEmpty());
+        QCOMPARE(all.filter(QStringLiteral("관리전기료15,000")).size(), 1);
     }
 
     // A balance that shows as nothing in won (below one won) still prints: the

@@ -138,6 +138,7 @@ TestContext::TestContext(const QString& churchCode, int level, const QString& us
     platform = recordingPlatform.get();
     platform->desktop = dir->filePath(QStringLiteral("Desktop"));
     platform->exportFolder = dir->filePath(QStringLiteral("exports"));
+    platform->printDir = dir->path();
     ctx = std::make_unique<AppContext>(TestDatabase::instance().config(),
                                        Settings(dir->filePath(QStringLiteral("Quorinel.INI"))),
                                        std::move(recordingMessages), std::move(recordingPlatform));

@@ -4,6 +4,7 @@
 // instead of launching programs, and small helpers to drive windows.
 #include <QDate>
 #include <QDateTime>
+#include <QPrinter>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,6 +15,10 @@
 #include "core/DataModule.h"
 
 class QWidget;
+
+// What a modify or delete shows when its row was changed or removed elsewhere.
+inline const QString kChangedElsewhereMessage =
+    QStringLiteral("다른 곳에서 이미 변경되었거나 삭제된 자료입니다. 목록을 다시 불러옵니다.");
 
 struct RecordedMessage {
     MsgIcon icon;
@@ -50,6 +55,17 @@ public:
         return nextSavePath;
     }
     QString desktopDir() const override { return desktop; }
+    // A direct print goes to a PDF file: printFile when set, else a new file in printDir.
+    std::unique_ptr<QPrinter> defaultPrinter() override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        const QString path =
+            printFile.isEmpty() ? printDir + QStringLiteral("/print%1.pdf").arg(printed.size() + 1) : printFile;
+        printer->setOutputFileName(path);
+        printed << path;
+        return printer;
+    }
     std::optional<QString> readOdbcServer(const QString&) const override { return odbcServer; }
     bool writeOdbcServer(const QString&, const QString& server) override
     {
@@ -61,6 +77,9 @@ public:
     QStringList opened;
     QStringList saveDialogs;
     QString nextSavePath;
+    QStringList printed;  // the files direct prints went to
+    QString printFile;
+    QString printDir;
     QString desktop;
     std::optional<QString> odbcServer;
     bool odbcWritable = true;

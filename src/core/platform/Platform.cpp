@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPrinter>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -166,3 +167,5 @@ QString Platform::askSaveFileName(QWidget* parent, const QString& caption, const
 {
     return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
 }
+
+std::unique_ptr<QPrinter> Platform::defaultPrinter() { return std::make_unique<QPrinter>(QPrinter::HighResolution); }

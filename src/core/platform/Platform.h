@@ -5,8 +5,10 @@
 // subclass Platform to record instead of launching programs.
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 class Platform {
@@ -52,6 +54,9 @@ public:
     // Save dialog for workbooks and PDFs; empty text when cancelled.
     virtual QString askSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                                     const QString& filter);
+
+    // The printer a direct print goes to, without a dialog: the system's default.
+    virtual std::unique_ptr<QPrinter> defaultPrinter();
 
 protected:
     QString odbcIniPath() const;

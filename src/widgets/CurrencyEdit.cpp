@@ -1,0 +1,85 @@
+#include "widgets/CurrencyEdit.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+#include "core/Formats.h"
+
+CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!m_showing) readText(t);
+    });
+    setDollarMode(false);
+}
+
+void CurrencyEdit::setValue(double value)
+{
+    m_value = value;
+    showValue();
+}
+
+void CurrencyEdit::clearValue()
+{
+    m_value.reset();
+    showValue();
+}
+
+void CurrencyEdit::setDollarMode(bool dollarMode)
+{
+    m_dollar = dollarMode;
+    // Won amounts are whole; dollars take up to two decimals.
+    const QString pattern = dollarMode ? QStringLiteral("-?[0-9,]*(\\.[0-9]{0,2})?") : QStringLiteral("-?[0-9,]*");
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    showValue();
+}
+
+void CurrencyEdit::readText(const QString& text)
+{
+    double v = 0;
+    if (Formats::parseAmount(text, &v)) m_value = v;
+    else m_value.reset();
+}
+
+void CurrencyEdit::showValue()
+{
+    QString text;
+    if (m_value) {
+        const int decimals = m_dollar ? 2 : 0;
+        // Rounded as every shown amount is, so the plain and the formatted text agree.
+        if (hasFocus()) text = QString::number(Formats::roundHalfAway(*m_value, decimals), 'f', decimals);
+        else text = Formats::boxAmount(*m_value, m_dollar);
+        // The plain form drops trailing zero cents so typing goes on naturally.
+        if (hasFocus() && m_dollar && text.endsWith(QLatin1String(".00"))) text.chop(3);
+    }
+    m_showing = true;
+    setText(text);
+    m_showing = false;
+}
+
+void CurrencyEdit::focusInEvent(QFocusEvent* event)
+{
+    showValue();
+    QLineEdit::focusInEvent(event);
+    selectAll();
+}
+
+void CurrencyEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    showValue();
+}
+
+void CurrencyEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int index = event->key() - Qt::Key_1;
+        if (index >= 0 && index <= 4) {
+            if (onShortcut) onShortcut(index);
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
