@@ -35,7 +35,6 @@ private:
 
 void TestAdminScreens::initTestCase()
 {
-    qputenv("QUORINEL_NO_UPDATER", "1");
     useProgramFonts();
 }
 

@@ -131,11 +131,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
-        qputenv("QUORINEL_NO_UPDATER", "1");
-    }
 
     void init()
     {

@@ -40,11 +40,6 @@ const QStringList kLevelCheckedNav = {"지출계정[항]관리", "지출계정[�
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
-        qputenv("QUORINEL_NO_UPDATER", "1");
-    }
     void init()
     {
         TestDatabase::instance().truncateAll();

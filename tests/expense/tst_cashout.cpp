@@ -190,8 +190,6 @@ private:
 private slots:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_UPDATER", "1");
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
         QVERIFY(QFontDatabase::families(QFontDatabase::Korean).contains(QStringLiteral("NanumGothic")));
     }
 

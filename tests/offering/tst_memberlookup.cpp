@@ -98,11 +98,6 @@ class TestMemberLookup : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
-        qputenv("QUORINEL_NO_UPDATER", "1");
-    }
 
     void init()
     {

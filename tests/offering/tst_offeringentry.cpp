@@ -93,11 +93,6 @@ class TestOfferingEntry : public QObject {
     QString cell(int row, int column) { return dayGrid()->model()->index(row, column).data().toString(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
-        qputenv("QUORINEL_NO_UPDATER", "1");
-    }
 
     void init()
     {

@@ -88,11 +88,6 @@ class TestPersonInputTemp : public QObject {
     RecordingMessages& msgs() { return *m->t->messages; }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
-        qputenv("QUORINEL_NO_UPDATER", "1");
-    }
     void init()
     {
         db().truncateAll();

@@ -126,7 +126,6 @@ class TestApprovalLists : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_UPDATER", "1");
         useProgramFonts();
         QVERIFY(koreanFontInstalled());
     }

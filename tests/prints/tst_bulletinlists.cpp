@@ -120,7 +120,6 @@ class TestBulletinLists : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_UPDATER", "1");
         useProgramFonts();
         QVERIFY(koreanFontInstalled());
     }

@@ -106,7 +106,6 @@ class TestSearchCash : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_UPDATER", "1");
         WindowDriver::useProgramFonts();
         QVERIFY(WindowDriver::koreanFontInstalled());
     }

@@ -123,7 +123,6 @@ class TestCashSearch : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_UPDATER", "1");
         useProgramFonts();
         QVERIFY(koreanFontInstalled());
     }

@@ -82,7 +82,6 @@ class TestInputList : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_UPDATER", "1");
         useProgramFonts();
         QVERIFY(koreanFontInstalled());
     }

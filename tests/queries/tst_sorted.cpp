@@ -149,7 +149,6 @@ class TestSorted : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_UPDATER", "1");
         useProgramFonts();
         QVERIFY(koreanFontInstalled());
     }

@@ -140,8 +140,6 @@ class TestCashBook : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
-        qputenv("QUORINEL_NO_UPDATER", "1");
         WindowDriver::useProgramFonts();
         QVERIFY(WindowDriver::koreanFontInstalled());
     }

@@ -95,8 +95,6 @@ class TestOutStats : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("QUORINEL_NO_AUTOSTART", "1");
-        qputenv("QUORINEL_NO_UPDATER", "1");
         WindowDriver::useProgramFonts();
         QVERIFY(WindowDriver::koreanFontInstalled());
     }
