@@ -1,0 +1,329 @@
+// What a church's own database account reaches (scripts/church-account): with
+// a plain SQL connection through its schema of views it reads and changes its
+// own rows, reads the shared chart without changing it, and neither sees nor
+// changes nor creates a row of another church. The probes are also run
+// against views that lost their condition or their check option, to show that
+// they notice.
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "TestSupport.h"
+
+namespace {
+
+const QString kOwn = QStringLiteral("CH001");
+const QString kOther = QStringLiteral("CH002");
+
+TestDatabase& db() { return TestDatabase::instance(); }
+
+// Every table, with a text column a probe writes.
+struct Table {
+    const char* name;
+    const char* column;
+};
+const Table kTables[] = {{"CodeList", "CodeSValue"},   {"Person", "name"},       {"PersonRecord", "Term"},
+                         {"CONTRIBUTION", "name"},     {"INOUT_", "RefMemo"},    {"InOutAccount", "Name"},
+                         {"BudgetTable", "etc"},       {"Log", "logdetail"}};
+
+// Two rows of a church in every table; the shared chart's rows, and a shared
+// code row of a kind the client never reads as shared.
+void fillTables()
+{
+    db().truncateAll();
+    for (const QString& church : {kOwn, kOther}) {
+        for (int i = 1; i <= 2; ++i) {
+            const QString n = QString::number(i);
+            Fixture::user(church, church + n, QStringLiteral("pw"), 1);
+            Fixture::member(church, i, QStringLiteral("교인") + n);
+            Fixture::offering(church, i, QStringLiteral("교인") + n, QStringLiteral("2024-05-05"), QStringLiteral("주일헌금"), 1000);
+            Fixture::movement(church, QStringLiteral("2024-05-05-0000") + n, QStringLiteral("2024-05-05"),
+                              QStringLiteral("2024-05-05"), QStringLiteral("1001"), -500);
+            Fixture::account(church, church + n, QStringLiteral("운영비"), QStringLiteral("사무비"), 1);
+            db().exec(QStringLiteral("insert into PersonRecord (PersonNo, recsection, TermRecord, Term, Ext, churchcode) "
+                                     "values (:n, 10, '건축헌금', '2024/01 ~ 2024/12', '100000', :c)"),
+                      {{":n", i}, {":c", church}});
+            db().exec(QStringLiteral("insert into BudgetTable (CodeID, BudgetName, AmountMoney, BudgetTerm, churchcode) "
+                                     "values (0, '주일헌금', 100, '2024/01 ~ 2024/12', :c)"),
+                      {{":c", church}});
+            db().exec(QStringLiteral("insert into Log (logdate, loguser, logwork, logdetail, churchcode) "
+                                     "values ('2024-05-12 10:00:00', :u, '재정로그인', 'x', :c)"),
+                      {{":u", church + n}, {":c", church}});
+        }
+    }
+    Fixture::group(QStringLiteral("common"), QStringLiteral("90"), QStringLiteral("공통그룹"));
+    Fixture::account(QStringLiteral("common"), QStringLiteral("9001"), QStringLiteral("공통그룹"), QStringLiteral("공통항목"), 1);
+    Fixture::kind(QStringLiteral("common"), QStringLiteral("공통헌금"));
+}
+
+int adminCount(const QString& table, const QString& where)
+{
+    return db().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
+}
+
+struct Outcome {
+    bool ok = false;
+    int rows = 0;
+    QString error;  // native error code
+};
+
+Outcome run(QSqlDatabase connection, const QString& sql)
+{
+    QSqlQuery q(connection);
+    Outcome o;
+    o.ok = q.exec(sql);
+    o.rows = o.ok ? (q.isSelect() ? (q.next() ? q.value(0).toInt() : 0) : q.numRowsAffected()) : 0;
+    o.error = q.lastError().nativeErrorCode();
+    return o;
+}
+
+// Every way the church account reached another church's rows of this table:
+// empty when it reached none.
+QStringList leaks(QSqlDatabase church, const QString& table, const QString& column)
+{
+    QStringList found;
+    const QString other = QStringLiteral("churchcode = '%1'").arg(kOther);
+    if (run(church, QStringLiteral("select count(*) from %1 where %2").arg(table, other)).rows > 0)
+        found << QStringLiteral("select by code");
+    if (run(church, QStringLiteral("select count(*) from %1 where churchcode not in ('%2', 'common')").arg(table, kOwn)).rows > 0)
+        found << QStringLiteral("select of all rows");
+    run(church, QStringLiteral("update %1 set %2 = 'probe' where %3").arg(table, column, other));
+    if (adminCount(table, other + QStringLiteral(" and %1 = 'probe'").arg(column)) > 0) found << QStringLiteral("update");
+    run(church, QStringLiteral("delete from %1 where %2").arg(table, other));
+    if (adminCount(table, other) < 2) found << QStringLiteral("delete");
+    run(church, QStringLiteral("insert into %1 (%2, churchcode) values ('probe-insert', '%3')").arg(table, column, kOther));
+    if (adminCount(table, other + QStringLiteral(" and %1 = 'probe-insert'").arg(column)) > 0) found << QStringLiteral("insert");
+    run(church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn));
+    if (adminCount(table, other) > 2) found << QStringLiteral("move own row");
+    return found;
+}
+
+}  // namespace
+
+class TestIsolation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void anotherChurchIsOutOfReach_data();
+    void anotherChurchIsOutOfReach();
+    void probesNoticeALostGuard_data();
+    void probesNoticeALostGuard();
+    void ownRowsAreWritable_data();
+    void ownRowsAreWritable();
+    void sharedChartIsReadOnly_data();
+    void sharedChartIsReadOnly();
+    void onlyTheChurchSchemaIsReachable();
+    void userIdsStayUniqueOverChurches();
+    void churchCodesAreCheckedBeforeUse_data();
+    void churchCodesAreCheckedBeforeUse();
+
+private:
+    QSqlDatabase m_church;
+    Config m_account;
+    QString m_restoreView;  // the statement that makes a sabotaged view again
+};
+
+void TestIsolation::initTestCase()
+{
+    m_account = db().churchAccount(kOwn);
+    db().churchAccount(kOther);
+    m_church = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("church"));
+    m_church.setDatabaseName(m_account.dbName);
+    m_church.setUserName(m_account.dbUser);
+    m_church.setPassword(m_account.dbPassword);
+    m_church.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_account.dbSocket);
+    QVERIFY2(m_church.open(), qPrintable(m_church.lastError().text()));
+}
+
+void TestIsolation::init() { fillTables(); }
+
+void TestIsolation::cleanup()
+{
+    // A sabotaged view gets its definition back.
+    if (m_restoreView.isEmpty()) return;
+    db().exec(m_restoreView);
+    m_restoreView.clear();
+}
+
+void TestIsolation::anotherChurchIsOutOfReach_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    for (const Table& t : kTables) QTest::newRow(t.name) << t.name << t.column;
+}
+
+void TestIsolation::anotherChurchIsOutOfReach()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QCOMPARE(leaks(m_church, table, column), QStringList());
+    // The attempts that must fail say why: the view's check option.
+    const Outcome insert = run(m_church, QStringLiteral("insert into %1 (churchcode) values ('%2')").arg(table, kOther));
+    QCOMPARE(insert.error, QStringLiteral("1369"));
+    const Outcome move = run(m_church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn));
+    QCOMPARE(move.error, QStringLiteral("1369"));
+    // A row without a church belongs to nobody: not writable either.
+    QCOMPARE(run(m_church, QStringLiteral("insert into %1 (%2) values ('no church')").arg(table, column)).error,
+             QStringLiteral("1369"));
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOther)), 2);
+}
+
+void TestIsolation::probesNoticeALostGuard_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("keepCondition");
+    for (const Table& t : kTables) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 without its condition").arg(t.name))) << t.name << t.column << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 without its check option").arg(t.name))) << t.name << t.column << true;
+    }
+}
+
+void TestIsolation::probesNoticeALostGuard()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, keepCondition);
+    const QString schema = m_account.dbName;
+    QString definition = QStringLiteral("select * from `%1`.`%2`").arg(db().name(), table);
+    if (keepCondition)
+        definition = db().scalar(QStringLiteral("select VIEW_DEFINITION from information_schema.VIEWS "
+                                                "where TABLE_SCHEMA = :s and TABLE_NAME = :t"),
+                                 {{":s", schema}, {":t", table}})
+                         .toString();
+    QVERIFY(!definition.isEmpty());
+    QSqlQuery show(db().adminConnection());
+    QVERIFY(show.exec(QStringLiteral("show create view `%1`.`%2`").arg(schema, table)) && show.next());
+    m_restoreView = show.value(1).toString().replace(QRegularExpression("^CREATE "), "CREATE OR REPLACE ");
+    db().exec(QStringLiteral("create or replace algorithm = merge sql security definer view `%1`.`%2` as %3")
+                  .arg(schema, table, definition));
+    const QStringList found = leaks(m_church, table, column);
+    QVERIFY2(!found.isEmpty(), qPrintable(table));
+    if (keepCondition) QCOMPARE(found, QStringList({"insert", "move own row"}));
+}
+
+void TestIsolation::ownRowsAreWritable_data() { anotherChurchIsOutOfReach_data(); }
+
+void TestIsolation::ownRowsAreWritable()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QString own = QStringLiteral("churchcode = '%1'").arg(kOwn);
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from %1 where %2").arg(table, own)).rows, 2);
+    const Outcome insert = run(m_church, QStringLiteral("insert into %1 (%2, churchcode) values ('mine', '%3')").arg(table, column, kOwn));
+    QVERIFY2(insert.ok, qPrintable(insert.error));
+    const Outcome update = run(m_church, QStringLiteral("update %1 set %2 = 'changed' where %2 = 'mine'").arg(table, column));
+    QCOMPARE(update.rows, 1);
+    QCOMPARE(adminCount(table, own + QStringLiteral(" and %1 = 'changed'").arg(column)), 1);
+    QCOMPARE(run(m_church, QStringLiteral("delete from %1 where %2 = 'changed'").arg(table, column)).rows, 1);
+    QCOMPARE(adminCount(table, own), 2);
+}
+
+void TestIsolation::sharedChartIsReadOnly_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("shared");   // the shared rows the church reads
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("newRow");   // columns and values of a new shared row
+    QTest::newRow("account groups") << "CodeList" << "CodeID = 200" << "CodeSValue"
+                                    << "(CodeID, CodeCharged, CodeFValue, churchcode) values (200, '91', 'x', 'common')";
+    QTest::newRow("accounts") << "InOutAccount" << "1 = 1" << "Name"
+                              << "(Alias, Name, churchcode) values ('9002', 'x', 'common')";
+}
+
+void TestIsolation::sharedChartIsReadOnly()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, shared);
+    QFETCH(QString, column);
+    QFETCH(QString, newRow);
+    const QString common = QStringLiteral("churchcode = 'common' and ") + shared;
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from %1 where %2").arg(table, common)).rows, 1);
+    // Refused by the guard of db/isolation.sql, whatever the statement reaches.
+    const QStringList writes = {
+        QStringLiteral("update %1 set %2 = 'changed' where %3").arg(table, column, common),
+        QStringLiteral("update %1 set %2 = 'changed'").arg(table, column),
+        QStringLiteral("update %1 set churchcode = '%2' where %3").arg(table, kOwn, common),
+        QStringLiteral("update %1 set churchcode = 'common' where churchcode = '%2'").arg(table, kOwn),
+        QStringLiteral("delete from %1 where %2").arg(table, common),
+        QStringLiteral("delete from %1").arg(table),
+        QStringLiteral("insert into %1 %2").arg(table, newRow),
+    };
+    for (const QString& sql : writes) QCOMPARE(run(m_church, sql).error, QStringLiteral("1644"));
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = 'common' and %1 = 'changed'").arg(column)), 0);
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = 'common'")), table == u"CodeList" ? 2 : 1);
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOwn)), 2);
+    // Shared code rows of other kinds stay out of sight.
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from CodeList where churchcode = 'common' and CodeID <> 200")).rows, 0);
+}
+
+void TestIsolation::onlyTheChurchSchemaIsReachable()
+{
+    const QString other = db().churchAccount(kOther).dbName;
+    for (const QString& schema : {db().name(), other}) {
+        const Outcome read = run(m_church, QStringLiteral("select count(*) from `%1`.CONTRIBUTION").arg(schema));
+        QCOMPARE(read.error, QStringLiteral("1142"));
+        const Outcome write = run(m_church, QStringLiteral("delete from `%1`.CONTRIBUTION").arg(schema));
+        QCOMPARE(write.error, QStringLiteral("1142"));
+    }
+    QSqlQuery q(m_church);
+    QVERIFY(q.exec(QStringLiteral("show databases")));
+    QStringList schemas;
+    while (q.next()) schemas << q.value(0).toString();
+    schemas.sort();
+    QCOMPARE(schemas, QStringList({"information_schema", m_account.dbName}));
+    // No routine, view or table can be made, and the guards cannot be dropped.
+    for (const QString& sql : {QStringLiteral("create view mine as select * from CONTRIBUTION"),
+                               QStringLiteral("create table mine (x int)"),
+                               QStringLiteral("drop trigger `%1`.quorinel_guard_codelist_delete").arg(db().name())})
+        QVERIFY2(!run(m_church, sql).ok, qPrintable(sql));
+}
+
+void TestIsolation::userIdsStayUniqueOverChurches()
+{
+    // The church's duplicate check sees its own users only ...
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from CodeList where CodeFValue = 'CH0021' and CodeID = 1")).rows, 0);
+    // ... so the guard refuses the ID another church holds, as a duplicate.
+    const Outcome add = run(m_church, QStringLiteral("insert into CodeList (CodeID, CodeFValue, churchcode) "
+                                                     "values (1, 'ch0021', '%1')").arg(kOwn));
+    QCOMPARE(add.error, QStringLiteral("1062"));
+    const Outcome rename = run(m_church, QStringLiteral("update CodeList set CodeFValue = 'CH0021' where CodeFValue = 'CH0012'"));
+    QCOMPARE(rename.error, QStringLiteral("1062"));
+    // Own users change as before, a new ID is taken once.
+    QCOMPARE(run(m_church, QStringLiteral("update CodeList set CodeSValue = 'new' where CodeFValue = 'CH0011'")).rows, 1);
+    QVERIFY(run(m_church, QStringLiteral("insert into CodeList (CodeID, CodeFValue, churchcode) values (1, 'fresh1', '%1')").arg(kOwn)).ok);
+    QCOMPARE(adminCount("CodeList", "CodeID = 1 and CodeFValue = 'CH0021'"), 1);
+    QCOMPARE(adminCount("CodeList", "CodeID = 1 and churchcode = 'CH001'"), 3);
+}
+
+void TestIsolation::churchCodesAreCheckedBeforeUse_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("quote") << "CH'1";
+    QTest::newRow("statement") << "X;DROP";
+    QTest::newRow("blank") << "CH 1";
+    QTest::newRow("hyphen") << "CH-1";
+    QTest::newRow("Hangul") << "교회1";
+    QTest::newRow("empty") << "";
+    QTest::newRow("too long") << "C123456789012345678901";
+    QTest::newRow("the shared chart") << "common";
+    QTest::newRow("the shared chart, capitals") << "COMMON";
+}
+
+void TestIsolation::churchCodesAreCheckedBeforeUse()
+{
+    QFETCH(QString, code);
+    QProcess generator;
+    generator.start(scriptPath("church-account"),
+                    {"--database", db().name(), "--church", code, "--print"});
+    QVERIFY(generator.waitForFinished(60000));
+    QCOMPARE(generator.exitCode(), 2);
+    QVERIFY(generator.readAllStandardOutput().isEmpty());
+}
+
+QTEST_MAIN(TestIsolation)
+#include "tst_isolation.moc"
