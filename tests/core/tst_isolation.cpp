@@ -4,11 +4,14 @@
 // changes nor creates a row of another church. The probes are also run
 // against views that lost their condition or their check option, to show that
 // they notice.
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "admin/UserAccounts.h"
+#include "core/LoginUnit.h"
 
 namespace {
 
@@ -118,6 +121,7 @@ private slots:
     void sharedChartIsReadOnly();
     void onlyTheChurchSchemaIsReachable();
     void userIdsStayUniqueOverChurches();
+    void clientWorksThroughTheChurchAccount();
     void churchCodesAreCheckedBeforeUse_data();
     void churchCodesAreCheckedBeforeUse();
 
@@ -298,6 +302,45 @@ void TestIsolation::userIdsStayUniqueOverChurches()
     QVERIFY(run(m_church, QStringLiteral("insert into CodeList (CodeID, CodeFValue, churchcode) values (1, 'fresh1', '%1')").arg(kOwn)).ok);
     QCOMPARE(adminCount("CodeList", "CodeID = 1 and CodeFValue = 'CH0021'"), 1);
     QCOMPARE(adminCount("CodeList", "CodeID = 1 and churchcode = 'CH001'"), 3);
+}
+
+void TestIsolation::clientWorksThroughTheChurchAccount()
+{
+    QTemporaryDir dir;
+    auto platform = std::make_unique<RecordingPlatform>();
+    platform->desktop = dir.filePath("Desktop");
+    auto messages = std::make_unique<RecordingMessages>();
+    RecordingMessages* shown = messages.get();
+    AppContext ctx(m_account, Settings(dir.filePath("Quorinel.INI")), std::move(messages), std::move(platform));
+    ctx.dm().OpenConnection();
+    const auto login = [&](const QString& id) {
+        TPasswordDlg dialog(ctx);
+        dialog.findChild<QLineEdit*>("UserID")->setText(id);
+        dialog.findChild<QLineEdit*>("Password")->setText("pw");
+        dialog.AdvGlassButton1Click();
+        return dialog.result() == QDialog::Accepted;
+    };
+    // The login lookup finds the church's own users; another church's user
+    // is unknown here, with the message of a wrong password.
+    QVERIFY(!login("CH0021"));
+    QCOMPARE(shown->texts(), QStringList({"로그인이 정상적으로 처리되지 않았습니다."}));
+    QVERIFY(login("CH0011"));
+    QCOMPARE(ctx.session.CurChurchCode, kOwn);
+    // The duplicate check sees the church's users only; the server refuses
+    // the other church's ID when it is added, as a duplicate.
+    QVERIFY(UserAccounts::idInUse(ctx.dm(), "CH0012"));
+    QVERIFY(!UserAccounts::idInUse(ctx.dm(), "CH0021"));
+    try {
+        UserAccounts::addUser(ctx.dm(), "CH0021", "pw", "홍길동", 1, false);
+        QFAIL("another church's user ID was added");
+    } catch (const DbError& e) {
+        QVERIFY(e.isDuplicateKey());
+    }
+    // The account chart cache holds the church's accounts and the shared ones.
+    ctx.dm().GetCodeListFromServer();
+    QStringList aliases;
+    for (const TCodeMng& account : ctx.dm().CodeMngList) aliases << account.alias;
+    QCOMPARE(aliases, QStringList({"CH0011", "CH0012", "9001"}));
 }
 
 void TestIsolation::churchCodesAreCheckedBeforeUse_data()

@@ -34,6 +34,8 @@ QStringList RecordingMessages::texts() const
 namespace {
 
 const char* const kAdminConnection = "test-admin";
+// The church of most tests, and of a context before its login.
+const char* const kUsualChurch = "CH001";
 
 [[noreturn]] void die(const QString& why)
 {
@@ -107,6 +109,8 @@ TestDatabase::TestDatabase()
         die(q.lastError().text());
     for (const QString& statement : schemaStatements())
         if (!q.exec(statement)) die(QStringLiteral("schema: ") + q.lastError().text());
+    // Worker processes find the usual church's account ready, whenever they start.
+    if (isolatedRun()) churchAccount(QString::fromLatin1(kUsualChurch));
 }
 
 TestDatabase::~TestDatabase()
@@ -225,7 +229,8 @@ TestContext::TestContext(const QString& churchCode, int level, const QString& us
     platform->exportFolder = dir->filePath(QStringLiteral("exports"));
     // Before a login the session has no church: an installation's account
     // still belongs to one, the tests' usual church.
-    const Config connection = TestDatabase::instance().clientConfig(churchCode.isEmpty() ? QStringLiteral("CH001") : churchCode);
+    const Config connection =
+        TestDatabase::instance().clientConfig(churchCode.isEmpty() ? QString::fromLatin1(kUsualChurch) : churchCode);
     ctx = std::make_unique<AppContext>(connection,
                                        Settings(dir->filePath(QStringLiteral("Quorinel.INI"))),
                                        std::move(recordingMessages), std::move(recordingPlatform));
