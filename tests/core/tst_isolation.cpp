@@ -1,9 +1,9 @@
 // What a church's own database account reaches (scripts/church-account): with
 // a plain SQL connection through its schema of views it reads and changes its
 // own rows, reads the shared chart without changing it, and neither sees nor
-// changes nor creates a row of another church. The probes are also run
-// against views that lost their condition or their check option, to show that
-// they notice.
+// changes nor creates a row of another church. Two walls stand: the views
+// (condition and check option) and the guards on the tables (db/isolation.sql).
+// The probes are also run with one of them taken down, to show that they notice.
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,14 +20,16 @@ const QString kOther = QStringLiteral("CH002");
 
 TestDatabase& db() { return TestDatabase::instance(); }
 
-// Every table, with a text column a probe writes.
+// Every table, with a text column a probe writes and its row key, if any.
 struct Table {
     const char* name;
     const char* column;
+    const char* key;
 };
-const Table kTables[] = {{"CodeList", "CodeSValue"},   {"Person", "name"},       {"PersonRecord", "Term"},
-                         {"CONTRIBUTION", "name"},     {"INOUT_", "RefMemo"},    {"InOutAccount", "Name"},
-                         {"BudgetTable", "etc"},       {"Log", "logdetail"}};
+const Table kTables[] = {{"CodeList", "CodeSValue", "Rec_ID"}, {"Person", "name", ""},
+                         {"PersonRecord", "Term", "RecNo"},    {"CONTRIBUTION", "name", "REC_ID"},
+                         {"INOUT_", "RefMemo", "PKID"},        {"InOutAccount", "Name", ""},
+                         {"BudgetTable", "etc", ""},           {"Log", "logdetail", ""}};
 
 // Two rows of a church in every table; the shared chart's rows, and a shared
 // code row of a kind the client never reads as shared.
@@ -81,25 +83,45 @@ Outcome run(QSqlDatabase connection, const QString& sql)
 }
 
 // Every way the church account reached another church's rows of this table:
-// empty when it reached none.
-QStringList leaks(QSqlDatabase church, const QString& table, const QString& column)
+// empty when it reached none. Each probe is judged by what it did to the rows.
+QStringList leaks(QSqlDatabase church, const QString& table, const QString& column, const QString& key)
 {
     QStringList found;
     const QString other = QStringLiteral("churchcode = '%1'").arg(kOther);
+    const auto otherRows = [&] { return adminCount(table, other); };
     if (run(church, QStringLiteral("select count(*) from %1 where %2").arg(table, other)).rows > 0)
         found << QStringLiteral("select by code");
     if (run(church, QStringLiteral("select count(*) from %1 where churchcode not in ('%2', 'common')").arg(table, kOwn)).rows > 0)
         found << QStringLiteral("select of all rows");
     run(church, QStringLiteral("update %1 set %2 = 'probe' where %3").arg(table, column, other));
     if (adminCount(table, other + QStringLiteral(" and %1 = 'probe'").arg(column)) > 0) found << QStringLiteral("update");
+    if (!key.isEmpty()) {
+        // A new row of the church's own code that takes another church's row key.
+        const auto keyOfOther = [&](const char* pick) {
+            return db().scalar(QStringLiteral("select %1(%2) from %3 where %4").arg(pick, key, table, other)).toString();
+        };
+        const QString replaced = keyOfOther("min"), upserted = keyOfOther("max");
+        run(church, QStringLiteral("replace into %1 (%2, %3, churchcode) values (%4, 'probe-replace', '%5')")
+                        .arg(table, key, column, replaced, kOwn));
+        if (adminCount(table, other + QStringLiteral(" and %1 = %2").arg(key, replaced)) == 0) found << QStringLiteral("replace");
+        run(church, QStringLiteral("insert into %1 (%2, %3, churchcode) values (%4, 'probe-upsert', '%5') "
+                                   "on duplicate key update churchcode = '%5', %3 = 'probe-upsert'")
+                        .arg(table, key, column, upserted, kOwn));
+        if (adminCount(table, other + QStringLiteral(" and %1 = %2").arg(key, upserted)) == 0) found << QStringLiteral("upsert");
+    }
+    int before = otherRows();
     run(church, QStringLiteral("delete from %1 where %2").arg(table, other));
-    if (adminCount(table, other) < 2) found << QStringLiteral("delete");
+    if (otherRows() < before) found << QStringLiteral("delete");
     run(church, QStringLiteral("insert into %1 (%2, churchcode) values ('probe-insert', '%3')").arg(table, column, kOther));
     if (adminCount(table, other + QStringLiteral(" and %1 = 'probe-insert'").arg(column)) > 0) found << QStringLiteral("insert");
+    before = otherRows();
     run(church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn));
-    if (adminCount(table, other) > 2) found << QStringLiteral("move own row");
+    if (otherRows() > before) found << QStringLiteral("move own row");
     return found;
 }
+
+// Takes one wall of a table down for the length of a test function.
+enum class Sabotage { ViewCondition, CheckOption, Guards, CheckOptionAndGuards };
 
 }  // namespace
 
@@ -113,8 +135,8 @@ private slots:
 
     void anotherChurchIsOutOfReach_data();
     void anotherChurchIsOutOfReach();
-    void probesNoticeALostGuard_data();
-    void probesNoticeALostGuard();
+    void probesNoticeAFallenWall_data();
+    void probesNoticeAFallenWall();
     void ownRowsAreWritable_data();
     void ownRowsAreWritable();
     void sharedChartIsReadOnly_data();
@@ -128,7 +150,8 @@ private slots:
 private:
     QSqlDatabase m_church;
     Config m_account;
-    QString m_restoreView;  // the statement that makes a sabotaged view again
+    void sabotage(const QString& table, Sabotage what);
+    QStringList m_restore;  // statements that make what a test took down again
 };
 
 void TestIsolation::initTestCase()
@@ -147,67 +170,96 @@ void TestIsolation::init() { fillTables(); }
 
 void TestIsolation::cleanup()
 {
-    // A sabotaged view gets its definition back.
-    if (m_restoreView.isEmpty()) return;
-    db().exec(m_restoreView);
-    m_restoreView.clear();
+    // What a test took down is made again from its own definition.
+    for (const QString& statement : std::as_const(m_restore)) db().exec(statement);
+    m_restore.clear();
+}
+
+// The statement that makes this view or routine again as it is now.
+static QString remakeStatement(const QString& kind, const QString& name)
+{
+    QSqlQuery show(db().adminConnection());
+    if (!show.exec(QStringLiteral("show create %1 %2").arg(kind, name)) || !show.next()) return {};
+    return show.value(kind == u"view" ? 1 : 2).toString().replace(QRegularExpression("^CREATE "), "CREATE OR REPLACE ");
+}
+
+void TestIsolation::sabotage(const QString& table, Sabotage what)
+{
+    if (what == Sabotage::Guards || what == Sabotage::CheckOptionAndGuards) {
+        m_restore << remakeStatement("procedure", "quorinel_guard_write");
+        QVERIFY(!m_restore.last().isEmpty());
+        db().exec("create or replace procedure quorinel_guard_write(row_church text) no sql begin end");
+    }
+    if (what == Sabotage::Guards) return;
+    const QString view = QStringLiteral("`%1`.`%2`").arg(m_account.dbName, table);
+    m_restore << remakeStatement("view", view);
+    QVERIFY(!m_restore.last().isEmpty());
+    QString definition = QStringLiteral("select * from `%1`.`%2`").arg(db().name(), table);
+    if (what != Sabotage::ViewCondition)
+        definition = db().scalar(QStringLiteral("select VIEW_DEFINITION from information_schema.VIEWS "
+                                                "where TABLE_SCHEMA = :s and TABLE_NAME = :t"),
+                                 {{":s", m_account.dbName}, {":t", table}})
+                         .toString();
+    QVERIFY(!definition.isEmpty());
+    db().exec(QStringLiteral("create or replace algorithm = merge sql security definer view %1 as %2").arg(view, definition));
 }
 
 void TestIsolation::anotherChurchIsOutOfReach_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    for (const Table& t : kTables) QTest::newRow(t.name) << t.name << t.column;
+    QTest::addColumn<QString>("key");
+    for (const Table& t : kTables) QTest::newRow(t.name) << t.name << t.column << t.key;
 }
 
 void TestIsolation::anotherChurchIsOutOfReach()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
-    QCOMPARE(leaks(m_church, table, column), QStringList());
-    // The attempts that must fail say why: the view's check option.
-    const Outcome insert = run(m_church, QStringLiteral("insert into %1 (churchcode) values ('%2')").arg(table, kOther));
-    QCOMPARE(insert.error, QStringLiteral("1369"));
-    const Outcome move = run(m_church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn));
-    QCOMPARE(move.error, QStringLiteral("1369"));
-    // A row without a church belongs to nobody: not writable either.
-    QCOMPARE(run(m_church, QStringLiteral("insert into %1 (%2) values ('no church')").arg(table, column)).error,
-             QStringLiteral("1369"));
+    QFETCH(QString, key);
+    QCOMPARE(leaks(m_church, table, column, key), QStringList());
+    // The writes are refused outright, a row without a church as well.
+    for (const QString& sql :
+         {QStringLiteral("insert into %1 (churchcode) values ('%2')").arg(table, kOther),
+          QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn),
+          QStringLiteral("insert into %1 (%2) values ('no church')").arg(table, column)})
+        QVERIFY2(!run(m_church, sql).error.isEmpty(), qPrintable(sql));
     QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOther)), 2);
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOwn)), 2);
 }
 
-void TestIsolation::probesNoticeALostGuard_data()
+void TestIsolation::probesNoticeAFallenWall_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<bool>("keepCondition");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList reads = {"select by code", "select of all rows"};
+    const QStringList writes = {"insert", "move own row"};
     for (const Table& t : kTables) {
-        QTest::newRow(qPrintable(QStringLiteral("%1 without its condition").arg(t.name))) << t.name << t.column << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1 without its check option").arg(t.name))) << t.name << t.column << true;
+        const auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s %s", t.name, what) << t.name << t.column << t.key; };
+        // The guards refuse every write; the view alone keeps the rows out of sight.
+        row("without the view's condition") << int(Sabotage::ViewCondition) << reads;
+        row("without the check option") << int(Sabotage::CheckOption) << QStringList();
+        // The view alone refuses other codes, but a key leads REPLACE and an
+        // upsert to whatever row holds it.
+        row("without the guards") << int(Sabotage::Guards)
+                                  << (*t.key ? QStringList({"replace", "upsert"}) : QStringList());
+        row("without check option and guards")
+            << int(Sabotage::CheckOptionAndGuards) << (*t.key ? QStringList({"replace", "upsert"}) + writes : writes);
     }
 }
 
-void TestIsolation::probesNoticeALostGuard()
+void TestIsolation::probesNoticeAFallenWall()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
-    QFETCH(bool, keepCondition);
-    const QString schema = m_account.dbName;
-    QString definition = QStringLiteral("select * from `%1`.`%2`").arg(db().name(), table);
-    if (keepCondition)
-        definition = db().scalar(QStringLiteral("select VIEW_DEFINITION from information_schema.VIEWS "
-                                                "where TABLE_SCHEMA = :s and TABLE_NAME = :t"),
-                                 {{":s", schema}, {":t", table}})
-                         .toString();
-    QVERIFY(!definition.isEmpty());
-    QSqlQuery show(db().adminConnection());
-    QVERIFY(show.exec(QStringLiteral("show create view `%1`.`%2`").arg(schema, table)) && show.next());
-    m_restoreView = show.value(1).toString().replace(QRegularExpression("^CREATE "), "CREATE OR REPLACE ");
-    db().exec(QStringLiteral("create or replace algorithm = merge sql security definer view `%1`.`%2` as %3")
-                  .arg(schema, table, definition));
-    const QStringList found = leaks(m_church, table, column);
-    QVERIFY2(!found.isEmpty(), qPrintable(table));
-    if (keepCondition) QCOMPARE(found, QStringList({"insert", "move own row"}));
+    QFETCH(QString, key);
+    QFETCH(int, what);
+    QFETCH(QStringList, expected);
+    sabotage(table, Sabotage(what));
+    QCOMPARE(leaks(m_church, table, column, key), expected);
 }
 
 void TestIsolation::ownRowsAreWritable_data() { anotherChurchIsOutOfReach_data(); }
@@ -216,6 +268,7 @@ void TestIsolation::ownRowsAreWritable()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
+    QFETCH(QString, key);
     const QString own = QStringLiteral("churchcode = '%1'").arg(kOwn);
     QCOMPARE(run(m_church, QStringLiteral("select count(*) from %1 where %2").arg(table, own)).rows, 2);
     const Outcome insert = run(m_church, QStringLiteral("insert into %1 (%2, churchcode) values ('mine', '%3')").arg(table, column, kOwn));
@@ -225,6 +278,14 @@ void TestIsolation::ownRowsAreWritable()
     QCOMPARE(adminCount(table, own + QStringLiteral(" and %1 = 'changed'").arg(column)), 1);
     QCOMPARE(run(m_church, QStringLiteral("delete from %1 where %2 = 'changed'").arg(table, column)).rows, 1);
     QCOMPARE(adminCount(table, own), 2);
+    if (key.isEmpty()) return;
+    // REPLACE and an upsert of an own row by its key.
+    const QString ownKey = db().scalar(QStringLiteral("select min(%1) from %2 where %3").arg(key, table, own)).toString();
+    QVERIFY(run(m_church, QStringLiteral("replace into %1 (%2, %3, churchcode) values (%4, 'replaced', '%5')")
+                              .arg(table, key, column, ownKey, kOwn)).ok);
+    QVERIFY(run(m_church, QStringLiteral("insert into %1 (%2, churchcode) values (%3, '%4') on duplicate key update "
+                                         "%5 = 'upserted'").arg(table, key, ownKey, kOwn, column)).ok);
+    QCOMPARE(adminCount(table, own + QStringLiteral(" and %1 = %2 and %3 = 'upserted'").arg(key, ownKey, column)), 1);
 }
 
 void TestIsolation::sharedChartIsReadOnly_data()
@@ -247,7 +308,7 @@ void TestIsolation::sharedChartIsReadOnly()
     QFETCH(QString, newRow);
     const QString common = QStringLiteral("churchcode = 'common' and ") + shared;
     QCOMPARE(run(m_church, QStringLiteral("select count(*) from %1 where %2").arg(table, common)).rows, 1);
-    // Refused by the guard of db/isolation.sql, whatever the statement reaches.
+    // Refused by the guards of db/isolation.sql, whatever the statement reaches.
     const QStringList writes = {
         QStringLiteral("update %1 set %2 = 'changed' where %3").arg(table, column, common),
         QStringLiteral("update %1 set %2 = 'changed'").arg(table, column),
