@@ -23,8 +23,11 @@
 DELIMITER //
 
 -- Refuses a row that does not belong to the church of the connected church
--- account. The row's code is compared without letter case, as the tables compare it.
-CREATE OR REPLACE PROCEDURE quorinel_guard_write(row_church TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci)
+-- account: the old row of an update or delete, the new row of an insert or
+-- update (a trigger hands the one row twice when there is only one). The code
+-- is compared without letter case, as the tables compare it.
+CREATE OR REPLACE PROCEDURE quorinel_guard_write(old_church TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci,
+                                                 new_church TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci)
   NO SQL
   COMMENT 'refuses rows of other churches for church accounts'
 BEGIN
@@ -32,8 +35,9 @@ BEGIN
   -- trigger that calls this, i.e. the shared database.
   DECLARE account TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT SUBSTRING_INDEX(USER(), '@', 1);
   DECLARE prefix TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT CONCAT(DATABASE(), '_c_');
+  DECLARE own TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci DEFAULT SUBSTRING(account, CHAR_LENGTH(prefix) + 1);
   IF LEFT(account, CHAR_LENGTH(prefix)) = prefix
-     AND NOT (LOWER(row_church) <=> SUBSTRING(account, CHAR_LENGTH(prefix) + 1)) THEN
+     AND NOT (LOWER(old_church) <=> own AND LOWER(new_church) <=> own) THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = '이 교회의 행이 아닙니다: 공통 계정이나 다른 교회의 행은 추가, 수정, 삭제할 수 없습니다.';
   END IF;
@@ -54,73 +58,50 @@ BEGIN
   END IF;
 END//
 
--- Every table: the old row of an update or delete, the new row of an insert or update.
--- A delete trigger also makes REPLACE delete the row it replaces, so that row is checked.
+-- Every table, for every row written. A delete trigger also makes REPLACE
+-- delete the row it replaces, so that row is checked as well.
 CREATE OR REPLACE TRIGGER quorinel_guard_codelist_insert BEFORE INSERT ON CodeList FOR EACH ROW
 BEGIN
-  CALL quorinel_guard_write(NEW.churchcode);
+  CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode);
   IF NEW.CodeID = 1 THEN CALL quorinel_guard_user_id(NEW.CodeFValue, NULL); END IF;
 END//
 CREATE OR REPLACE TRIGGER quorinel_guard_codelist_update BEFORE UPDATE ON CodeList FOR EACH ROW
 BEGIN
-  CALL quorinel_guard_write(OLD.churchcode);
-  CALL quorinel_guard_write(NEW.churchcode);
+  CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode);
   -- Only a row that becomes a user row or changes its ID can collide.
   IF NEW.CodeID = 1 AND NOT (OLD.CodeID <=> 1 AND OLD.CodeFValue <=> NEW.CodeFValue) THEN
     CALL quorinel_guard_user_id(NEW.CodeFValue, NEW.Rec_ID);
   END IF;
 END//
-CREATE OR REPLACE TRIGGER quorinel_guard_codelist_delete BEFORE DELETE ON CodeList FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_codelist_delete BEFORE DELETE ON CodeList FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
-CREATE OR REPLACE TRIGGER quorinel_guard_person_insert BEFORE INSERT ON Person FOR EACH ROW
-  CALL quorinel_guard_write(NEW.churchcode)//
-CREATE OR REPLACE TRIGGER quorinel_guard_person_update BEFORE UPDATE ON Person FOR EACH ROW
-BEGIN CALL quorinel_guard_write(OLD.churchcode); CALL quorinel_guard_write(NEW.churchcode); END//
-CREATE OR REPLACE TRIGGER quorinel_guard_person_delete BEFORE DELETE ON Person FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_person_insert BEFORE INSERT ON Person FOR EACH ROW CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_person_update BEFORE UPDATE ON Person FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_person_delete BEFORE DELETE ON Person FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
-CREATE OR REPLACE TRIGGER quorinel_guard_personrecord_insert BEFORE INSERT ON PersonRecord FOR EACH ROW
-  CALL quorinel_guard_write(NEW.churchcode)//
-CREATE OR REPLACE TRIGGER quorinel_guard_personrecord_update BEFORE UPDATE ON PersonRecord FOR EACH ROW
-BEGIN CALL quorinel_guard_write(OLD.churchcode); CALL quorinel_guard_write(NEW.churchcode); END//
-CREATE OR REPLACE TRIGGER quorinel_guard_personrecord_delete BEFORE DELETE ON PersonRecord FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_personrecord_insert BEFORE INSERT ON PersonRecord FOR EACH ROW CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_personrecord_update BEFORE UPDATE ON PersonRecord FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_personrecord_delete BEFORE DELETE ON PersonRecord FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
-CREATE OR REPLACE TRIGGER quorinel_guard_contribution_insert BEFORE INSERT ON CONTRIBUTION FOR EACH ROW
-  CALL quorinel_guard_write(NEW.churchcode)//
-CREATE OR REPLACE TRIGGER quorinel_guard_contribution_update BEFORE UPDATE ON CONTRIBUTION FOR EACH ROW
-BEGIN CALL quorinel_guard_write(OLD.churchcode); CALL quorinel_guard_write(NEW.churchcode); END//
-CREATE OR REPLACE TRIGGER quorinel_guard_contribution_delete BEFORE DELETE ON CONTRIBUTION FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_contribution_insert BEFORE INSERT ON CONTRIBUTION FOR EACH ROW CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_contribution_update BEFORE UPDATE ON CONTRIBUTION FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_contribution_delete BEFORE DELETE ON CONTRIBUTION FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
-CREATE OR REPLACE TRIGGER quorinel_guard_inout_insert BEFORE INSERT ON INOUT_ FOR EACH ROW
-  CALL quorinel_guard_write(NEW.churchcode)//
-CREATE OR REPLACE TRIGGER quorinel_guard_inout_update BEFORE UPDATE ON INOUT_ FOR EACH ROW
-BEGIN CALL quorinel_guard_write(OLD.churchcode); CALL quorinel_guard_write(NEW.churchcode); END//
-CREATE OR REPLACE TRIGGER quorinel_guard_inout_delete BEFORE DELETE ON INOUT_ FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_inout_insert BEFORE INSERT ON INOUT_ FOR EACH ROW CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_inout_update BEFORE UPDATE ON INOUT_ FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_inout_delete BEFORE DELETE ON INOUT_ FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
-CREATE OR REPLACE TRIGGER quorinel_guard_inoutaccount_insert BEFORE INSERT ON InOutAccount FOR EACH ROW
-  CALL quorinel_guard_write(NEW.churchcode)//
-CREATE OR REPLACE TRIGGER quorinel_guard_inoutaccount_update BEFORE UPDATE ON InOutAccount FOR EACH ROW
-BEGIN CALL quorinel_guard_write(OLD.churchcode); CALL quorinel_guard_write(NEW.churchcode); END//
-CREATE OR REPLACE TRIGGER quorinel_guard_inoutaccount_delete BEFORE DELETE ON InOutAccount FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_inoutaccount_insert BEFORE INSERT ON InOutAccount FOR EACH ROW CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_inoutaccount_update BEFORE UPDATE ON InOutAccount FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_inoutaccount_delete BEFORE DELETE ON InOutAccount FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
-CREATE OR REPLACE TRIGGER quorinel_guard_budgettable_insert BEFORE INSERT ON BudgetTable FOR EACH ROW
-  CALL quorinel_guard_write(NEW.churchcode)//
-CREATE OR REPLACE TRIGGER quorinel_guard_budgettable_update BEFORE UPDATE ON BudgetTable FOR EACH ROW
-BEGIN CALL quorinel_guard_write(OLD.churchcode); CALL quorinel_guard_write(NEW.churchcode); END//
-CREATE OR REPLACE TRIGGER quorinel_guard_budgettable_delete BEFORE DELETE ON BudgetTable FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_budgettable_insert BEFORE INSERT ON BudgetTable FOR EACH ROW CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_budgettable_update BEFORE UPDATE ON BudgetTable FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_budgettable_delete BEFORE DELETE ON BudgetTable FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
-CREATE OR REPLACE TRIGGER quorinel_guard_log_insert BEFORE INSERT ON Log FOR EACH ROW
-  CALL quorinel_guard_write(NEW.churchcode)//
-CREATE OR REPLACE TRIGGER quorinel_guard_log_update BEFORE UPDATE ON Log FOR EACH ROW
-BEGIN CALL quorinel_guard_write(OLD.churchcode); CALL quorinel_guard_write(NEW.churchcode); END//
-CREATE OR REPLACE TRIGGER quorinel_guard_log_delete BEFORE DELETE ON Log FOR EACH ROW
-  CALL quorinel_guard_write(OLD.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_log_insert BEFORE INSERT ON Log FOR EACH ROW CALL quorinel_guard_write(NEW.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_log_update BEFORE UPDATE ON Log FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, NEW.churchcode)//
+CREATE OR REPLACE TRIGGER quorinel_guard_log_delete BEFORE DELETE ON Log FOR EACH ROW CALL quorinel_guard_write(OLD.churchcode, OLD.churchcode)//
 
 DELIMITER ;
 

@@ -188,7 +188,7 @@ void TestIsolation::sabotage(const QString& table, Sabotage what)
     if (what == Sabotage::Guards || what == Sabotage::CheckOptionAndGuards) {
         m_restore << remakeStatement("procedure", "quorinel_guard_write");
         QVERIFY(!m_restore.last().isEmpty());
-        db().exec("create or replace procedure quorinel_guard_write(row_church text) no sql begin end");
+        db().exec("create or replace procedure quorinel_guard_write(old_church text, new_church text) no sql begin end");
     }
     if (what == Sabotage::Guards) return;
     const QString view = QStringLiteral("`%1`.`%2`").arg(m_account.dbName, table);
