@@ -9,6 +9,13 @@
 // benchmark runs on: its figures mean something else without it.
 inline void printIndexState(TDM& dm)
 {
+    // A church account sees its views, not the shared tables nor their indexes.
+    if (dm.scalar(QStringLiteral("select count(*) from information_schema.tables "
+                                 "where table_schema = database() and table_type = 'VIEW'"))
+            .toInt() > 0) {
+        std::printf("connected through a church's views: the shared tables' indexes are not visible here\n");
+        return;
+    }
     const int extra = dm.scalar(QStringLiteral("select count(distinct table_name, index_name) "
                                                "from information_schema.statistics "
                                                "where table_schema = database() and index_name <> 'PRIMARY'"))

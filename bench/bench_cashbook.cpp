@@ -5,12 +5,16 @@
 //   tools/load-demo --socket S --database bench_cashbook --size large --church BENCH01 \
 //       --no-second-church --year 2024
 //   bench_cashbook [--socket S] [--database bench_cashbook] [--church BENCH01] [--year 2024] [--runs 5]
+//                  [--user root] [--password-file F]
 //
 // The socket defaults to $QUORINEL_TEST_DB_SOCKET. Each figure is the median of the runs.
+// Through a church's schema of views (scripts/church-account): --database and --user
+// the printed names, --password-file the church account's password file.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -80,7 +84,9 @@ int main(int argc, char** argv)
                     {"database", "database", "name", "bench_cashbook"},
                     {"church", "church code", "code", "BENCH01"},
                     {"year", "year of the cash book", "yyyy", "2024"},
-                    {"runs", "runs per figure", "n", "5"}});
+                    {"runs", "runs per figure", "n", "5"},
+                    {"user", "database account", "name", "root"},
+                    {"password-file", "file whose first line is the account's password", "path"}});
     cli.process(app);
     const int year = cli.value("year").toInt();
     const int runs = std::max(1, cli.value("runs").toInt());
@@ -89,7 +95,15 @@ int main(int argc, char** argv)
     Config config;
     config.dbSocket = cli.value("socket");
     config.dbName = cli.value("database");
-    config.dbUser = QStringLiteral("root");
+    config.dbUser = cli.value("user");
+    if (cli.isSet("password-file")) {
+        QFile passwordFile(cli.value("password-file"));
+        if (!passwordFile.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench_cashbook: cannot read %s\n", qPrintable(passwordFile.fileName()));
+            return 1;
+        }
+        config.dbPassword = QString::fromUtf8(passwordFile.readLine()).trimmed();
+    }
     QTemporaryDir dir;
     auto messages = std::make_unique<RecordingMessages>();
     RecordingMessages* recorded = messages.get();

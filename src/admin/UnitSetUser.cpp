@@ -240,15 +240,22 @@ void TFrmSetUser::dxButton3Click()
         m_ctx.messages().information(QStringLiteral("모두 채워야 등록이 가능합니다."));
         return;
     }
+    const auto refuseId = [this] {
+        m_ctx.messages().warning(QStringLiteral("사용자ID가 중복되거나 쉽게 노출될 수 있는 ID입니다.\n"
+                                                "사용자ID를 다시 설정해주시기 바랍니다."));
+    };
     bool added = false;
     m_ctx.guarded([&] {
-        if (UserAccounts::idInUse(m_ctx.dm(), id) || UserAccounts::idTooPlain(id)) {
-            m_ctx.messages().warning(QStringLiteral("사용자ID가 중복되거나 쉽게 노출될 수 있는 ID입니다.\n"
-                                                    "사용자ID를 다시 설정해주시기 바랍니다."));
-            return;
+        if (UserAccounts::idInUse(m_ctx.dm(), id) || UserAccounts::idTooPlain(id)) return refuseId();
+        try {
+            UserAccounts::addUser(m_ctx.dm(), id, Edit2->text(), Edit3->text(), checkedLevel(),
+                                  m_ctx.config.hashAllPasswords);
+        } catch (const DbError& e) {
+            // A church account sees only its own users; the server refuses an
+            // ID another church holds as a duplicate.
+            if (!e.isDuplicateKey()) throw;
+            return refuseId();
         }
-        UserAccounts::addUser(m_ctx.dm(), id, Edit2->text(), Edit3->text(), checkedLevel(),
-                              m_ctx.config.hashAllPasswords);
         added = true;
     });
     if (!added) return;

@@ -63,7 +63,9 @@ private Q_SLOTS:
 
     void hashedPasswordAndViewOnlyLevel()
     {
-        TestContext t("", 0, "");
+        // Connected through a church's own account, only that church's users
+        // log in: user 2002 does at CH002's installation.
+        TestContext t(isolatedRun() ? "CH002" : "", 0, "");
         Dialog d(*t);
         d.login("2002", "한글비번");
         QCOMPARE(d.dlg.result(), int(QDialog::Accepted));

@@ -101,10 +101,7 @@ int rowCount() { return TestDatabase::instance().scalar(QStringLiteral("select c
 int runVoucherWorker(const QStringList& args)
 {
     if (args.size() < 6) return 2;
-    Config config;
-    config.dbSocket = qEnvironmentVariable("QUORINEL_TEST_DB_SOCKET");
-    config.dbName = args[2];
-    config.dbUser = QStringLiteral("root");
+    const Config config = workerConfig(args[2], kChurch);
     QTemporaryDir dir;
     auto messages = std::make_unique<RecordingMessages>();
     RecordingMessages* recorded = messages.get();

@@ -51,10 +51,7 @@ QString personRow(int perNum, const QString& church = QStringLiteral("CH001"))
 int runRegistrationWorker(const QStringList& args)
 {
     // args: program, "--register-worker", database, count, start file, index
-    Config config;
-    config.dbSocket = qEnvironmentVariable("QUORINEL_TEST_DB_SOCKET");
-    config.dbUser = "root";
-    config.dbName = args[2];
+    const Config config = workerConfig(args[2], "CH001");
     QTemporaryDir dir;
     AppContext ctx(config, Settings(dir.filePath("Quorinel.INI")), std::make_unique<RecordingMessages>(),
                    std::make_unique<RecordingPlatform>());

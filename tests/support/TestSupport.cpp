@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -32,6 +34,8 @@ QStringList RecordingMessages::texts() const
 namespace {
 
 const char* const kAdminConnection = "test-admin";
+// The church of most tests, and of a context before its login.
+const char* const kUsualChurch = "CH001";
 
 [[noreturn]] void die(const QString& why)
 {
@@ -50,7 +54,35 @@ QStringList schemaStatements()
     return out;
 }
 
+// Where a worker finds the account of a church: "schema user password".
+QByteArray churchVariable(const QString& church) { return "QUORINEL_TEST_CHURCH_" + church.toUpper().toLatin1(); }
+
+Config churchConfig(const QString& socket, const QStringList& schemaUserPassword)
+{
+    Config c;
+    c.dbSocket = socket;
+    c.dbName = schemaUserPassword.value(0);
+    c.dbUser = schemaUserPassword.value(1);
+    c.dbPassword = schemaUserPassword.value(2);
+    return c;
+}
+
+// The value of "Key=value" in the lines the generator prints.
+QString printedValue(const QString& printed, const QString& key)
+{
+    const QRegularExpression line(QStringLiteral("^") + key + QStringLiteral("=([A-Za-z0-9_]+)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(printed).captured(1);
+}
+
 }  // namespace
+
+bool isolatedRun() { return qEnvironmentVariable("QUORINEL_TEST_ISOLATED") == u"1"; }
+
+QString scriptPath(const QString& name)
+{
+    return QDir::cleanPath(QFileInfo(QStringLiteral(QUORINEL_SCHEMA_FILE)).absoluteDir().filePath(QStringLiteral("../scripts/") + name));
+}
 
 TestDatabase& TestDatabase::instance()
 {
@@ -77,13 +109,18 @@ TestDatabase::TestDatabase()
         die(q.lastError().text());
     for (const QString& statement : schemaStatements())
         if (!q.exec(statement)) die(QStringLiteral("schema: ") + q.lastError().text());
+    // Worker processes find the usual church's account ready, whenever they start.
+    if (isolatedRun()) churchAccount(QString::fromLatin1(kUsualChurch));
 }
 
 TestDatabase::~TestDatabase()
 {
     {
         QSqlDatabase admin = QSqlDatabase::database(QString::fromLatin1(kAdminConnection), false);
-        if (admin.isOpen()) QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+        if (admin.isOpen()) {
+            dropChurchAccounts();
+            QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+        }
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(kAdminConnection));
 }
@@ -101,6 +138,58 @@ Config TestDatabase::config() const
     Config c;
     c.dbSocket = m_socket;
     c.dbName = m_name;
+    c.dbUser = QStringLiteral("root");
+    return c;
+}
+
+Config TestDatabase::clientConfig(const QString& church)
+{
+    return isolatedRun() ? churchAccount(church) : config();
+}
+
+Config TestDatabase::churchAccount(const QString& church)
+{
+    const QString key = church.toLower();
+    if (m_churchConfigs.contains(key)) return m_churchConfigs.value(key);
+    QProcess generator;
+    generator.start(scriptPath(QStringLiteral("church-account")),
+                    {QStringLiteral("--database"), m_name, QStringLiteral("--church"), church, QStringLiteral("--socket"),
+                     m_socket, QStringLiteral("--password-file"), m_passwords.filePath(key)});
+    if (!generator.waitForFinished(60000) || generator.exitCode() != 0)
+        die(QStringLiteral("church-account: ") + QString::fromLocal8Bit(generator.readAllStandardError()));
+    const QString printed = QString::fromUtf8(generator.readAllStandardOutput());
+    QFile passwordFile(m_passwords.filePath(key));
+    if (!passwordFile.open(QIODevice::ReadOnly)) die(QStringLiteral("church-account wrote no password"));
+    const QStringList account = {printedValue(printed, QStringLiteral("Name")), printedValue(printed, QStringLiteral("User")),
+                                 QString::fromUtf8(passwordFile.readLine()).trimmed()};
+    if (account.contains(QString())) die(QStringLiteral("church-account printed no connection values: ") + printed);
+    qputenv(churchVariable(church), account.join(u' ').toUtf8());
+    const Config c = churchConfig(m_socket, account);
+    m_churchConfigs.insert(key, c);
+    return c;
+}
+
+void TestDatabase::dropChurchAccounts()
+{
+    QSqlQuery q(adminConnection());
+    for (const Config& c : std::as_const(m_churchConfigs)) {
+        // The names were read back from the generator as letters, digits and '_'.
+        q.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(c.dbUser));
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(c.dbName));
+    }
+}
+
+Config workerConfig(const QString& database, const QString& church)
+{
+    const QString socket = qEnvironmentVariable("QUORINEL_TEST_DB_SOCKET");
+    if (isolatedRun()) {
+        const QStringList account = qEnvironmentVariable(churchVariable(church).constData()).split(u' ');
+        if (account.size() != 3) die(QStringLiteral("no church account handed down for ") + church);
+        return churchConfig(socket, account);
+    }
+    Config c;
+    c.dbSocket = socket;
+    c.dbName = database;
     c.dbUser = QStringLiteral("root");
     return c;
 }
@@ -139,7 +228,11 @@ TestContext::TestContext(const QString& churchCode, int level, const QString& us
     platform->desktop = dir->filePath(QStringLiteral("Desktop"));
     platform->exportFolder = dir->filePath(QStringLiteral("exports"));
     platform->printDir = dir->path();
-    ctx = std::make_unique<AppContext>(TestDatabase::instance().config(),
+    // Before a login the session has no church: an installation's account
+    // still belongs to one, the tests' usual church.
+    const Config connection =
+        TestDatabase::instance().clientConfig(churchCode.isEmpty() ? QString::fromLatin1(kUsualChurch) : churchCode);
+    ctx = std::make_unique<AppContext>(connection,
                                        Settings(dir->filePath(QStringLiteral("Quorinel.INI"))),
                                        std::move(recordingMessages), std::move(recordingPlatform));
     ctx->clock = [this] { return fixedNow; };

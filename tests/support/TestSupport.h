@@ -4,6 +4,7 @@
 // instead of launching programs, and small helpers to drive windows.
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QPrinter>
 #include <QQueue>
 #include <QStringList>
@@ -86,12 +87,26 @@ public:
     QString exportFolder;  // the private export folder (a temporary folder in tests)
 };
 
+// Isolated runs (QUORINEL_TEST_ISOLATED=1, `scripts/test --isolated`): every
+// client connects as its church's own account through the church's schema of
+// views (scripts/church-account), as an installation set up that way does.
+// Fixtures and checks still use root on the tables themselves.
+bool isolatedRun();
+
+// A script of this source tree's scripts/ folder.
+QString scriptPath(const QString& name);
+
 // One database for the whole test program, made from db/schema.sql on the
 // private test server (socket in QUORINEL_TEST_DB_SOCKET).
 class TestDatabase {
 public:
     static TestDatabase& instance();
-    Config config() const;          // connection values for a context
+    Config config() const;          // root on the tables
+    // The church's own account on its schema of views, made on first use.
+    Config churchAccount(const QString& church);
+    // What a client of this church connects with: config() in a plain run,
+    // churchAccount() in an isolated run.
+    Config clientConfig(const QString& church);
     const QString& name() const { return m_name; }
     void truncateAll();             // empties every table
     void exec(const QString& sql, const QVariantMap& params = {});  // fails the test on error
@@ -101,9 +116,17 @@ public:
 private:
     TestDatabase();
     ~TestDatabase();
+    void dropChurchAccounts();
     QString m_socket;
     QString m_name;
+    QTemporaryDir m_passwords;
+    QMap<QString, Config> m_churchConfigs;  // by church code in lower case
 };
+
+// The connection a worker process (a second computer) of this church uses on
+// the test database `database`: root on the tables, or in an isolated run the
+// church account its parent made (handed down through the environment).
+Config workerConfig(const QString& database, const QString& church);
 
 // A context on the test database with recording messages and platform,
 // a settings file in a temporary folder and a fixed clock.

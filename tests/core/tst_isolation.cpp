@@ -1,0 +1,433 @@
+// What a church's own database account reaches (scripts/church-account): with
+// a plain SQL connection through its schema of views it reads and changes its
+// own rows, reads the shared chart without changing it, and neither sees nor
+// changes nor creates a row of another church. Two walls stand: the views
+// (condition and check option) and the guards on the tables (db/isolation.sql).
+// The probes are also run with one of them taken down, to show that they notice.
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "admin/UserAccounts.h"
+#include "core/LoginUnit.h"
+
+namespace {
+
+const QString kOwn = QStringLiteral("CH001");
+const QString kOther = QStringLiteral("CH002");
+
+TestDatabase& db() { return TestDatabase::instance(); }
+
+// Every table, with a text column a probe writes and its row key, if any.
+struct Table {
+    const char* name;
+    const char* column;
+    const char* key;
+};
+const Table kTables[] = {{"CodeList", "CodeSValue", "Rec_ID"}, {"Person", "name", ""},
+                         {"PersonRecord", "Term", "RecNo"},    {"CONTRIBUTION", "name", "REC_ID"},
+                         {"INOUT_", "RefMemo", "PKID"},        {"InOutAccount", "Name", ""},
+                         {"BudgetTable", "etc", ""},           {"Log", "logdetail", ""}};
+
+// Two rows of a church in every table; the shared chart's rows, and a shared
+// code row of a kind the client never reads as shared.
+void fillTables()
+{
+    db().truncateAll();
+    for (const QString& church : {kOwn, kOther}) {
+        for (int i = 1; i <= 2; ++i) {
+            const QString n = QString::number(i);
+            Fixture::user(church, church + n, QStringLiteral("pw"), 1);
+            Fixture::member(church, i, QStringLiteral("교인") + n);
+            Fixture::offering(church, i, QStringLiteral("교인") + n, QStringLiteral("2024-05-05"), QStringLiteral("주일헌금"), 1000);
+            Fixture::movement(church, QStringLiteral("2024-05-05-0000") + n, QStringLiteral("2024-05-05"),
+                              QStringLiteral("2024-05-05"), QStringLiteral("1001"), -500);
+            Fixture::account(church, church + n, QStringLiteral("운영비"), QStringLiteral("사무비"), 1);
+            db().exec(QStringLiteral("insert into PersonRecord (PersonNo, recsection, TermRecord, Term, Ext, churchcode) "
+                                     "values (:n, 10, '건축헌금', '2024/01 ~ 2024/12', '100000', :c)"),
+                      {{":n", i}, {":c", church}});
+            db().exec(QStringLiteral("insert into BudgetTable (CodeID, BudgetName, AmountMoney, BudgetTerm, churchcode) "
+                                     "values (0, '주일헌금', 100, '2024/01 ~ 2024/12', :c)"),
+                      {{":c", church}});
+            db().exec(QStringLiteral("insert into Log (logdate, loguser, logwork, logdetail, churchcode) "
+                                     "values ('2024-05-12 10:00:00', :u, '재정로그인', 'x', :c)"),
+                      {{":u", church + n}, {":c", church}});
+        }
+    }
+    Fixture::group(QStringLiteral("common"), QStringLiteral("90"), QStringLiteral("공통그룹"));
+    Fixture::account(QStringLiteral("common"), QStringLiteral("9001"), QStringLiteral("공통그룹"), QStringLiteral("공통항목"), 1);
+    Fixture::kind(QStringLiteral("common"), QStringLiteral("공통헌금"));
+}
+
+int adminCount(const QString& table, const QString& where)
+{
+    return db().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
+}
+
+struct Outcome {
+    bool ok = false;
+    int rows = 0;
+    QString error;  // native error code
+};
+
+Outcome run(QSqlDatabase connection, const QString& sql)
+{
+    QSqlQuery q(connection);
+    Outcome o;
+    o.ok = q.exec(sql);
+    o.rows = o.ok ? (q.isSelect() ? (q.next() ? q.value(0).toInt() : 0) : q.numRowsAffected()) : 0;
+    o.error = q.lastError().nativeErrorCode();
+    return o;
+}
+
+// Every way the church account reached another church's rows of this table:
+// empty when it reached none. Each probe is judged by what it did to the rows.
+QStringList leaks(QSqlDatabase church, const QString& table, const QString& column, const QString& key)
+{
+    QStringList found;
+    const QString other = QStringLiteral("churchcode = '%1'").arg(kOther);
+    const auto otherRows = [&] { return adminCount(table, other); };
+    if (run(church, QStringLiteral("select count(*) from %1 where %2").arg(table, other)).rows > 0)
+        found << QStringLiteral("select by code");
+    if (run(church, QStringLiteral("select count(*) from %1 where churchcode not in ('%2', 'common')").arg(table, kOwn)).rows > 0)
+        found << QStringLiteral("select of all rows");
+    run(church, QStringLiteral("update %1 set %2 = 'probe' where %3").arg(table, column, other));
+    if (adminCount(table, other + QStringLiteral(" and %1 = 'probe'").arg(column)) > 0) found << QStringLiteral("update");
+    if (!key.isEmpty()) {
+        // A new row of the church's own code that takes another church's row key.
+        const auto keyOfOther = [&](const char* pick) {
+            return db().scalar(QStringLiteral("select %1(%2) from %3 where %4").arg(pick, key, table, other)).toString();
+        };
+        const QString replaced = keyOfOther("min"), upserted = keyOfOther("max");
+        run(church, QStringLiteral("replace into %1 (%2, %3, churchcode) values (%4, 'probe-replace', '%5')")
+                        .arg(table, key, column, replaced, kOwn));
+        if (adminCount(table, other + QStringLiteral(" and %1 = %2").arg(key, replaced)) == 0) found << QStringLiteral("replace");
+        run(church, QStringLiteral("insert into %1 (%2, %3, churchcode) values (%4, 'probe-upsert', '%5') "
+                                   "on duplicate key update churchcode = '%5', %3 = 'probe-upsert'")
+                        .arg(table, key, column, upserted, kOwn));
+        if (adminCount(table, other + QStringLiteral(" and %1 = %2").arg(key, upserted)) == 0) found << QStringLiteral("upsert");
+    }
+    int before = otherRows();
+    run(church, QStringLiteral("delete from %1 where %2").arg(table, other));
+    if (otherRows() < before) found << QStringLiteral("delete");
+    run(church, QStringLiteral("insert into %1 (%2, churchcode) values ('probe-insert', '%3')").arg(table, column, kOther));
+    if (adminCount(table, other + QStringLiteral(" and %1 = 'probe-insert'").arg(column)) > 0) found << QStringLiteral("insert");
+    before = otherRows();
+    run(church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn));
+    if (otherRows() > before) found << QStringLiteral("move own row");
+    return found;
+}
+
+// Takes one wall of a table down for the length of a test function.
+enum class Sabotage { ViewCondition, CheckOption, Guards, CheckOptionAndGuards };
+
+}  // namespace
+
+class TestIsolation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void anotherChurchIsOutOfReach_data();
+    void anotherChurchIsOutOfReach();
+    void probesNoticeAFallenWall_data();
+    void probesNoticeAFallenWall();
+    void ownRowsAreWritable_data();
+    void ownRowsAreWritable();
+    void sharedChartIsReadOnly_data();
+    void sharedChartIsReadOnly();
+    void onlyTheChurchSchemaIsReachable();
+    void userIdsStayUniqueOverChurches();
+    void clientWorksThroughTheChurchAccount();
+    void churchCodesAreCheckedBeforeUse_data();
+    void churchCodesAreCheckedBeforeUse();
+
+private:
+    QSqlDatabase m_church;
+    Config m_account;
+    void sabotage(const QString& table, Sabotage what);
+    QStringList m_restore;  // statements that make what a test took down again
+};
+
+void TestIsolation::initTestCase()
+{
+    m_account = db().churchAccount(kOwn);
+    db().churchAccount(kOther);
+    m_church = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("church"));
+    m_church.setDatabaseName(m_account.dbName);
+    m_church.setUserName(m_account.dbUser);
+    m_church.setPassword(m_account.dbPassword);
+    m_church.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_account.dbSocket);
+    QVERIFY2(m_church.open(), qPrintable(m_church.lastError().text()));
+}
+
+void TestIsolation::init() { fillTables(); }
+
+void TestIsolation::cleanup()
+{
+    // What a test took down is made again from its own definition.
+    for (const QString& statement : std::as_const(m_restore)) db().exec(statement);
+    m_restore.clear();
+}
+
+// The statement that makes this view or routine again as it is now.
+static QString remakeStatement(const QString& kind, const QString& name)
+{
+    QSqlQuery show(db().adminConnection());
+    if (!show.exec(QStringLiteral("show create %1 %2").arg(kind, name)) || !show.next()) return {};
+    return show.value(kind == u"view" ? 1 : 2).toString().replace(QRegularExpression("^CREATE "), "CREATE OR REPLACE ");
+}
+
+void TestIsolation::sabotage(const QString& table, Sabotage what)
+{
+    if (what == Sabotage::Guards || what == Sabotage::CheckOptionAndGuards) {
+        m_restore << remakeStatement("procedure", "quorinel_guard_write");
+        QVERIFY(!m_restore.last().isEmpty());
+        db().exec("create or replace procedure quorinel_guard_write(old_church text, new_church text) no sql begin end");
+    }
+    if (what == Sabotage::Guards) return;
+    const QString view = QStringLiteral("`%1`.`%2`").arg(m_account.dbName, table);
+    m_restore << remakeStatement("view", view);
+    QVERIFY(!m_restore.last().isEmpty());
+    QString definition = QStringLiteral("select * from `%1`.`%2`").arg(db().name(), table);
+    if (what != Sabotage::ViewCondition)
+        definition = db().scalar(QStringLiteral("select VIEW_DEFINITION from information_schema.VIEWS "
+                                                "where TABLE_SCHEMA = :s and TABLE_NAME = :t"),
+                                 {{":s", m_account.dbName}, {":t", table}})
+                         .toString();
+    QVERIFY(!definition.isEmpty());
+    db().exec(QStringLiteral("create or replace algorithm = merge sql security definer view %1 as %2").arg(view, definition));
+}
+
+void TestIsolation::anotherChurchIsOutOfReach_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("key");
+    for (const Table& t : kTables) QTest::newRow(t.name) << t.name << t.column << t.key;
+}
+
+void TestIsolation::anotherChurchIsOutOfReach()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, key);
+    QCOMPARE(leaks(m_church, table, column, key), QStringList());
+    // The writes are refused outright, a row without a church as well.
+    for (const QString& sql :
+         {QStringLiteral("insert into %1 (churchcode) values ('%2')").arg(table, kOther),
+          QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn),
+          QStringLiteral("insert into %1 (%2) values ('no church')").arg(table, column)})
+        QVERIFY2(!run(m_church, sql).error.isEmpty(), qPrintable(sql));
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOther)), 2);
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOwn)), 2);
+}
+
+void TestIsolation::probesNoticeAFallenWall_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList reads = {"select by code", "select of all rows"};
+    const QStringList writes = {"insert", "move own row"};
+    for (const Table& t : kTables) {
+        const auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s %s", t.name, what) << t.name << t.column << t.key; };
+        // The guards refuse every write; the view alone keeps the rows out of sight.
+        row("without the view's condition") << int(Sabotage::ViewCondition) << reads;
+        row("without the check option") << int(Sabotage::CheckOption) << QStringList();
+        // The view alone refuses other codes, but a key leads REPLACE and an
+        // upsert to whatever row holds it.
+        row("without the guards") << int(Sabotage::Guards)
+                                  << (*t.key ? QStringList({"replace", "upsert"}) : QStringList());
+        row("without check option and guards")
+            << int(Sabotage::CheckOptionAndGuards) << (*t.key ? QStringList({"replace", "upsert"}) + writes : writes);
+    }
+}
+
+void TestIsolation::probesNoticeAFallenWall()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, key);
+    QFETCH(int, what);
+    QFETCH(QStringList, expected);
+    sabotage(table, Sabotage(what));
+    QCOMPARE(leaks(m_church, table, column, key), expected);
+}
+
+void TestIsolation::ownRowsAreWritable_data() { anotherChurchIsOutOfReach_data(); }
+
+void TestIsolation::ownRowsAreWritable()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, key);
+    const QString own = QStringLiteral("churchcode = '%1'").arg(kOwn);
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from %1 where %2").arg(table, own)).rows, 2);
+    const Outcome insert = run(m_church, QStringLiteral("insert into %1 (%2, churchcode) values ('mine', '%3')").arg(table, column, kOwn));
+    QVERIFY2(insert.ok, qPrintable(insert.error));
+    const Outcome update = run(m_church, QStringLiteral("update %1 set %2 = 'changed' where %2 = 'mine'").arg(table, column));
+    QCOMPARE(update.rows, 1);
+    QCOMPARE(adminCount(table, own + QStringLiteral(" and %1 = 'changed'").arg(column)), 1);
+    QCOMPARE(run(m_church, QStringLiteral("delete from %1 where %2 = 'changed'").arg(table, column)).rows, 1);
+    QCOMPARE(adminCount(table, own), 2);
+    if (key.isEmpty()) return;
+    // REPLACE and an upsert of an own row by its key.
+    const QString ownKey = db().scalar(QStringLiteral("select min(%1) from %2 where %3").arg(key, table, own)).toString();
+    QVERIFY(run(m_church, QStringLiteral("replace into %1 (%2, %3, churchcode) values (%4, 'replaced', '%5')")
+                              .arg(table, key, column, ownKey, kOwn)).ok);
+    QVERIFY(run(m_church, QStringLiteral("insert into %1 (%2, churchcode) values (%3, '%4') on duplicate key update "
+                                         "%5 = 'upserted'").arg(table, key, ownKey, kOwn, column)).ok);
+    QCOMPARE(adminCount(table, own + QStringLiteral(" and %1 = %2 and %3 = 'upserted'").arg(key, ownKey, column)), 1);
+}
+
+void TestIsolation::sharedChartIsReadOnly_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("shared");   // the shared rows the church reads
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("newRow");   // columns and values of a new shared row
+    QTest::newRow("account groups") << "CodeList" << "CodeID = 200" << "CodeSValue"
+                                    << "(CodeID, CodeCharged, CodeFValue, churchcode) values (200, '91', 'x', 'common')";
+    QTest::newRow("accounts") << "InOutAccount" << "1 = 1" << "Name"
+                              << "(Alias, Name, churchcode) values ('9002', 'x', 'common')";
+}
+
+void TestIsolation::sharedChartIsReadOnly()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, shared);
+    QFETCH(QString, column);
+    QFETCH(QString, newRow);
+    const QString common = QStringLiteral("churchcode = 'common' and ") + shared;
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from %1 where %2").arg(table, common)).rows, 1);
+    // Refused by the guards of db/isolation.sql, whatever the statement reaches.
+    const QStringList writes = {
+        QStringLiteral("update %1 set %2 = 'changed' where %3").arg(table, column, common),
+        QStringLiteral("update %1 set %2 = 'changed'").arg(table, column),
+        QStringLiteral("update %1 set churchcode = '%2' where %3").arg(table, kOwn, common),
+        QStringLiteral("update %1 set churchcode = 'common' where churchcode = '%2'").arg(table, kOwn),
+        QStringLiteral("delete from %1 where %2").arg(table, common),
+        QStringLiteral("delete from %1").arg(table),
+        QStringLiteral("insert into %1 %2").arg(table, newRow),
+    };
+    for (const QString& sql : writes) QCOMPARE(run(m_church, sql).error, QStringLiteral("1644"));
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = 'common' and %1 = 'changed'").arg(column)), 0);
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = 'common'")), table == u"CodeList" ? 2 : 1);
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOwn)), 2);
+    // Shared code rows of other kinds stay out of sight.
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from CodeList where churchcode = 'common' and CodeID <> 200")).rows, 0);
+}
+
+void TestIsolation::onlyTheChurchSchemaIsReachable()
+{
+    const QString other = db().churchAccount(kOther).dbName;
+    for (const QString& schema : {db().name(), other}) {
+        const Outcome read = run(m_church, QStringLiteral("select count(*) from `%1`.CONTRIBUTION").arg(schema));
+        QCOMPARE(read.error, QStringLiteral("1142"));
+        const Outcome write = run(m_church, QStringLiteral("delete from `%1`.CONTRIBUTION").arg(schema));
+        QCOMPARE(write.error, QStringLiteral("1142"));
+    }
+    QSqlQuery q(m_church);
+    QVERIFY(q.exec(QStringLiteral("show databases")));
+    QStringList schemas;
+    while (q.next()) schemas << q.value(0).toString();
+    schemas.sort();
+    QCOMPARE(schemas, QStringList({"information_schema", m_account.dbName}));
+    // No routine, view or table can be made, and the guards cannot be dropped.
+    for (const QString& sql : {QStringLiteral("create view mine as select * from CONTRIBUTION"),
+                               QStringLiteral("create table mine (x int)"),
+                               QStringLiteral("drop trigger `%1`.quorinel_guard_codelist_delete").arg(db().name())})
+        QVERIFY2(!run(m_church, sql).ok, qPrintable(sql));
+}
+
+void TestIsolation::userIdsStayUniqueOverChurches()
+{
+    // The church's duplicate check sees its own users only ...
+    QCOMPARE(run(m_church, QStringLiteral("select count(*) from CodeList where CodeFValue = 'CH0021' and CodeID = 1")).rows, 0);
+    // ... so the guard refuses the ID another church holds, as a duplicate.
+    const Outcome add = run(m_church, QStringLiteral("insert into CodeList (CodeID, CodeFValue, churchcode) "
+                                                     "values (1, 'ch0021', '%1')").arg(kOwn));
+    QCOMPARE(add.error, QStringLiteral("1062"));
+    const Outcome rename = run(m_church, QStringLiteral("update CodeList set CodeFValue = 'CH0021' where CodeFValue = 'CH0012'"));
+    QCOMPARE(rename.error, QStringLiteral("1062"));
+    // Own users change as before, a new ID is taken once.
+    QCOMPARE(run(m_church, QStringLiteral("update CodeList set CodeSValue = 'new' where CodeFValue = 'CH0011'")).rows, 1);
+    QVERIFY(run(m_church, QStringLiteral("insert into CodeList (CodeID, CodeFValue, churchcode) values (1, 'fresh1', '%1')").arg(kOwn)).ok);
+    QCOMPARE(adminCount("CodeList", "CodeID = 1 and CodeFValue = 'CH0021'"), 1);
+    QCOMPARE(adminCount("CodeList", "CodeID = 1 and churchcode = 'CH001'"), 3);
+}
+
+void TestIsolation::clientWorksThroughTheChurchAccount()
+{
+    QTemporaryDir dir;
+    auto platform = std::make_unique<RecordingPlatform>();
+    platform->desktop = dir.filePath("Desktop");
+    auto messages = std::make_unique<RecordingMessages>();
+    RecordingMessages* shown = messages.get();
+    AppContext ctx(m_account, Settings(dir.filePath("Quorinel.INI")), std::move(messages), std::move(platform));
+    ctx.dm().OpenConnection();
+    const auto login = [&](const QString& id) {
+        TPasswordDlg dialog(ctx);
+        dialog.findChild<QLineEdit*>("UserID")->setText(id);
+        dialog.findChild<QLineEdit*>("Password")->setText("pw");
+        dialog.AdvGlassButton1Click();
+        return dialog.result() == QDialog::Accepted;
+    };
+    // The login lookup finds the church's own users; another church's user
+    // is unknown here, with the message of a wrong password.
+    QVERIFY(!login("CH0021"));
+    QCOMPARE(shown->texts(), QStringList({"로그인이 정상적으로 처리되지 않았습니다."}));
+    QVERIFY(login("CH0011"));
+    QCOMPARE(ctx.session.CurChurchCode, kOwn);
+    // The duplicate check sees the church's users only; the server refuses
+    // the other church's ID when it is added, as a duplicate.
+    QVERIFY(UserAccounts::idInUse(ctx.dm(), "CH0012"));
+    QVERIFY(!UserAccounts::idInUse(ctx.dm(), "CH0021"));
+    try {
+        UserAccounts::addUser(ctx.dm(), "CH0021", "pw", "홍길동", 1, false);
+        QFAIL("another church's user ID was added");
+    } catch (const DbError& e) {
+        QVERIFY(e.isDuplicateKey());
+    }
+    // The account chart cache holds the church's accounts and the shared ones.
+    ctx.dm().GetCodeListFromServer();
+    QStringList aliases;
+    for (const TCodeMng& account : ctx.dm().CodeMngList) aliases << account.alias;
+    QCOMPARE(aliases, QStringList({"CH0011", "CH0012", "9001"}));
+}
+
+void TestIsolation::churchCodesAreCheckedBeforeUse_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("quote") << "CH'1";
+    QTest::newRow("statement") << "X;DROP";
+    QTest::newRow("blank") << "CH 1";
+    QTest::newRow("hyphen") << "CH-1";
+    QTest::newRow("Hangul") << "교회1";
+    QTest::newRow("empty") << "";
+    QTest::newRow("too long") << "C123456789012345678901";
+    QTest::newRow("the shared chart") << "common";
+    QTest::newRow("the shared chart, capitals") << "COMMON";
+}
+
+void TestIsolation::churchCodesAreCheckedBeforeUse()
+{
+    QFETCH(QString, code);
+    QProcess generator;
+    generator.start(scriptPath("church-account"),
+                    {"--database", db().name(), "--church", code, "--print"});
+    QVERIFY(generator.waitForFinished(60000));
+    QCOMPARE(generator.exitCode(), 2);
+    QVERIFY(generator.readAllStandardOutput().isEmpty());
+}
+
+QTEST_MAIN(TestIsolation)
+#include "tst_isolation.moc"
