@@ -41,6 +41,9 @@ public:
     QListWidget* RxCB;
     QGroupBox* RadioGroup2;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *Button1;
+    QPushButton* BitBtnCurrentForm;  // "현행서식미리보기": the statutory form of the current revision
+    QPushButton* BitBtnBatch;        // "일괄 출력": every receipt of a year into a folder
+    QLineEdit* EditResidentNumber;   // printed on the current form only; never kept
     QPlainTextEdit* Memo1;
     QLabel* Label12;
     QTableWidget* AdvStringGrid1;
@@ -64,6 +67,8 @@ private:
     void BitBtn2Click();       // "Excel 저장"
     void Button1Click();       // "사용"
     void previewForm(int form);
+    void previewLayout(int layout);
+    void BitBtnBatchClick();
 
     // Reads the member's family and the year's offerings, then shows them;
     // nothing changes when a read fails.
@@ -77,5 +82,8 @@ private:
     QButtonGroup* m_familyOption = nullptr;
     QString m_txtAddress;
     bool m_shown = false;
-    QPointer<TReceiptLayout> m_forms[4];  // certificate, official receipt, English letter, bilingual letter
+    // Certificate, official receipt, English letter, bilingual letter, current statutory form.
+    QPointer<TReceiptLayout> m_forms[5];
+    int m_layoutChoice = -1;  // the layout last previewed; none yet
+    DonationReceipt::MonthlyTotals m_totals;
 };
