@@ -538,8 +538,10 @@ void TFrmPrintDetail::BitBtnBatchClick()
     defaults.byFamily = familyOption() == 0;
     defaults.documentsDir = m_ctx.platform().documentsDir();
     const ReceiptFields church = receiptFields();
-    defaults.churchSummary = church.category + u' ' + church.churchName + QStringLiteral(" / ") + church.taxId +
-                             u'\n' + church.churchAddress + QStringLiteral(" / ") + church.signer;
+    defaults.churchSummary = QStringList{church.category + u' ' + church.churchName,
+                                         QStringLiteral("고유번호 ") + church.taxId, church.churchAddress,
+                                         QStringLiteral("담임목사 ") + church.signer}
+                                 .join(u'\n');
     QStringList ticked;
     for (int i = 0; i < RxCB->count(); ++i)
         if (RxCB->item(i)->checkState() == Qt::Checked) ticked << entryNumber(RxCB->item(i)->text());

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <csignal>
 #include <random>
+#include <sys/resource.h>
 
 #include "ReceiptFixtures.h"
 #include "TestSupport.h"
@@ -140,6 +142,29 @@ QStringList pdfPages(const QString& pdf)
     if (!pages.isEmpty() && squeezed(pages.last()).isEmpty()) pages.removeLast();
     return pages;
 }
+
+// While it stands, no file of this program may grow past `bytes`: writes
+// fail as on a full disk (instead of the signal that would end the program).
+class DiskFullAfter {
+public:
+    explicit DiskFullAfter(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFullAfter()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
 
 // The register's data rows (after the title and heading rows), as shown.
 QList<QList<WorkbookCell>> registerRows(const QString& folder)
@@ -461,6 +486,30 @@ private Q_SLOTS:
         QVERIFY(report.text.contains(QStringLiteral("영수증 1건은 저장되어 있습니다(발급대장에 적혀 있습니다).")));
     }
 
+    // The disk fills while the first receipt is written: the run stops with
+    // that member's name and leaves no file, not even a partial one.
+    void aFullDiskStopsAndLeavesNothing()
+    {
+        const QString folder = newFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const Options o = options(false);
+        const std::vector<Receipt> receipts = plan(t->dm(), o);
+        const ReportLayout layout = currentForm();
+        Outcome out;
+        {
+            const DiskFullAfter full(8 * 1024);
+            std::atomic_bool cancel{false};
+            out = writeReceipts(receipts, o, layout, folder, cancel);
+        }
+        QCOMPARE(out.written, 0);
+        QVERIFY(!out.combinedWritten);
+        QVERIFY2(out.error.startsWith(QStringLiteral("3 김가장의 영수증을 쓰지 못했습니다: ")), qPrintable(out.error));
+        QCOMPARE(filesIn(folder), QStringList());
+        const BatchReport report = batchReport(out, 5, {}, folder);
+        QVERIFY(report.failed);
+        QVERIFY(report.text.contains(QStringLiteral("저장된 영수증은 없습니다.")));
+    }
+
     void registerFailureIsNotReportedAsDone()
     {
         Outcome out;
@@ -517,6 +566,7 @@ private Q_SLOTS:
     {
         QPointer<TFrmPrintDetail> w = openWindow();
         QVERIFY(w->BitBtnBatch->isEnabled());
+        w->Edit12->setText(QStringLiteral("123-82-00001"));
         const QString folder = newFolder();
         QString progressLabel, cancelText;
         std::shared_ptr<bool> progressSeen;
@@ -531,7 +581,8 @@ private Q_SLOTS:
             QVERIFY(d->BatchFolder->text().endsWith(QStringLiteral("기부금영수증_2023")));
             d->BatchYear->setValue(kYear);
             QVERIFY(d->BatchFolder->text().endsWith(QStringLiteral("기부금영수증_2024")));
-            QVERIFY(d->BatchChurch->text().contains(QStringLiteral("사랑교회")));
+            QVERIFY(d->BatchChurch->text().contains(QStringLiteral("대한예수교장로회 사랑교회")));
+            QVERIFY(d->BatchChurch->text().contains(QStringLiteral("고유번호 123-82-00001")));
             d->BatchLayout->setCurrentIndex(kCurrentForm);
             d->BatchFolder->setText(folder);
             WindowDriver::shot(d, QStringLiteral("receipt-batch-dialog"));
