@@ -84,16 +84,19 @@ int main(int argc, char** argv)
     options.church.issueDate = QStringLiteral("2025 년1 월10 일");
     const auto form = receiptLayout(cli.value("layout").toInt());
 
-    std::vector<double> planMs, writeMs, registerMs;
-    size_t givers = 0;
+    std::vector<double> sumsMs, planMs, writeMs, registerMs;
+    size_t givers = 0, sumGroups = 0;
     int written = 0;
     qint64 combinedBytes = 0;
     for (int run = 0; run <= runs; ++run) {  // run 0 warms the server's caches and the fonts
         QElapsedTimer timer;
         timer.start();
+        const size_t groups = DonationReceipt::yearSumsOfAll(ctx.dm(), options.year).size();
+        const double s = msSince(timer);
         std::vector<ReceiptBatch::Receipt> receipts = ReceiptBatch::plan(ctx.dm(), options);
         const double p = msSince(timer);
         givers = receipts.size();
+        sumGroups = groups;
         receipts.resize(std::min<size_t>(receipts.size(), cli.value("count").toULongLong()));
         const QString folder = dir.filePath(QStringLiteral("run%1").arg(run));
         std::atomic_bool cancel{false};
@@ -111,12 +114,15 @@ int main(int argc, char** argv)
         combinedBytes = QFileInfo(QDir(folder).filePath(ReceiptBatch::combinedFileName(options.year))).size();
         QDir(folder).removeRecursively();
         if (run == 0) continue;
+        sumsMs.push_back(s);
         planMs.push_back(p);
         writeMs.push_back(w);
         registerMs.push_back(r);
     }
     std::printf("givers with receipts in %d: %zu; written per run: %d (layout %s)\n", options.year, givers, written,
                 qPrintable(form->layout().documentName));
+    std::printf("the sums statement alone            %8.1f ms (%zu groups of giver, month and kind)\n",
+                median(sumsMs), sumGroups);
     std::printf("sums and member rows (2 statements) %8.1f ms\n", median(planMs));
     std::printf("receipt PDFs + combined PDF         %8.1f ms (%.1f ms a receipt, combined %lld bytes)\n",
                 median(writeMs), median(writeMs) / std::max(1, written), static_cast<long long>(combinedBytes));

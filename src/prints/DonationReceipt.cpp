@@ -204,7 +204,12 @@ std::vector<KindMonthSum> readYearSums(TDM& dm, int year, const QString& giverCo
     params.insert(QStringLiteral(":churchcode"), dm.churchCode());
     params.insert(QStringLiteral(":SDate"), QString::number(year) + QStringLiteral("-01-01"));
     params.insert(QStringLiteral(":EDate"), QString::number(year) + QStringLiteral("-12-31"));
-    QSqlQuery q = dm.select(QStringLiteral("select per_num, month(ContriDay), ContriName, sum(Cash), count(*) "
+    // Summed as decimals, which add up exactly in any order, so that a giver's
+    // figures do not depend on the plan the server picks. SQL_BIG_RESULT:
+    // a whole church's year has many groups, and sorting them is several times
+    // faster than the temporary table the server would otherwise fill.
+    QSqlQuery q = dm.select(QStringLiteral("select SQL_BIG_RESULT per_num, month(ContriDay), ContriName, "
+                                           "sum(cast(Cash as decimal(20, 4))), count(*) "
                                            "from CONTRIBUTION where churchcode = :churchcode "
                                            "and ContriDay >= :SDate and ContriDay <= :EDate") +
                                 giverCondition +

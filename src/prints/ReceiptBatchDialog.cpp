@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,7 +161,10 @@ void runReceiptBatch(AppContext& ctx, QWidget* parent, const Options& options, c
                      const QString& folder)
 {
     std::vector<Receipt> receipts;
-    if (!ctx.guarded([&] { receipts = plan(ctx.dm(), options); })) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool planned = ctx.guarded([&] { receipts = plan(ctx.dm(), options); });
+    QGuiApplication::restoreOverrideCursor();
+    if (!planned) return;
     if (receipts.empty()) {
         ctx.messages().warning(QStringLiteral("출력할 기부금 영수증이 없습니다."));
         return;
