@@ -1,8 +1,9 @@
 #pragma once
 // "기부금납입증명서 출력": one member's (or one family's) offerings of a calendar
 // year summed by month, and the yearly donation receipt printed on one of the
-// four receipt forms. The church data printed on the receipt is kept in the
-// settings file when the window closes.
+// five receipt forms; "일괄 출력" writes every receipt of a year at once. The
+// church data printed on the receipt is kept in the settings file when the
+// window closes.
 #include <QPointer>
 #include <QWidget>
 
