@@ -51,33 +51,59 @@ void preparePdfWriter(QPdfWriter& writer, const ReportLayout& layout)
     writer.setCreator(QStringLiteral("QuorinelContri"));
 }
 
-// One receipt's page on its own PDF file, written whole or not at all.
-QString writeSinglePdf(const ReportRenderer& page, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    {
-        QPdfWriter writer(&file);
-        preparePdfWriter(writer, page.layout());
-        if (!page.paintPages(writer, 0, 0)) return QStringLiteral("영수증을 그리지 못했습니다.");
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
-}
-
-// The combined PDF: pages are added as receipts are written; it is kept only
-// when it holds at least one page and was written whole.
-class CombinedPdf {
+// A file written beside its place and moved there only when whole. The PDF
+// writer does not look at what a write returns, and a full disk may show only
+// there (a write cut short without an error): this device remembers it.
+class CheckedFile : public QIODevice {
 public:
-    CombinedPdf(const QString& path, const ReportLayout& layout) : m_file(path)
+    explicit CheckedFile(const QString& path) : m_file(path)
     {
-        if (!m_file.open(QIODevice::WriteOnly)) return;
+        if (m_file.open(QIODevice::WriteOnly)) open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    // True when every byte went out and the file now stands in its place.
+    bool commit()
+    {
+        close();
+        if (m_short) {
+            m_file.cancelWriting();
+            return false;
+        }
+        return m_file.commit();
+    }
+    void discard() { m_file.cancelWriting(); }
+    QString failure() const
+    {
+        return m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                                                      : QStringLiteral("파일을 끝까지 쓰지 못했습니다(디스크 공간 부족).");
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 written = m_short ? -1 : m_file.write(data, len);
+        if (written != len) m_short = true;
+        return written;
+    }
+
+private:
+    QSaveFile m_file;
+    bool m_short = false;
+};
+
+// A PDF of receipt pages: the single receipt's file and the combined one.
+// It is kept only when it holds a page and was written whole.
+class PdfFile {
+public:
+    PdfFile(const QString& path, const ReportLayout& layout) : m_file(path)
+    {
+        if (!m_file.isOpen()) return;
         m_writer = std::make_unique<QPdfWriter>(&m_file);
         preparePdfWriter(*m_writer, layout);
         m_painter.begin(m_writer.get());
     }
     bool opened() const { return m_painter.isActive(); }
-    QString errorString() const { return m_file.errorString(); }
+    QString failure() const { return m_file.failure(); }
     void add(const ReportRenderer& page)
     {
         if (m_pages++ > 0) m_writer->newPage();
@@ -88,16 +114,13 @@ public:
     {
         const bool painted = !m_painter.isActive() || m_painter.end();
         m_writer.reset();
-        if (m_pages == 0 || !painted) {
-            m_file.cancelWriting();
-            m_file.commit();
-            return false;
-        }
-        return m_file.commit();
+        if (m_pages > 0 && painted) return m_file.commit();
+        m_file.discard();
+        return false;
     }
 
 private:
-    QSaveFile m_file;
+    CheckedFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     int m_pages = 0;
@@ -205,9 +228,9 @@ Outcome writeReceipts(const std::vector<Receipt>& receipts, const Options& optio
         out.error = QStringLiteral("폴더를 만들 수 없습니다: ") + folder;
         return out;
     }
-    CombinedPdf combined(dir.filePath(combinedFileName(options.year)), layout);
+    PdfFile combined(dir.filePath(combinedFileName(options.year)), layout);
     if (!combined.opened()) {
-        out.error = QStringLiteral("폴더에 쓸 수 없습니다: ") + folder + QStringLiteral(" (") + combined.errorString() + u')';
+        out.error = QStringLiteral("폴더에 쓸 수 없습니다: ") + folder + QStringLiteral(" (") + combined.failure() + u')';
         return out;
     }
     for (const Receipt& r : receipts) {
@@ -219,8 +242,10 @@ Outcome writeReceipts(const std::vector<Receipt>& receipts, const Options& optio
         ReportLayout filled = layout;
         fillReceiptLayout(filled, fieldsOf(r, options));
         const ReportRenderer page(std::move(filled), ReportData());
-        if (const QString failure = writeSinglePdf(page, dir.filePath(r.fileName)); !failure.isEmpty()) {
-            out.error = describe(r) + QStringLiteral("의 영수증을 쓰지 못했습니다: ") + failure;
+        PdfFile single(dir.filePath(r.fileName), layout);
+        if (single.opened()) single.add(page);
+        if (!single.finish()) {
+            out.error = describe(r) + QStringLiteral("의 영수증을 쓰지 못했습니다: ") + single.failure();
             break;
         }
         combined.add(page);
@@ -229,7 +254,7 @@ Outcome writeReceipts(const std::vector<Receipt>& receipts, const Options& optio
     if (progress) progress(out.written, nullptr);
     out.combinedWritten = combined.finish();
     if (out.written > 0 && !out.combinedWritten && out.error.isEmpty())
-        out.error = combinedFileName(options.year) + QStringLiteral("을(를) 쓰지 못했습니다: ") + combined.errorString();
+        out.error = combinedFileName(options.year) + QStringLiteral("을(를) 쓰지 못했습니다: ") + combined.failure();
     return out;
 }
 
@@ -271,10 +296,9 @@ void writeRegister(const QString& path, int year, const std::vector<Receipt>& wr
     draft.close();
     writeTitledWorkbook(draft.fileName(), registerTitle(year), registerTable(written, dollarMode));
     QFile book(draft.fileName());
-    QSaveFile target(path);
-    if (!book.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) || target.write(book.readAll()) < 0 ||
-        !target.commit())
-        throw std::runtime_error(("발급대장을 쓸 수 없습니다: " + target.errorString()).toStdString());
+    CheckedFile target(path);
+    if (!book.open(QIODevice::ReadOnly) || !target.isOpen() || target.write(book.readAll()) < 0 || !target.commit())
+        throw std::runtime_error(("발급대장을 쓸 수 없습니다: " + target.failure()).toStdString());
 }
 
 }  // namespace ReceiptBatch

@@ -185,9 +185,11 @@ void runReceiptBatch(AppContext& ctx, QWidget* parent, const Options& options, c
     std::atomic_bool cancel{false};
     QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
     Outcome outcome;
-    // The worker only paints and writes files; the connection stays here.
+    // The worker only paints and writes files; the connection stays here. It
+    // paints from its own copy of the form, which the window may fill again.
+    const ReportLayout form = layout;
     QThread* worker = QThread::create([&] {
-        outcome = writeReceipts(receipts, options, layout, folder, cancel, [&](int done, const Receipt* next) {
+        outcome = writeReceipts(receipts, options, form, folder, cancel, [&](int done, const Receipt* next) {
             const QString text = progressText(done, total, next);
             QMetaObject::invokeMethod(
                 &progress,
