@@ -368,6 +368,11 @@ void TFrmPrintDetail::stepYear(int delta)
 QStringList TFrmPrintDetail::givers() const
 {
     if (familyOption() == 1) return {TrimCtl(Edit4->text())};
+    return checkedMembers();
+}
+
+QStringList TFrmPrintDetail::checkedMembers() const
+{
     QStringList numbers;
     for (int i = 0; i < RxCB->count(); ++i)
         if (RxCB->item(i)->checkState() == Qt::Checked) numbers << entryNumber(RxCB->item(i)->text());
@@ -542,9 +547,7 @@ void TFrmPrintDetail::BitBtnBatchClick()
                                          QStringLiteral("고유번호 ") + church.taxId, church.churchAddress,
                                          QStringLiteral("담임목사 ") + church.signer}
                                  .join(u'\n');
-    QStringList ticked;
-    for (int i = 0; i < RxCB->count(); ++i)
-        if (RxCB->item(i)->checkState() == Qt::Checked) ticked << entryNumber(RxCB->item(i)->text());
+    const QStringList ticked = checkedMembers();
     defaults.canTick = !ticked.isEmpty();
 
     ReceiptBatchDialog dialog(m_ctx, defaults, this);

@@ -76,6 +76,8 @@ private:
     void takeMember(const DonationReceipt::Member& member);
     // The givers whose offerings count under the family option.
     QStringList givers() const;
+    // The member numbers ticked in the family list.
+    QStringList checkedMembers() const;
     void showTotals(const DonationReceipt::MonthlyTotals& totals);
     void setFamily(const QStringList& entries);
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -639,6 +640,34 @@ private Q_SLOTS:
         QVERIFY(written >= 1 && written < 45);
         QCOMPARE(filesIn(folder).size(), written + 2);
         QCOMPARE(pdfPages(QDir(folder).filePath(combinedFileName(kYear))).size(), written);
+        w->close();
+    }
+
+    // The members ticked in the window's family list, and the family option
+    // as the window has it.
+    void tickedMembersFromTheWindow()
+    {
+        QPointer<TFrmPrintDetail> w = openWindow();
+        WindowDriver::child<QRadioButton>(w, "RadioGroup2Item0")->click();  // "가족기록포함"
+        w->Edit4->setText(QStringLiteral("3"));
+        w->SpeedButton5->click();
+        QCOMPARE(w->RxCB->count(), 2);
+        w->RxCB->item(1)->setCheckState(Qt::Unchecked);  // 4 이아내
+        const QString folder = newFolder();
+        auto seen = WindowDriver::whenModal<ReceiptBatchDialog>([&](ReceiptBatchDialog* d) {
+            QVERIFY(d->BatchTicked->isEnabled());
+            QVERIFY(d->BatchFamily->isChecked());
+            d->BatchYear->setValue(kYear);
+            d->BatchTicked->setChecked(true);
+            d->BatchFolder->setText(folder);
+            d->BatchStart->click();
+        });
+        w->BitBtnBatch->click();
+        QVERIFY(*seen);
+        std::vector<Expected> own = expectedReceipts(false);
+        own.resize(1);
+        QCOMPARE(filesIn(folder), expectedFiles(own));
+        QCOMPARE(registerRows(folder).first().value(4).text, QStringLiteral("163,000"));
         w->close();
     }
 
