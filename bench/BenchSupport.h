@@ -1,7 +1,10 @@
 #pragma once
 // Small pieces shared by the benchmarks.
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/DataModule.h"
 
@@ -22,4 +25,19 @@ inline void printIndexState(TDM& dm)
                           .toInt();
     std::printf("optional indexes (db/indexes.sql): %s (%d besides the row keys)\n",
                 extra > 0 ? "applied" : "absent", extra);
+}
+
+// The middle figure of several runs.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Milliseconds since the timer last started, and starts it again.
+inline double msSince(QElapsedTimer& timer)
+{
+    const double ms = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    return ms;
 }

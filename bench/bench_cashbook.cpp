@@ -30,19 +30,6 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double msSince(QElapsedTimer& timer)
-{
-    const double ms = timer.nsecsElapsed() / 1e6;
-    timer.restart();
-    return ms;
-}
-
 // The cash book's four statements, each run and read to its last row without
 // converting any value: what the server and the connection cost by themselves.
 double rawQueries(TDM& dm, const QDate& start, const QDate& end)

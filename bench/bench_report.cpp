@@ -1,6 +1,7 @@
 // Report engine speed: lays out a long grouped offering list, writes its PDF and
 // paints one page to an image, printing the time of each step.
 //   bench_report [rows=20000] [pdf path, default: a temporary file]
+#include "BenchSupport.h"
 #include "report/ReportData.h"
 #include "report/ReportLayout.h"
 #include "report/ReportRenderer.h"
@@ -40,13 +41,6 @@ ReportLayout groupedList()
     l.summary.sum({140, 1, 39.4, 5}, QStringLiteral("Cash"), QStringLiteral("###,###")).alignRight();
     addStandardPageFooter(l);
     return l;
-}
-
-double msSince(QElapsedTimer& timer)
-{
-    const double ms = timer.nsecsElapsed() / 1e6;
-    timer.restart();
-    return ms;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "statistics/UnitPrintInMonthly.h"
 #include "statistics/UnitPrintOutMonthly.h"
 #include "budget/UnitPrintOutBudget.h"
+#include "prints/ReceiptCurrentForm.h"
 #include "prints/UnitPrintDetailReport.h"
 #include "prints/PrintAdvLayouts.h"
 #include "prints/PrintSignLayouts.h"
@@ -58,6 +59,7 @@ void createLongLivedObjects(AppContext& ctx, TCash_Input& main, const std::funct
     // Further receipt layouts.
     new TFrmPrintDetailReport4(&main);
     new TFrmPrintDetailReport3(&main);
+    new TFrmPrintDetailReport5(&main);
     progress(50);
     // Search list layouts.
     new TPrintSearchCash(ctx, &main);

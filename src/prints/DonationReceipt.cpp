@@ -1,6 +1,8 @@
 #include "prints/DonationReceipt.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <tuple>
 
 #include "core/DataModule.h"
 #include "core/Formats.h"
@@ -8,16 +10,34 @@
 
 namespace DonationReceipt {
 
-MonthlyTotals sumByMonth(const std::vector<Offering>& offerings)
+MonthlyTotals sumByMonth(const std::vector<KindMonthSum>& sums)
 {
+    // One fixed order (month, kind, giver, amount): the same groups give the
+    // same figures to the last digit, however the statement returned them.
+    std::vector<const KindMonthSum*> ordered;
+    for (const KindMonthSum& s : sums)
+        if (s.month >= 1 && s.month <= 12) ordered.push_back(&s);
+    std::sort(ordered.begin(), ordered.end(), [](const KindMonthSum* a, const KindMonthSum* b) {
+        return std::tie(a->month, a->kind, a->perNum, a->cash) < std::tie(b->month, b->kind, b->perNum, b->cash);
+    });
     MonthlyTotals out;
-    for (const Offering& o : offerings) {
-        if (!o.day.isValid()) continue;
-        out.months[o.day.month() - 1] += o.cash;
-        ++out.rowCount;
+    for (const KindMonthSum* s : ordered) {
+        out.months[s->month - 1] += s->cash;
+        out.kinds[s->kind] += s->cash;
+        QStringList& kinds = out.monthKinds[s->month - 1];
+        if (!kinds.contains(s->kind)) kinds << s->kind;
+        out.rowCount += s->count;
     }
     for (double m : out.months) out.total += m;
     return out;
+}
+
+MonthlyTotals sumByMonth(const std::vector<Offering>& offerings)
+{
+    std::vector<KindMonthSum> sums;
+    for (const Offering& o : offerings)
+        if (o.day.isValid()) sums.push_back({0, o.day.month(), o.kind, o.cash, 1});
+    return sumByMonth(sums);
 }
 
 std::vector<QStringList> monthRows(const MonthlyTotals& totals, bool dollarMode)
@@ -53,6 +73,29 @@ QString excelTitle(const QString& perNum, const QString& name)
     return QStringLiteral("기부금명세서(") + perNum + QStringLiteral(" | ") + name + u')';
 }
 
+QString receiptNumber(int year, const QString& perNum)
+{
+    bool ok = false;
+    const qlonglong n = TrimCtl(perNum).toLongLong(&ok);
+    const QString number = ok ? QStringLiteral("%1").arg(n, 6, 10, QChar(u'0')) : TrimCtl(perNum);
+    return QString::number(year) + u'-' + number;
+}
+
+std::vector<ContentLine> contentLines(const MonthlyTotals& totals, const QString& year, bool dollarMode)
+{
+    std::vector<ContentLine> lines;
+    for (int m = 0; m < 12; ++m) {
+        if (totals.months[m] == 0) continue;
+        QStringList kinds = totals.monthKinds[m];
+        kinds.removeAll(QString());
+        lines.push_back({year + u'-' + QStringLiteral("%1").arg(m + 1, 2, 10, QChar(u'0')), kinds.join(QStringLiteral(", ")),
+                         Formats::gridAmount(totals.months[m], dollarMode)});
+    }
+    return lines;
+}
+
+QString contentCellName(int row, const QString& column) { return QStringLiteral("Content%1").arg(row) + column; }
+
 QString printedAmount(const QString& total, bool dollarMode)
 {
     if (total.isEmpty()) return {};
@@ -61,7 +104,7 @@ QString printedAmount(const QString& total, bool dollarMode)
 
 QHash<QString, QString> receiptTexts(const ReceiptFields& f)
 {
-    return {
+    QHash<QString, QString> texts{
         {QStringLiteral("MemberName"), f.name},
         {QStringLiteral("LetterName"), f.letterName},
         {QStringLiteral("MemberAddress"), f.address},
@@ -78,7 +121,21 @@ QHash<QString, QString> receiptTexts(const ReceiptFields& f)
         {QStringLiteral("YearSpan"), f.year + QStringLiteral("-01-01 ~ ") + QStringLiteral("12-31")},
         {QStringLiteral("YearClose"), f.year + QStringLiteral(" )")},
         {QStringLiteral("Amount"), printedAmount(f.total, f.dollarMode)},
+        {QStringLiteral("SerialNumber"), f.serialNumber},
+        {QStringLiteral("ResidentNumber"), f.residentNumber},
+        {QStringLiteral("ContentTotal"), f.total},
     };
+    // The gift table: code 41 and "금전" on the rows that hold a month.
+    for (int row = 1; row <= kContentRows; ++row) {
+        const bool used = row <= static_cast<int>(f.contents.size());
+        const ContentLine line = used ? f.contents[row - 1] : ContentLine{};
+        texts.insert(contentCellName(row, QStringLiteral("Code")), used ? QStringLiteral("41") : QString());
+        texts.insert(contentCellName(row, QStringLiteral("Kind")), used ? QStringLiteral("금전") : QString());
+        texts.insert(contentCellName(row, QStringLiteral("Month")), line.yearMonth);
+        texts.insert(contentCellName(row, QStringLiteral("Items")), line.kinds);
+        texts.insert(contentCellName(row, QStringLiteral("Amount")), line.amount);
+    }
+    return texts;
 }
 
 namespace {
@@ -127,28 +184,81 @@ QStringList familyEntries(TDM& dm, const QString& perNum)
     return entries;
 }
 
-std::vector<Offering> offeringsOfYear(TDM& dm, int year, const QStringList& perNums)
+namespace {
+
+// " and per_num in (:Per_num0, ...)" with the numbers bound: the text holds
+// placeholders only.
+QString numbersCondition(const QList<int>& numbers, SqlParams& params)
 {
-    SqlParams params{{":churchcode", dm.churchCode()},
-                     {":SDate", QString::number(year) + QStringLiteral("-01-01")},
-                     {":EDate", QString::number(year) + QStringLiteral("-12-31")}};
     QStringList placeholders;
-    for (const QString& text : perNums) {
-        const auto n = memberNumber(text);
-        if (!n) continue;
+    for (int n : numbers) {
         const QString name = QStringLiteral(":Per_num%1").arg(placeholders.size());
         placeholders << name;
-        params.insert(name, *n);
+        params.insert(name, n);
     }
-    std::vector<Offering> out;
-    if (placeholders.isEmpty()) return out;
-    QSqlQuery q = dm.select(QStringLiteral("select contriday, cash from CONTRIBUTION "
-                                           "where churchcode = :churchcode "
-                                           "and contriday >= :SDate and contriday <= :EDate "
-                                           "and Per_num in (") +
-                                placeholders.join(QStringLiteral(", ")) + QStringLiteral(") order by contriday"),
+    return QStringLiteral(" and per_num in (") + placeholders.join(QStringLiteral(", ")) + u')';
+}
+
+std::vector<KindMonthSum> readYearSums(TDM& dm, int year, const QString& giverCondition, SqlParams params)
+{
+    params.insert(QStringLiteral(":churchcode"), dm.churchCode());
+    params.insert(QStringLiteral(":SDate"), QString::number(year) + QStringLiteral("-01-01"));
+    params.insert(QStringLiteral(":EDate"), QString::number(year) + QStringLiteral("-12-31"));
+    // Summed as decimals, which add up exactly in any order, so that a giver's
+    // figures do not depend on the plan the server picks. SQL_BIG_RESULT:
+    // a whole church's year has many groups, and sorting them is several times
+    // faster than the temporary table the server would otherwise fill.
+    QSqlQuery q = dm.select(QStringLiteral("select SQL_BIG_RESULT per_num, month(ContriDay), ContriName, "
+                                           "sum(cast(Cash as decimal(20, 4))), count(*) "
+                                           "from CONTRIBUTION where churchcode = :churchcode "
+                                           "and ContriDay >= :SDate and ContriDay <= :EDate") +
+                                giverCondition +
+                                QStringLiteral(" group by per_num, month(ContriDay), ContriName "
+                                               "order by per_num, month(ContriDay), ContriName"),
                             params);
-    while (q.next()) out.push_back({q.value(0).toDate(), q.value(1).toDouble()});
+    std::vector<KindMonthSum> out;
+    while (q.next())
+        out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toDouble(),
+                       q.value(4).toInt()});
+    return out;
+}
+
+}  // namespace
+
+QList<int> memberNumbers(const QStringList& texts)
+{
+    QList<int> numbers;
+    for (const QString& text : texts)
+        if (const auto n = memberNumber(text)) numbers << *n;
+    return numbers;
+}
+
+std::vector<KindMonthSum> yearSums(TDM& dm, int year, const QStringList& perNums)
+{
+    const QList<int> numbers = memberNumbers(perNums);
+    if (numbers.isEmpty()) return {};
+    SqlParams params;
+    const QString condition = numbersCondition(numbers, params);
+    return readYearSums(dm, year, condition, params);
+}
+
+std::vector<KindMonthSum> yearSumsOfAll(TDM& dm, int year) { return readYearSums(dm, year, {}, {}); }
+
+std::vector<FamilyMember> membersOf(TDM& dm, const QList<int>& perNums)
+{
+    if (perNums.isEmpty()) return {};
+    SqlParams params{{":churchcode", dm.churchCode()}};
+    const QString condition = numbersCondition(perNums, params);
+    QSqlQuery q = dm.select(QStringLiteral("select per_num, name, address, family_code from Person "
+                                           "where churchcode = :churchcode") +
+                                condition + QStringLiteral(" order by per_num"),
+                            params);
+    std::vector<FamilyMember> out;
+    while (q.next()) {
+        const QString number = q.value(0).toString();
+        if (!out.empty() && out.back().member.perNum == number) continue;  // a number listed twice counts once
+        out.push_back({{number, q.value(1).toString(), q.value(2).toString()}, TrimCtl(q.value(3).toString())});
+    }
     return out;
 }
 

@@ -26,6 +26,8 @@
 #include "core/common.h"
 #include "offering/MemberLookup.h"
 #include "offering/SearchedListUnit.h"
+#include "prints/ReceiptBatchDialog.h"
+#include "prints/ReceiptCurrentForm.h"
 #include "prints/UnitPrintDetailReport.h"
 
 using namespace DonationReceipt;
@@ -35,6 +37,13 @@ namespace {
 constexpr int kLastYear = 2050;
 constexpr int kFirstYear = 1900;
 const QString kSection = QStringLiteral("SetPrint");
+
+// The receipt layouts by their place in m_forms, as the batch dialog offers them.
+const QStringList kLayoutCaptions = {QStringLiteral("기부금 납입 증명서"), QStringLiteral("기부금 영수증"),
+                                     QStringLiteral("Contribution Report (English)"),
+                                     QStringLiteral("Contribution Report (한/영)"),
+                                     QStringLiteral("기부금 영수증(현행 서식)")};
+constexpr int kCurrentForm = 4;
 
 QLineEdit* makeEdit(QWidget* parent, const char* name)
 {
@@ -80,6 +89,7 @@ TFrmPrintDetail::TFrmPrintDetail(AppContext& ctx, QWidget* owner) : QWidget(owne
     m_forms[1] = findOrMakeForm<TFrmPrintDetailReport2>(owner, this);
     m_forms[2] = findOrMakeForm<TFrmPrintDetailReport3>(owner, this);
     m_forms[3] = findOrMakeForm<TFrmPrintDetailReport4>(owner, this);
+    m_forms[kCurrentForm] = findOrMakeForm<TFrmPrintDetailReport5>(owner, this);
     buildUi();
     resize(960, 600);
 }
@@ -102,6 +112,8 @@ void TFrmPrintDetail::buildUi()
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn4, &QPushButton::clicked, this, [this] { previewForm(1); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { previewForm(2); });
+    connect(BitBtnCurrentForm, &QPushButton::clicked, this, [this] { previewLayout(kCurrentForm); });
+    connect(BitBtnBatch, &QPushButton::clicked, this, &TFrmPrintDetail::BitBtnBatchClick);
     connect(Button1, &QPushButton::clicked, this, &TFrmPrintDetail::Button1Click);
     Edit4->installEventFilter(this);
     Edit6->installEventFilter(this);
@@ -212,6 +224,10 @@ QWidget* TFrmPrintDetail::buildChurchPanel()
     form->addRow(QString(), second);
     Edit5 = makeEdit(panel, "Edit5");
     form->addRow(QStringLiteral("헌금번호"), Edit5);
+    EditResidentNumber = makeEdit(panel, "EditResidentNumber");
+    EditResidentNumber->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    EditResidentNumber->setToolTip(QStringLiteral("현행 서식에만 인쇄되며 저장하지 않습니다."));
+    form->addRow(QStringLiteral("주민등록번호"), EditResidentNumber);
     Edit7 = makeEdit(panel, "Edit7");
     form->addRow(QStringLiteral("기준일자"), Edit7);
     Edit9 = makeEdit(panel, "Edit9");
@@ -261,11 +277,15 @@ QWidget* TFrmPrintDetail::buildTotalsPanel()
     BitBtn5 = makeButton(panel, "BitBtn5", QStringLiteral("양식2미리보기"));
     BitBtn2 = makeButton(panel, "BitBtn2", QStringLiteral("Excel 저장"));
     BitBtn3 = makeButton(panel, "BitBtn3", QStringLiteral("닫   기"));
+    BitBtnCurrentForm = makeButton(panel, "BitBtnCurrentForm", QStringLiteral("현행서식미리보기"));
+    BitBtnBatch = makeButton(panel, "BitBtnBatch", QStringLiteral("일괄 출력"));
     auto* buttons = new QGridLayout;
     buttons->addWidget(BitBtn4, 0, 0);
     buttons->addWidget(BitBtn5, 0, 1);
-    buttons->addWidget(BitBtn2, 1, 0);
-    buttons->addWidget(BitBtn3, 1, 1);
+    buttons->addWidget(BitBtnCurrentForm, 1, 0);
+    buttons->addWidget(BitBtnBatch, 1, 1);
+    buttons->addWidget(BitBtn2, 2, 0);
+    buttons->addWidget(BitBtn3, 2, 1);
     v->addLayout(buttons);
     return panel;
 }
@@ -284,9 +304,10 @@ void TFrmPrintDetail::showEvent(QShowEvent* event)
 void TFrmPrintDetail::FormShow()
 {
     Edit3->setText(QString::number(m_ctx.today().year()));
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn4, BitBtn5}) b->setEnabled(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtnCurrentForm}) b->setEnabled(false);
     Edit2->setText(m_txtAddress);
     Edit5->clear();
+    EditResidentNumber->clear();
     Edit7->setText(issueDateText(m_ctx.today()));
 
     // Code-row values first; once the window was closed the saved values win.
@@ -347,6 +368,11 @@ void TFrmPrintDetail::stepYear(int delta)
 QStringList TFrmPrintDetail::givers() const
 {
     if (familyOption() == 1) return {TrimCtl(Edit4->text())};
+    return checkedMembers();
+}
+
+QStringList TFrmPrintDetail::checkedMembers() const
+{
     QStringList numbers;
     for (int i = 0; i < RxCB->count(); ++i)
         if (RxCB->item(i)->checkState() == Qt::Checked) numbers << entryNumber(RxCB->item(i)->text());
@@ -370,6 +396,9 @@ ReceiptFields TFrmPrintDetail::receiptFields() const
     f.year = Edit3->text();
     f.total = Edit1->text();
     f.dollarMode = m_ctx.session.DollarMode;
+    f.serialNumber = receiptNumber(year(), Edit4->text());
+    f.residentNumber = TrimCtl(EditResidentNumber->text());
+    f.contents = contentLines(m_totals, f.year, f.dollarMode);
     return f;
 }
 
@@ -407,7 +436,7 @@ void TFrmPrintDetail::SpeedButton3Click()
 void TFrmPrintDetail::takeMember(const Member& member)
 {
     QStringList family;
-    std::vector<Offering> offerings;
+    std::vector<KindMonthSum> sums;
     const bool ok = m_ctx.guarded([&] {
         family = familyEntries(m_ctx.dm(), member.perNum);
         // A fresh family list is checked throughout.
@@ -416,15 +445,16 @@ void TFrmPrintDetail::takeMember(const Member& member)
             for (const QString& e : family) numbers << entryNumber(e);
             return numbers;
         }();
-        offerings = offeringsOfYear(m_ctx.dm(), year(), who);
+        sums = yearSums(m_ctx.dm(), year(), who);
     });
     if (!ok) return;
+    EditResidentNumber->clear();  // typed for the member before
     Edit4->setText(member.perNum);
     Edit6->setText(member.name);
     m_txtAddress = member.address;
     Edit2->setText(m_txtAddress);
     setFamily(family);
-    showTotals(sumByMonth(offerings));
+    showTotals(sumByMonth(sums));
     BitBtn1->setEnabled(true);
 }
 
@@ -442,13 +472,14 @@ void TFrmPrintDetail::setFamily(const QStringList& entries)
 
 void TFrmPrintDetail::BitBtn1Click()
 {
-    std::vector<Offering> offerings;
-    if (!m_ctx.guarded([&] { offerings = offeringsOfYear(m_ctx.dm(), year(), givers()); })) return;
-    showTotals(sumByMonth(offerings));
+    std::vector<KindMonthSum> sums;
+    if (!m_ctx.guarded([&] { sums = yearSums(m_ctx.dm(), year(), givers()); })) return;
+    showTotals(sumByMonth(sums));
 }
 
 void TFrmPrintDetail::showTotals(const MonthlyTotals& totals)
 {
+    m_totals = totals;
     const bool dollar = m_ctx.session.DollarMode;
     AdvStringGrid1->setRowCount(0);
     const std::vector<QStringList> rows = monthRows(totals, dollar);
@@ -466,7 +497,7 @@ void TFrmPrintDetail::showTotals(const MonthlyTotals& totals)
         AdvStringGrid1->setColumnWidth(1, AdvStringGrid1->columnWidth(1) + 16);
     }
     Edit1->setText(totalText(totals, dollar));
-    for (QPushButton* b : {BitBtn2, BitBtn4, BitBtn5}) b->setEnabled(true);
+    for (QPushButton* b : {BitBtn2, BitBtn4, BitBtn5, BitBtnCurrentForm}) b->setEnabled(true);
 }
 
 // ---- buttons ----
@@ -488,6 +519,47 @@ void TFrmPrintDetail::previewForm(int form)
 {
     // Won: certificate and official receipt; dollars: bilingual and English letter.
     const bool dollar = m_ctx.session.DollarMode;
-    TReceiptLayout* layout = form == 1 ? (dollar ? m_forms[3] : m_forms[0]) : (dollar ? m_forms[2] : m_forms[1]);
-    if (layout) layout->preview(m_ctx, receiptFields(), this);
+    previewLayout(form == 1 ? (dollar ? 3 : 0) : (dollar ? 2 : 1));
+}
+
+void TFrmPrintDetail::previewLayout(int layout)
+{
+    TReceiptLayout* form = m_forms[layout];
+    if (!form) return;
+    m_layoutChoice = layout;
+    ReceiptFields fields = receiptFields();
+    form->preview(m_ctx, fields, this);
+    // The form outlives the window: it keeps no resident number.
+    fields.residentNumber.clear();
+    form->fill(fields);
+}
+
+void TFrmPrintDetail::BitBtnBatchClick()
+{
+    ReceiptBatchDialog::Defaults defaults;
+    defaults.year = m_ctx.today().year() - 1;
+    defaults.layouts = kLayoutCaptions;
+    defaults.layout = m_layoutChoice >= 0 ? m_layoutChoice : (m_ctx.session.DollarMode ? 3 : 0);
+    defaults.byFamily = familyOption() == 0;
+    defaults.documentsDir = m_ctx.platform().documentsDir();
+    const ReceiptFields church = receiptFields();
+    defaults.churchSummary = QStringList{church.category + u' ' + church.churchName,
+                                         QStringLiteral("고유번호 ") + church.taxId, church.churchAddress,
+                                         QStringLiteral("담임목사 ") + church.signer}
+                                 .join(u'\n');
+    const QStringList ticked = checkedMembers();
+    defaults.canTick = !ticked.isEmpty();
+
+    ReceiptBatchDialog dialog(m_ctx, defaults, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    TReceiptLayout* form = m_forms[dialog.layout()];
+    if (!form) return;
+    ReceiptBatch::Options options;
+    options.year = dialog.year();
+    options.givers = dialog.givers();
+    options.ticked = ticked;
+    options.byFamily = dialog.byFamily();
+    options.skipEmpty = dialog.skipEmpty();
+    options.church = church;
+    runReceiptBatch(m_ctx, this, options, form->layout(), dialog.folder());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // "기부금납입증명서 출력": one member's (or one family's) offerings of a calendar
 // year summed by month, and the yearly donation receipt printed on one of the
-// four receipt forms. The church data printed on the receipt is kept in the
-// settings file when the window closes.
+// five receipt forms; "일괄 출력" writes every receipt of a year at once. The
+// church data printed on the receipt is kept in the settings file when the
+// window closes.
 #include <QPointer>
 #include <QWidget>
 
@@ -41,6 +42,9 @@ public:
     QListWidget* RxCB;
     QGroupBox* RadioGroup2;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *Button1;
+    QPushButton* BitBtnCurrentForm;  // "현행서식미리보기": the statutory form of the current revision
+    QPushButton* BitBtnBatch;        // "일괄 출력": every receipt of a year into a folder
+    QLineEdit* EditResidentNumber;   // printed on the current form only; never kept
     QPlainTextEdit* Memo1;
     QLabel* Label12;
     QTableWidget* AdvStringGrid1;
@@ -64,12 +68,16 @@ private:
     void BitBtn2Click();       // "Excel 저장"
     void Button1Click();       // "사용"
     void previewForm(int form);
+    void previewLayout(int layout);
+    void BitBtnBatchClick();
 
     // Reads the member's family and the year's offerings, then shows them;
     // nothing changes when a read fails.
     void takeMember(const DonationReceipt::Member& member);
     // The givers whose offerings count under the family option.
     QStringList givers() const;
+    // The member numbers ticked in the family list.
+    QStringList checkedMembers() const;
     void showTotals(const DonationReceipt::MonthlyTotals& totals);
     void setFamily(const QStringList& entries);
 
@@ -77,5 +85,8 @@ private:
     QButtonGroup* m_familyOption = nullptr;
     QString m_txtAddress;
     bool m_shown = false;
-    QPointer<TReceiptLayout> m_forms[4];  // certificate, official receipt, English letter, bilingual letter
+    // Certificate, official receipt, English letter, bilingual letter, current statutory form.
+    QPointer<TReceiptLayout> m_forms[5];
+    int m_layoutChoice = -1;  // the layout last previewed; none yet
+    DonationReceipt::MonthlyTotals m_totals;
 };

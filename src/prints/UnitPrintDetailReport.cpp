@@ -1,70 +1,12 @@
 #include "prints/UnitPrintDetailReport.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-
 #include "core/AppContext.h"
+#include "prints/ReceiptLayoutKit.h"
 #include "report/ReportPreview.h"
 
+using namespace ReceiptLayoutKit;
+
 namespace {
-
-constexpr double kWidth = 190;         // printable width (mm)
-constexpr double kPageBody = 266;      // title band: the page above the footer
-constexpr double kFooterHeight = 10.6;
-
-const QString kDotum = QStringLiteral("돋움");
-const QString kBatang = QStringLiteral("바탕");
-const QString kGulimChe = QStringLiteral("굴림체");
-const QString kMalgun = QStringLiteral("맑은 고딕");
-const QString kNanum = QStringLiteral("나눔고딕");
-
-// A text placed on the band in the given font.
-ReportElement& text(ReportBand& band, const QRectF& mm, const QString& s, const QString& family, double pt,
-                    bool bold = false)
-{
-    return band.label(mm, s).withFont(family, pt, bold);
-}
-
-// A variable text: printed from the window's value of that name.
-ReportElement& value(ReportBand& band, const QRectF& mm, const QString& name, const QString& family, double pt,
-                     bool bold = false)
-{
-    return band.label(mm, {}).withFont(family, pt, bold).named(name);
-}
-
-// Width of a text in millimetres, measured at print resolution.
-double textWidthMm(const ReportElement& e)
-{
-    constexpr int dpi = 1200;
-    QImage device(1, 1, QImage::Format_Mono);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
-    return QFontMetricsF(toQFont(e.font), &device).horizontalAdvance(e.text) * 25.4 / dpi;
-}
-
-// A centred title with a rule drawn under its text. (The engine underlines
-// from the left edge of the rectangle, not under centred text.)
-void centredUnderlinedTitle(ReportBand& band, const QRectF& mm, const QString& s, const QString& family, double pt)
-{
-    const ReportElement& title = text(band, mm, s, family, pt, true).alignCentre();
-    const double half = textWidthMm(title) / 2, centre = mm.center().x(), y = mm.top() + pt * 25.4 / 72 * 1.25;
-    band.line({centre - half, y}, {centre + half, y}).lineWidth = 0.35;
-}
-
-// A framed cell with a caption, centred both ways.
-ReportElement& captionCell(ReportBand& band, const QRectF& mm, const QString& s, const QString& family, double pt,
-                           bool bold = false)
-{
-    return band.cell(mm, s).withFont(family, pt, bold).alignCentre();
-}
-
-// A framed cell holding a variable text, set in from its left side.
-ReportElement& valueCell(ReportBand& band, const QRectF& mm, const QString& name, const QString& family, double pt,
-                         bool bold = false)
-{
-    band.box(mm).framed();
-    return value(band, mm.adjusted(3, 0, -2, 0), name, family, pt, bold).alignMiddle();
-}
 
 // ---- certificate (form 1, won) ----
 
@@ -188,7 +130,7 @@ void partyRow(ReportBand& t, double y, double h, const QString& caption, const Q
 
 void receiptParties(ReportBand& t)
 {
-    text(t, {0, 0, 120, 5}, QStringLiteral("[별지 제45호의2서식]<개정 2008.4.29>"), QStringLiteral("굴림"), 10);
+    text(t, {0, 0, 120, 5}, QStringLiteral("[별지 제45호의2서식]<개정 2008.4.29>"), kGulim, 10);
     t.box({0, 5, kWidth, 261}).framed();
     text(t, {0, 9, kWidth, 7}, QStringLiteral("기부금 영수증"), QStringLiteral("HY신명조"), 14, true).alignCentre();
     t.line({0, 16}, {kWidth, 16});
@@ -250,7 +192,7 @@ void receiptSignatures(ReportBand& t)
     text(t, {145, 161, 40, 5}, QStringLiteral("(서명 또는 인)"), kGulimChe, 10);
     t.line({0, 168}, {kWidth, 168});
 
-    text(t, {2, 172, w, 5}, QStringLiteral("     위와 같이 기부금을 기부하였음을 증명합니다."), kGulimChe, 10);
+    text(t, {2, 172, w, 5}, QStringLiteral("     위와 같이 기부금을 기부받았음을 증명합니다."), kGulimChe, 10);
     value(t, {65, 179.5, 60, 5}, QStringLiteral("IssueDate"), kGulimChe, 10);
     text(t, {42, 186, 24, 5}, QStringLiteral("기부금 수령인"), kGulimChe, 10);
     // Room for a second line above the rule: a long title wraps instead of shrinking.
@@ -357,14 +299,16 @@ void TReceiptLayout::startPage(const QString& documentName)
     value(m_layout.pageFooter, {0, 2, 140, 6}, QStringLiteral("ChurchTitle"), kMalgun, 10, true);
 }
 
-void TReceiptLayout::fill(const DonationReceipt::ReceiptFields& fields)
+void fillReceiptLayout(ReportLayout& layout, const DonationReceipt::ReceiptFields& fields)
 {
     const QHash<QString, QString> texts = DonationReceipt::receiptTexts(fields);
-    for (ReportBand* band : {&m_layout.pageHeader, &m_layout.title, &m_layout.columnHeader, &m_layout.detail,
-                             &m_layout.summary, &m_layout.pageFooter})
+    for (ReportBand* band : {&layout.pageHeader, &layout.title, &layout.columnHeader, &layout.detail, &layout.summary,
+                             &layout.pageFooter})
         for (ReportElement& e : band->elements)
             if (!e.name.isEmpty() && texts.contains(e.name)) e.text = texts.value(e.name);
 }
+
+void TReceiptLayout::fill(const DonationReceipt::ReceiptFields& fields) { fillReceiptLayout(m_layout, fields); }
 
 ReportRenderer TReceiptLayout::renderer() const { return ReportRenderer(m_layout, ReportData()); }
 

@@ -6,6 +6,7 @@
 //   TFrmPrintDetailReport2  statutory receipt "기부금 영수증" (won)
 //   TFrmPrintDetailReport3  English contribution letter (dollars)
 //   TFrmPrintDetailReport4  bilingual contribution letter (dollars)
+//   TFrmPrintDetailReport5  the statutory receipt of the current revision (ReceiptCurrentForm.h)
 #include <QObject>
 
 #include "prints/DonationReceipt.h"
@@ -14,6 +15,9 @@
 
 class AppContext;
 class QWidget;
+
+// Overwrites every variable text of a receipt layout with the receipt's values.
+void fillReceiptLayout(ReportLayout& layout, const DonationReceipt::ReceiptFields& fields);
 
 class TReceiptLayout : public QObject {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "PdfLayoutCheck.h"
+#include "ReceiptFixtures.h"
 #include "TestSupport.h"
 #include "admin/WindowDriver.h"
 #include "core/Cash.h"
@@ -28,6 +29,7 @@
 #include "core/Screens.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/DonationReceipt.h"
+#include "prints/ReceiptCurrentForm.h"
 #include "prints/UnitPrintDetail.h"
 #include "prints/UnitPrintDetailReport.h"
 
@@ -35,25 +37,11 @@ using namespace DonationReceipt;
 
 namespace {
 
-const QString kChurch = QStringLiteral("CH001");
+using ReceiptFixtures::codeRow;
+using ReceiptFixtures::kChurch;
+using ReceiptFixtures::person;
 
 QString squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
-
-void codeRow(int codeId, const QString& value, const QString& church = kChurch)
-{
-    TestDatabase::instance().exec(
-        QStringLiteral("insert into CodeList (CodeID, CodeSValue, churchcode) values (:id, :v, :c)"),
-        {{":id", codeId}, {":v", value}, {":c", church}});
-}
-
-void person(int perNum, const QString& name, const QString& family, const QString& address = {},
-            const QString& church = kChurch)
-{
-    Fixture::member(church, perNum, name, family);
-    TestDatabase::instance().exec(
-        QStringLiteral("update Person set ADDRESS = :a where churchcode = :c and per_num = :n"),
-        {{":a", address}, {":c", church}, {":n", perNum}});
-}
 
 void give(int perNum, const char* day, double cash, const QString& church = kChurch)
 {
@@ -82,6 +70,13 @@ ReceiptFields receiptFields(bool longValues, bool dollar)
     f.year = QStringLiteral("2024");
     f.total = dollar ? pick("1,234.5", "1,234,567.89") : pick("1,234", "1,234,567,890");
     f.dollarMode = dollar;
+    f.serialNumber = receiptNumber(2024, f.memberNumber);
+    f.residentNumber = pick("900101-1234567", "900101-1234567");
+    const int months = longValues ? 12 : 2;
+    for (int m = 1; m <= months; ++m)
+        f.contents.push_back({QStringLiteral("2024-%1").arg(m, 2, 10, QChar(u'0')),
+                              pick("주일헌금", "교육관신축건축헌금(2차), 해외선교사후원특별헌금, 주일헌금, 십일조, 감사헌금"),
+                              pick("617", "102,880,657")});
     return f;
 }
 
@@ -100,7 +95,8 @@ std::unique_ptr<TReceiptLayout> receiptForm(int form)
     case 1: return std::make_unique<TFrmPrintDetailReport>();
     case 2: return std::make_unique<TFrmPrintDetailReport2>();
     case 3: return std::make_unique<TFrmPrintDetailReport3>();
-    default: return std::make_unique<TFrmPrintDetailReport4>();
+    case 4: return std::make_unique<TFrmPrintDetailReport4>();
+    default: return std::make_unique<TFrmPrintDetailReport5>();
     }
 }
 
@@ -531,7 +527,16 @@ private Q_SLOTS:
                                                          "서울시종로구5", "사랑교회", "123-45-67890",
                                                          "종교단체기부금", "2024-01-01~12-31", "1,234",
                                                          "대한예수교장로회사랑교회담임목사:김목사",
+                                                         "위와같이기부금을기부받았음을증명합니다.",
                                                          "우리사주조합기부금,코드42", "210㎜×297㎜"};
+        QTest::newRow("current form") << false << "BitBtnCurrentForm"
+                                      << QStringList{"■소득세법시행규칙[별지제45호의2서식]", "기부금영수증", "일련번호",
+                                                     "2024-000007", "홍길동", "900101-1234567", "서울시종로구5",
+                                                     "사랑교회", "123-45-67890", "종교단체",
+                                                     "41금전2024-02주일헌금1,234", "합계1,234",
+                                                     "기부하였음을증명하여주시기바랍니다.",
+                                                     "위와같이기부금을기부받았음을증명합니다.",
+                                                     "기부금수령인대한예수교장로회사랑교회담임목사김목사(서명또는인)"};
         QTest::newRow("bilingual letter") << true << "BitBtn4"
                                           << QStringList{"주님의이름으로문안드립니다.", "DearJohnHong",
                                                          "FederalTaxID:123-45-67890", "(Offering ID)",
@@ -553,6 +558,7 @@ private Q_SLOTS:
         numberSearch(QStringLiteral("7"));
         QCOMPARE(window().Edit1->text(), dollar ? QStringLiteral("1,234.5") : QStringLiteral("1,234"));
         window().Edit5->setText(QStringLiteral("900101"));
+        window().EditResidentNumber->setText(QStringLiteral("900101-1234567"));
         window().Edit12->setText(QStringLiteral("123-45-67890"));
         window().Edit13->setText(QStringLiteral("John Hong"));
         const QString pdf = previewPdf(button.toLatin1().constData(), QString::fromLatin1(QTest::currentDataTag()));
@@ -569,7 +575,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("form");
         QTest::addColumn<bool>("dollar");
         QTest::addColumn<bool>("longValues");
-        const std::pair<int, bool> forms[] = {{1, false}, {2, false}, {3, true}, {4, true}};
+        const std::pair<int, bool> forms[] = {{1, false}, {2, false}, {3, true}, {4, true}, {5, false}};
         for (const auto& [form, dollar] : forms)
             for (bool longValues : {false, true})
                 QTest::addRow("form %d, %s values", form, longValues ? "long" : "short") << form << dollar << longValues;
@@ -584,13 +590,18 @@ private Q_SLOTS:
         layout->fill(f);
         const QString pdf = dir.filePath(QStringLiteral("receipt%1-%2.pdf").arg(form).arg(longValues));
         const QStringList faults = misplacedTexts(layout->renderer(), pdf);
+        pagePicture(pdf, QStringLiteral("receipt%1-%2").arg(form).arg(longValues ? "long" : "short"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-        const QString text = squeezed(pdfText(pdf));
-        // Long values are printed smaller or wrapped, never cut.
+        // Long values are printed smaller or wrapped, never cut. (Read in the
+        // order the page draws its texts: a value wrapped beside another column
+        // keeps its lines together.)
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        QVERIFY(reader.waitForFinished(60000));
+        const QString text = squeezed(QString::fromUtf8(reader.readAllStandardOutput()));
         for (const QString& value : {f.category + f.churchName, dollar ? f.letterName : f.name, f.churchAddress, f.signer})
             QVERIFY2(text.contains(squeezed(value)), qPrintable(value));
         QVERIFY(!text.contains(QChar(0x2026)));
-        pagePicture(pdf, QStringLiteral("receipt%1-%2").arg(form).arg(longValues ? "long" : "short"));
     }
 
     // The fixed texts of the forms fit at the size the form gives them: the
@@ -599,8 +610,9 @@ private Q_SLOTS:
     {
         int certification = 0, types = 0;
         QStringList tooWide;
-        for (int form = 1; form <= 4; ++form) {
+        for (int form = 1; form <= 5; ++form) {
             const auto layout = receiptForm(form);
+            const bool oldForm = form <= 4;
             for (const ReportBand* band : {&layout->layout().title, &layout->layout().pageFooter})
                 for (const ReportElement& e : band->elements) {
                     if (e.kind != ReportElementKind::Label || !e.name.isEmpty() || e.text.isEmpty()) continue;
@@ -615,6 +627,7 @@ private Q_SLOTS:
                                            .arg(e.rect.width(), 0, 'f', 1);
                     }
                     if (e.rect.right() > 190.01) tooWide << QStringLiteral("form %1: '%2' past the page").arg(form).arg(e.text);
+                    if (!oldForm) continue;
                     if (e.text.contains(QStringLiteral("위의 사람은")) || e.text.contains(QStringLiteral("법인세법")) ||
                         e.text.contains(QStringLiteral("유지재단에"))) {
                         QCOMPARE(e.font.pointSize, 12.0);
@@ -635,8 +648,37 @@ private Q_SLOTS:
     {
         QObject owner;
         const std::vector<TReceiptLayout*> forms{new TFrmPrintDetailReport(&owner), new TFrmPrintDetailReport2(&owner),
-                                                 new TFrmPrintDetailReport3(&owner), new TFrmPrintDetailReport4(&owner)};
+                                                 new TFrmPrintDetailReport3(&owner), new TFrmPrintDetailReport4(&owner),
+                                                 new TFrmPrintDetailReport5(&owner)};
         for (TReceiptLayout* f : forms) QCOMPARE(f->renderer().pageCount(), 1);
+    }
+
+    // The resident number prints on the current form of one receipt and is
+    // kept nowhere: not in the form made at start, not in the settings file
+    // or the log, not for the next member.
+    void residentNumberIsNeverKept()
+    {
+        const QString resident = QStringLiteral("850505-2345678");
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        person(8, QStringLiteral("이영희"), QStringLiteral("F2"));
+        give(7, "2024-02-01", 1000);
+        numberSearch(QStringLiteral("7"));
+        window().EditResidentNumber->setText(resident);
+        const QString pdf = previewPdf("BitBtnCurrentForm", QStringLiteral("resident"));
+        QVERIFY(pdfText(pdf).contains(resident));
+        const QString other = previewPdf("BitBtn5", QStringLiteral("resident-official"));
+        QVERIFY(!pdfText(other).contains(resident));
+        for (TReceiptLayout* form : window().findChildren<TReceiptLayout*>())
+            for (const ReportElement& e : form->layout().title.elements) QVERIFY(!e.text.contains(resident));
+        numberSearch(QStringLiteral("8"));
+        QVERIFY(window().EditResidentNumber->text().isEmpty());
+        window().EditResidentNumber->setText(resident);
+        closeWindow();
+        QFile settings(t->ctx->settings.path());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!QString::fromUtf8(settings.readAll()).contains(QStringLiteral("2345678")));
+        QCOMPARE(TestDatabase::instance().scalar(QStringLiteral("select count(*) from Log where logdetail like '%2345678%'")).toInt(), 0);
+        QVERIFY(window().EditResidentNumber->text().isEmpty());
     }
 
     void noOfferingsPrintsAnEmptyAmount()

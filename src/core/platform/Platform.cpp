@@ -168,4 +168,9 @@ QString Platform::askSaveFileName(QWidget* parent, const QString& caption, const
     return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
 }
 
+QString Platform::askFolder(QWidget* parent, const QString& caption, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+}
+
 std::unique_ptr<QPrinter> Platform::defaultPrinter() { return std::make_unique<QPrinter>(QPrinter::HighResolution); }

@@ -55,6 +55,9 @@ public:
     virtual QString askSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                                     const QString& filter);
 
+    // Folder dialog; empty text when cancelled.
+    virtual QString askFolder(QWidget* parent, const QString& caption, const QString& startFolder);
+
     // The printer a direct print goes to, without a dialog: the system's default.
     virtual std::unique_ptr<QPrinter> defaultPrinter();
 
