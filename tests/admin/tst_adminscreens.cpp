@@ -11,7 +11,7 @@
 #include "admin/UnitChangeCashPass.h"
 #include "admin/UnitSetUser.h"
 #include "admin/Unit_SetEnv.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 
 using namespace WindowDriver;

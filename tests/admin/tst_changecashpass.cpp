@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "admin/UnitChangeCashPass.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/LoginUnit.h"
 #include "core/Passwords.h"
 

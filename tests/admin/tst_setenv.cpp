@@ -9,7 +9,7 @@
 
 #include "TestSupport.h"
 #include "admin/Unit_SetEnv.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/FiscalPeriod.h"
 #include "core/Screens.h"
 

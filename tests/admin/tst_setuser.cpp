@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "admin/UnitSetUser.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/LoginUnit.h"
 #include "core/Passwords.h"
 

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "budget/Pledges.h"
 #include "budget/UnitDecisionContri.h"
 #include "core/Cash.h"

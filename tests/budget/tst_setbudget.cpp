@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "budget/BudgetStore.h"
 #include "budget/UnitAddBudget.h"
 #include "budget/UnitPrintOutBudget.h"

@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "admin/Unit_SetEnv.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Settings.h"
 #include "expense/AccountChart.h"
 #include "expense/UnitInoutAccountEdit.h"

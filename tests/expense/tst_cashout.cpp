@@ -27,6 +27,7 @@
 
 #include "TestSupport.h"
 #include "TwinChurches.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "widgets/NavBar.h"
 #include "core/DataModule.h"
@@ -44,34 +45,21 @@ const QString kDay = QStringLiteral("2024-05-12");  // the fixed clock's day
 const QString kDateWarning = QStringLiteral("기록일자가 지출일자보다 이전입니다. 확인 바랍니다.");
 const QString kCodeWarning = QStringLiteral("계정코드를 확인하시기 바랍니다. 계적코드 입력 후 ENTER를 치십시요.");
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* found = w->findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("no control %s", name);
-    return found;
-}
+using WindowDriver::child;
+using WindowDriver::pressEnter;
 
+// A mouse click, as the tests of this window click (not QAbstractButton::click()).
 void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-
-void pressEnter(QWidget* target) { QTest::keyClick(target, Qt::Key_Return); }
 
 // Picks the account with this code in the pick dialog as soon as it is shown.
 void pickInDialogWhenShown(const QString& alias)
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [alias, attempt] {
-        auto* dialog = qobject_cast<TFrmSelectAccount*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, *attempt);
-            return;
-        }
+    WindowDriver::whenModal<TFrmSelectAccount>([alias](TFrmSelectAccount* dialog) {
         const auto& rows = dialog->rows();
         for (int i = 0; i < static_cast<int>(rows.size()); ++i)
             if (rows[static_cast<size_t>(i)].Alias == alias) dialog->setCurrentRow(i);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("suiButton1")), Qt::LeftButton);
-    };
-    QTimer::singleShot(0, *attempt);
+    });
 }
 
 struct StoredRow {
@@ -387,14 +375,8 @@ private slots:
     {
         searchCode(QStringLiteral("1001"));
         edit("suiEdit3")->clear();
-        QTimer::singleShot(0, [] {
-            auto closeIt = std::make_shared<std::function<void()>>();
-            *closeIt = [closeIt] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (!dialog) return QTimer::singleShot(10, *closeIt);
-                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("suiButton2")), Qt::LeftButton);
-            };
-            (*closeIt)();
+        WindowDriver::whenModal<QDialog>([](QDialog* dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("suiButton2")), Qt::LeftButton);
         });
         click(w, "suiButton1");
         QCOMPARE(edit("suiEdit3")->text(), QString());

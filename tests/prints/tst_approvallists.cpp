@@ -16,7 +16,7 @@
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Screens.h"
 #include "offering/EntryWidgets.h"
 #include "prints/BulletinLists.h"
@@ -39,7 +39,6 @@ void give(const char* name, const char* day, const char* kind, double cash, int 
                       anonymous);
 }
 
-QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 BulletinLists::Request kindRequest(const char* kind, KindOrder order = KindOrder::ByKind)
 {
@@ -88,17 +87,8 @@ class TestApprovalLists : public QObject {
     }
     QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
     QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
-    void period(const char* first, const char* last)
-    {
-        child<QDateEdit>(&window(), "DateTimePicker1")->setDate(day(first));
-        child<QDateEdit>(&window(), "DateTimePicker2")->setDate(day(last));
-    }
-    void chooseKind(const char* kind)
-    {
-        auto* box = child<QComboBox>(&window(), "ComboBox7");
-        box->setCurrentIndex(box->findText(QString::fromUtf8(kind)));
-        QCOMPARE(box->currentText(), QString::fromUtf8(kind));
-    }
+    void period(const char* first, const char* last) { setPeriod(&window(), first, last); }
+    void chooseKind(const char* kind) { WindowDriver::chooseKind(&window(), QString::fromUtf8(kind)); }
     QStringList heads()
     {
         QStringList h;

@@ -13,7 +13,7 @@
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/Screens.h"
 #include "core/Startup.h"
@@ -40,7 +40,6 @@ void give(const char* name, const char* day, const char* kind, double cash, int 
                       anonymous);
 }
 
-QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 BulletinLists::Request kindRequest(const char* kind, KindOrder order = KindOrder::ByKind)
 {
@@ -81,17 +80,8 @@ class TestBulletinLists : public QObject {
         return *w;
     }
     QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
-    void period(const char* first, const char* last)
-    {
-        child<QDateEdit>(&window(), "DateTimePicker1")->setDate(day(first));
-        child<QDateEdit>(&window(), "DateTimePicker2")->setDate(day(last));
-    }
-    void chooseKind(const char* kind)
-    {
-        auto* box = child<QComboBox>(&window(), "ComboBox7");
-        box->setCurrentIndex(box->findText(QString::fromUtf8(kind)));
-        QCOMPARE(box->currentText(), QString::fromUtf8(kind));
-    }
+    void period(const char* first, const char* last) { setPeriod(&window(), first, last); }
+    void chooseKind(const char* kind) { WindowDriver::chooseKind(&window(), QString::fromUtf8(kind)); }
     QStringList heads()
     {
         QStringList h;

@@ -17,7 +17,7 @@
 #include <QChart>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/UnitContriPrint.h"
@@ -73,12 +73,12 @@ void members()
 
 }  // namespace
 
+using WindowDriver::child;
+
 class TestContriPrint : public QObject {
     Q_OBJECT
     std::unique_ptr<TestContext> t;
 
-    template <class T>
-    T* child(QWidget* w, const char* name) { return WindowDriver::child<T>(w, name); }
     QPieSeries* pie(TFrmContriPrint& w) { return qobject_cast<QPieSeries*>(w.chart()->chart()->series().value(0)); }
 
 private slots:

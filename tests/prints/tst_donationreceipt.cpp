@@ -22,7 +22,7 @@
 #include "PdfLayoutCheck.h"
 #include "ReceiptFixtures.h"
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/DataModule.h"
 #include "core/Startup.h"

@@ -24,7 +24,7 @@
 
 #include "ReceiptFixtures.h"
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Formats.h"
 #include "prints/ReceiptBatch.h"
 #include "prints/ReceiptBatchDialog.h"

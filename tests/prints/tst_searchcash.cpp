@@ -7,7 +7,7 @@
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/Startup.h"
 #include "prints/Print_SearchCash.h"

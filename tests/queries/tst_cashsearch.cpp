@@ -15,7 +15,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/Screens.h"
 #include "offering/EntryWidgets.h"
@@ -37,7 +37,6 @@ void give(const QString& name, const char* day, const QString& kind, double cash
     Fixture::offering(church, perNum, name, QString::fromLatin1(day), kind, cash);
 }
 
-QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 // "kind=total" per result row, in order.
 QStringList totals(AppContext& ctx, Field field, const QString& text, const char* first, const char* last,
@@ -76,17 +75,8 @@ class TestCashSearch : public QObject {
     }
     QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
     QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
-    void period(const char* first, const char* last)
-    {
-        child<QDateEdit>(&window(), "DateTimePicker1")->setDate(day(first));
-        child<QDateEdit>(&window(), "DateTimePicker2")->setDate(day(last));
-    }
-    void chooseKind(const QString& kind)
-    {
-        auto* box = child<QComboBox>(&window(), "ComboBox7");
-        box->setCurrentIndex(box->findText(kind));
-        QCOMPARE(box->currentText(), kind);
-    }
+    void period(const char* first, const char* last) { setPeriod(&window(), first, last); }
+    void chooseKind(const QString& kind) { WindowDriver::chooseKind(&window(), kind); }
     void byName(const QString& name)
     {
         child<QComboBox>(&window(), "ComboBox6")->setCurrentIndex(0);

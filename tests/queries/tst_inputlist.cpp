@@ -13,7 +13,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "queries/SortedQueries.h"
 #include "queries/UnitCashInputList.h"
@@ -29,7 +29,6 @@ void give(const QString& name, const char* day, const QString& kind, double cash
     Fixture::offering(church, 1, name, QString::fromLatin1(day), kind, cash);
 }
 
-QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 QString squeezedPdf(const QString& path) { return pdfText(path).remove(QRegularExpression(QStringLiteral("\\s"))); }
 
@@ -52,11 +51,7 @@ class TestInputList : public QObject {
     }
     QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
     QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
-    void period(const char* first, const char* last)
-    {
-        child<QDateEdit>(&window(), "DateTimePicker1")->setDate(day(first));
-        child<QDateEdit>(&window(), "DateTimePicker2")->setDate(day(last));
-    }
+    void period(const char* first, const char* last) { setPeriod(&window(), first, last); }
     QString previewPdf(const QString& name)
     {
         const QString path = dir.filePath(name + QStringLiteral(".pdf"));

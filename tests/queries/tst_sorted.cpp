@@ -16,7 +16,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
@@ -38,7 +38,6 @@ void give(const QString& name, const char* day, const QString& kind, double cash
     Fixture::offering(church, perNum, name, QString::fromLatin1(day), kind, cash);
 }
 
-QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 QString squeezedPdf(const QString& path) { return pdfText(path).remove(QRegularExpression(QStringLiteral("\\s"))); }
 
@@ -77,17 +76,7 @@ class TestSorted : public QObject {
     }
     static QTableWidget* grid(QWidget* w) { return child<QTableWidget>(w, "AdvStringGrid1"); }
     static QString edit(QWidget* w, const char* name) { return child<QLineEdit>(w, name)->text(); }
-    static void period(QWidget* w, const char* first, const char* last)
-    {
-        child<QDateEdit>(w, "DateTimePicker1")->setDate(day(first));
-        child<QDateEdit>(w, "DateTimePicker2")->setDate(day(last));
-    }
-    static void chooseKind(QWidget* w, const QString& kind)
-    {
-        auto* box = child<QComboBox>(w, "ComboBox7");
-        box->setCurrentIndex(box->findText(kind));
-        QCOMPARE(box->currentText(), kind);
-    }
+    static void period(QWidget* w, const char* first, const char* last) { setPeriod(w, first, last); }
     static void order(QWidget* w, int index) { child<RadioGroup>(w, "RadioGroup1")->setItemIndex(index); }
     static void family(QWidget* w, bool include) { child<RadioGroup>(w, "RadioGroup2")->setItemIndex(include ? 0 : 1); }
 

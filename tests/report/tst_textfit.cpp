@@ -6,7 +6,7 @@
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "report/ReportLayout.h"
 #include "report/ReportRenderer.h"
 

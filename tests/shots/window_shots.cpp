@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "admin/Unit_SetEnv.h"
 #include "budget/UnitAddBudget.h"
 #include "core/Cash.h"

@@ -13,7 +13,7 @@
 
 #include "TestSupport.h"
 #include "TwinChurches.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/DataModule.h"
 #include "core/Startup.h"
@@ -108,8 +108,7 @@ class TestCashBook : public QObject {
     QDateEdit* picker(const char* name) { return WindowDriver::child<QDateEdit>(&window(), name); }
     void setRange(const QString& start, const QString& end)
     {
-        picker("DateTimePicker1")->setDate(QDate::fromString(start, Qt::ISODate));
-        picker("DateTimePicker2")->setDate(QDate::fromString(end, Qt::ISODate));
+        WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
     }
     Grid grid()
     {

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/Startup.h"
 #include "statistics/BudgetVsIncome.h"

@@ -19,7 +19,7 @@
 #include <QToolButton>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "statistics/PeriodGraphs.h"
 #include "statistics/Unit_CashWeek.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/ExcelExport.h"
 #include "core/Startup.h"
@@ -87,8 +87,7 @@ class TestInStats : public QObject {
     }
     void search(const char* button, const char* start, const char* end)
     {
-        WindowDriver::child<QDateEdit>(&window(), "DateTimePicker1")->setDate(QDate::fromString(start, Qt::ISODate));
-        WindowDriver::child<QDateEdit>(&window(), "DateTimePicker2")->setDate(QDate::fromString(end, Qt::ISODate));
+        WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
         WindowDriver::click(&window(), button);
     }
 

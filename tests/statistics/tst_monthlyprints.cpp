@@ -7,7 +7,7 @@
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitPrintInMonthly.h"
 #include "statistics/UnitPrintOutMonthly.h"

@@ -13,7 +13,7 @@
 
 #include "TestSupport.h"
 #include "TwinChurches.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/Cash.h"
 #include "core/Startup.h"
 #include "expense/UnitOutList.h"
@@ -87,8 +87,7 @@ class TestOutStats : public QObject {
     }
     void search(const char* button, const char* start, const char* end)
     {
-        WindowDriver::child<QDateEdit>(&window(), "DateTimePicker1")->setDate(QDate::fromString(start, Qt::ISODate));
-        WindowDriver::child<QDateEdit>(&window(), "DateTimePicker2")->setDate(QDate::fromString(end, Qt::ISODate));
+        WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
         WindowDriver::click(&window(), button);
     }
 

@@ -14,7 +14,7 @@
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "TwinChurches.h"
-#include "admin/WindowDriver.h"
+#include "WindowDriver.h"
 #include "core/DataModule.h"
 #include "core/Formats.h"
 #include "statistics/UnitCashReport.h"
@@ -95,8 +95,7 @@ class TestSettlement : public QObject {
     }
     void search(const char* start, const char* end)
     {
-        WindowDriver::child<QDateEdit>(&window(), "DateTimePicker1")->setDate(QDate::fromString(start, Qt::ISODate));
-        WindowDriver::child<QDateEdit>(&window(), "DateTimePicker2")->setDate(QDate::fromString(end, Qt::ISODate));
+        WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
         WindowDriver::click(&window(), "suiButton5");
     }
     // "재정결산보고", then "PDF로 저장" in its preview. Empty when no preview came up.

@@ -1,8 +1,12 @@
 #pragma once
-// Helpers for tests that drive the administration and account chart windows:
-// acting inside a modal dialog while exec() runs, clicking by object name,
-// and saving screenshots when QUORINEL_SHOT_DIR is set.
+// Helpers for the tests that drive windows: acting inside a modal dialog while
+// its exec() runs, finding and clicking controls by object name, setting the
+// period and kind pickers, reading grids, and saving screenshots when
+// QUORINEL_SHOT_DIR is set.
 #include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -20,25 +24,46 @@
 
 namespace WindowDriver {
 
-// Runs action on the next modal dialog of type D once its exec() is running,
-// then closes it if the action left it open. Returns a flag that tells
-// whether the dialog was seen.
+// A watch for a modal dialog that was never answered must not act on a later
+// test's dialogs: it stops when the test (function and data row) that made it
+// has ended, or at stopWaitingForModals().
+inline int& modalGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+inline void stopWaitingForModals() { ++modalGeneration(); }
+inline QByteArray currentTestName()
+{
+    const char* function = QTest::currentTestFunction();
+    const char* row = QTest::currentDataTag();
+    return QByteArray(function ? function : "") + '/' + QByteArray(row ? row : "");
+}
+
+// Runs action on the next modal dialog of type D once its exec() runs, then
+// closes the dialog if the action left it open. The flag tells whether it was seen.
 template <class D>
 std::shared_ptr<bool> whenModal(std::function<void(D*)> action)
 {
     auto seen = std::make_shared<bool>(false);
     auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [=](int triesLeft) {
+    std::weak_ptr<std::function<void(int)>> weak = attempt;
+    const int generation = modalGeneration();
+    const QByteArray test = currentTestName();
+    *attempt = [seen, action, weak, generation, test](int triesLeft) {
+        auto self = weak.lock();
+        if (!self || generation != modalGeneration() || test != currentTestName()) return;
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0) QTimer::singleShot(10, qApp, [=] { (*attempt)(triesLeft - 1); });
+        if (!dialog || !dialog->isVisible()) {
+            if (triesLeft > 0) QTimer::singleShot(10, qApp, [self, triesLeft] { (*self)(triesLeft - 1); });
             return;
         }
         *seen = true;
         action(dialog);
         if (dialog->isVisible()) dialog->reject();
     };
-    QTimer::singleShot(0, qApp, [=] { (*attempt)(200); });
+    // The pending timer keeps the closure alive until the dialog is handled.
+    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(300); });
     return seen;
 }
 
@@ -51,6 +76,34 @@ T* child(QWidget* parent, const char* name)
 }
 
 inline void click(QWidget* parent, const char* name) { child<QPushButton>(parent, name)->click(); }
+
+inline void pressEnter(QWidget* w, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(w, Qt::Key_Return, mods);
+}
+
+// A day written as 2024-05-12.
+inline QDate day(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+// The period pickers of a window ("조회기간 ... 부터 ... 까지").
+inline void setPeriod(QWidget* w, const QDate& first, const QDate& last, const char* firstPicker = "DateTimePicker1",
+                      const char* lastPicker = "DateTimePicker2")
+{
+    child<QDateEdit>(w, firstPicker)->setDate(first);
+    child<QDateEdit>(w, lastPicker)->setDate(last);
+}
+inline void setPeriod(QWidget* w, const char* first, const char* last)
+{
+    setPeriod(w, day(first), day(last));
+}
+
+// Picks an offering kind in the kind list of a window; the list shows it after.
+inline void chooseKind(QWidget* w, const QString& kind, const char* list = "ComboBox7")
+{
+    auto* box = child<QComboBox>(w, list);
+    box->setCurrentIndex(box->findText(kind));
+    QCOMPARE(box->currentText(), kind);
+}
 
 // Whether `button` brings up a modal dialog (closed at once). Unlike whenModal,
 // nothing is left waiting for a later dialog once the click has returned.
