@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 
 // Says whether the optional db/indexes.sql is applied to the database the
 // benchmark runs on: its figures mean something else without it.

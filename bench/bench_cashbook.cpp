@@ -23,8 +23,8 @@
 
 #include "BenchSupport.h"
 #include "TestSupport.h"
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 #include "statistics/CashBook.h"
 #include "statistics/UnitCashReport.h"
 

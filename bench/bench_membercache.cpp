@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
 #include "offering/MemberLookup.h"
 #include "BenchSupport.h"
 #include "support/TestSupport.h"

@@ -20,8 +20,8 @@
 
 #include "BenchSupport.h"
 #include "TestSupport.h"
-#include "core/DataModule.h"
-#include "core/Startup.h"
+#include "data/DataModule.h"
+#include "shell/Startup.h"
 #include "prints/ReceiptBatch.h"
 #include "prints/ReceiptCurrentForm.h"
 #include "prints/UnitPrintDetailReport.h"

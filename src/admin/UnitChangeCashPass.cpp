@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "admin/UserAccounts.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/common.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/common.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "admin/FormKit.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/RowChange.h"
-#include "core/common.h"
+#include "widgets/FormKit.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "data/RowChange.h"
+#include "base/common.h"
 
 namespace {
 constexpr int kPersonColumn = 2;

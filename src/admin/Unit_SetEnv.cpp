@@ -17,12 +17,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "admin/FormKit.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/FiscalPeriod.h"
-#include "core/RowChange.h"
+#include "widgets/FormKit.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/FiscalPeriod.h"
+#include "data/RowChange.h"
 #include "expense/UnitInoutAccountEdit.h"
 #include "expense/UnitOutGroupAdd.h"
 

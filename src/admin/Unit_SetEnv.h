@@ -6,7 +6,7 @@
 #include <QSet>
 #include <vector>
 
-#include "admin/FiscalSettings.h"
+#include "data/FiscalSettings.h"
 #include "expense/AccountChart.h"
 
 class AppContext;

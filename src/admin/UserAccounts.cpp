@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
-#include "core/DataModule.h"
-#include "core/Passwords.h"
-#include "core/common.h"
+#include "data/DataModule.h"
+#include "base/Passwords.h"
+#include "base/common.h"
 
 namespace UserAccounts {
 

@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "core/AppContext.h"
-#include "core/Cash.h"
-#include "core/LoginUnit.h"
-#include "core/Splash.h"
-#include "core/Startup.h"
+#include "data/AppContext.h"
+#include "shell/Cash.h"
+#include "shell/LoginUnit.h"
+#include "shell/Splash.h"
+#include "shell/Startup.h"
 
 int main(int argc, char* argv[])
 {

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 #include "report/ReportData.h"
 
 namespace BudgetGrid {

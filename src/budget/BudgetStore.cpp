@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "admin/FiscalSettings.h"
-#include "core/Formats.h"
+#include "data/FiscalSettings.h"
+#include "base/Formats.h"
 
 namespace BudgetStore {
 

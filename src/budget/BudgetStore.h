@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "budget/BudgetGrid.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "report/ReportData.h"
 
 class TDM;

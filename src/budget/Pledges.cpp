@@ -4,8 +4,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace Pledges {
 

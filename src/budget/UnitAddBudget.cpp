@@ -11,15 +11,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "admin/FiscalSettings.h"
-#include "admin/FormKit.h"
+#include "data/FiscalSettings.h"
+#include "widgets/FormKit.h"
 #include "budget/BudgetStore.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/FiscalPeriod.h"
-#include "core/Formats.h"
-#include "core/RowChange.h"
-#include "core/common.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/FiscalPeriod.h"
+#include "base/Formats.h"
+#include "data/RowChange.h"
+#include "base/common.h"
 #include "expense/AccountChart.h"
 #include "widgets/CurrencyEdit.h"
 

@@ -16,12 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "admin/FormKit.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/Formats.h"
-#include "core/RowChange.h"
+#include "widgets/FormKit.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/Formats.h"
+#include "data/RowChange.h"
 #include "offering/EntryWidgets.h"
 #include "offering/MemberLookup.h"
 #include "offering/SearchedListUnit.h"

@@ -1,7 +1,7 @@
 #include "budget/UnitPrintOutBudget.h"
 
 #include "budget/BudgetGrid.h"
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "report/ReportPreview.h"
 
 namespace {

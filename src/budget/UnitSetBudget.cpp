@@ -10,16 +10,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "admin/FiscalSettings.h"
-#include "admin/FormKit.h"
+#include "data/FiscalSettings.h"
+#include "widgets/FormKit.h"
 #include "budget/BudgetStore.h"
 #include "budget/UnitAddBudget.h"
 #include "budget/UnitPrintOutBudget.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/FiscalPeriod.h"
-#include "core/RowChange.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/FiscalPeriod.h"
+#include "data/RowChange.h"
 #include "expense/UnitOutList.h"
 #include "widgets/CurrencyEdit.h"
 

@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "core/DataModule.h"
-#include "core/common.h"
+#include "data/DataModule.h"
+#include "base/common.h"
 
 namespace AccountChart {
 

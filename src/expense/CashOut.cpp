@@ -18,12 +18,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
-#include "core/Cash.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/Formats.h"
-#include "core/RowChange.h"
+#include "data/AppContext.h"
+#include "base/ScreenHost.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/Formats.h"
+#include "data/RowChange.h"
 #include "expense/UnitOutDaySum.h"
 #include "expense/UnitSelectAccount.h"
 #include "expense/VoucherNumbers.h"
@@ -765,8 +765,8 @@ void TFrmCash_Out::exportGrid(QTableWidget* grid, const QString& name)
 void TFrmCash_Out::OpenDaySheet()
 {
     TFrmOutDaySum* sheet = nullptr;
-    if (auto* main = qobject_cast<TCash_Input*>(parentWidget())) {
-        sheet = qobject_cast<TFrmOutDaySum*>(main->openScreen({QStringLiteral("TFrmOutDaySum"), OpenMode::Owned}));
+    if (auto* host = dynamic_cast<ScreenHost*>(parentWidget())) {
+        sheet = qobject_cast<TFrmOutDaySum*>(host->openScreen(QStringLiteral("TFrmOutDaySum"), OpenMode::Owned));
     } else {
         // Without the main window (a window opened on its own) the sheet belongs to this one.
         if (!m_ownDaySheet) {

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "core/AppContext.h"
-#include "core/RowChange.h"
+#include "data/AppContext.h"
+#include "data/RowChange.h"
 
 void modifyChartRow(AppContext& ctx, QDialog& dialog, bool editingCommon,
                     const std::function<AccountChart::Owner()>& owner, const std::function<int()>& update)

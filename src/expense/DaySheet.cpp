@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 
 DaySheet::DaySheet(int bodyRows) : m_bodyRows(std::max(bodyRows, kMinBodyRows))
 {

@@ -1,7 +1,7 @@
 #include "expense/ExpenseRows.h"
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "admin/FormKit.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/common.h"
+#include "widgets/FormKit.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/common.h"
 #include "expense/ChartRowEdit.h"
 
 namespace {

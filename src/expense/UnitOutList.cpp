@@ -11,9 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
-#include "core/ExcelExport.h"
-#include "core/Formats.h"
+#include "data/AppContext.h"
+#include "widgets/ExcelExport.h"
+#include "base/Formats.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QSqlQuery>
 #include <QWidget>
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 
 class AppContext;
 class QLabel;

@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "admin/FormKit.h"
-#include "core/AppContext.h"
-#include "core/DataModule.h"
+#include "widgets/FormKit.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
 #include "expense/AccountChart.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace {
 // Enough for a burst of clients saving on the same day; a loop beyond that

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/MemberCache.h"
-#include "core/common.h"
+#include "data/MemberCache.h"
+#include "base/common.h"
 
 namespace {
 

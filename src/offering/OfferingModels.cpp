@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 
 void DayListModel::setRows(std::vector<OfferingRow> rows)
 {

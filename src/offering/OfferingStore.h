@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/MemberCache.h"
+#include "data/MemberCache.h"
 
 class TDM;
 

@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/MemberCache.h"
+#include "data/MemberCache.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/common.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/common.h"
 #include "offering/EntryWidgets.h"
 #include "offering/OfferingStore.h"
 

@@ -3,9 +3,9 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
-#include "core/common.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
+#include "base/common.h"
 #include "report/ReportData.h"
 
 namespace BulletinLists {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
-#include "core/common.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
+#include "base/common.h"
 
 namespace DonationReceipt {
 

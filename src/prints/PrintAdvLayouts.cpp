@@ -1,6 +1,6 @@
 #include "prints/PrintAdvLayouts.h"
 
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "report/ReportPreview.h"
 
 namespace {

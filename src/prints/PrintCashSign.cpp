@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/Formats.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/Formats.h"
 #include "offering/EntryWidgets.h"
 #include "prints/PrintCashAd.h"
 #include "prints/PrintSignLayouts.h"

@@ -1,6 +1,6 @@
 #include "prints/PrintSignLayouts.h"
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 
 namespace {
 

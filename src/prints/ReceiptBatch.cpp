@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 #include "prints/UnitPrintDetailReport.h"
 #include "report/ReportRenderer.h"
 

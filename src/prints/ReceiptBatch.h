@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/ExcelExport.h"
+#include "widgets/ExcelExport.h"
 #include "prints/DonationReceipt.h"
 
 class TDM;

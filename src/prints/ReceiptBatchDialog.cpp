@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "report/ReportLayout.h"
 
 using namespace ReceiptBatch;

@@ -15,8 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
 #include "offering/SearchedListUnit.h"
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"

@@ -20,10 +20,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/common.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/common.h"
 #include "offering/MemberLookup.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/ReceiptBatchDialog.h"

@@ -1,6 +1,6 @@
 #include "prints/UnitPrintDetailReport.h"
 
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "prints/ReceiptLayoutKit.h"
 #include "report/ReportPreview.h"
 

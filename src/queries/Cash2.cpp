@@ -15,14 +15,14 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/Formats.h"
-#include "core/common.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/Formats.h"
+#include "base/common.h"
 #include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
-#include "prints/Print_SearchCash.h"
+#include "queries/Print_SearchCash.h"
 #include "queries/DirectPrint.h"
 #include "queries/SearchConditionPane.h"
 

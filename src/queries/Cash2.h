@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/MemberCache.h"
+#include "data/MemberCache.h"
 #include "queries/OfferingSearch.h"
 
 class AppContext;

@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 #include "offering/EntryWidgets.h"
-#include "prints/Print_SearchCash.h"
+#include "queries/Print_SearchCash.h"
 
 TCashByContriName::TCashByContriName(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
 {

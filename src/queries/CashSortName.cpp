@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 #include "offering/EntryWidgets.h"
-#include "prints/Print_SearchCash.h"
+#include "queries/Print_SearchCash.h"
 
 TCashByName::TCashByName(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
 {

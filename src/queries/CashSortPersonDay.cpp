@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
 #include "offering/EntryWidgets.h"
-#include "prints/Print_SearchCash.h"
+#include "queries/Print_SearchCash.h"
 
 TCashByPersonDay::TCashByPersonDay(AppContext& ctx, QWidget* owner)
     : PersonQueryWindow(ctx, owner, QStringLiteral("개인별 일자별 헌금액"), QStringLiteral("개인별 일자별 헌금 기록"),

@@ -2,8 +2,8 @@
 
 #include <QPrinter>
 
-#include "core/AppContext.h"
-#include "prints/Print_SearchCash.h"
+#include "data/AppContext.h"
+#include "queries/Print_SearchCash.h"
 
 void printToDefaultPrinter(AppContext& ctx, SearchListLayout& list)
 {

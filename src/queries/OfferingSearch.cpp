@@ -2,10 +2,10 @@
 
 #include <QSqlQuery>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
-#include "core/MemberCache.h"
-#include "core/common.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
+#include "data/MemberCache.h"
+#include "base/common.h"
 #include "offering/MemberLookup.h"
 #include "report/ReportData.h"
 

@@ -1,7 +1,7 @@
 #include "report/ReportPreview.h"
 
-#include "core/Messages.h"
-#include "core/platform/Platform.h"
+#include "base/Messages.h"
+#include "base/Platform.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "report/ReportRenderer.h"
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

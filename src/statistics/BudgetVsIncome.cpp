@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace BudgetVsIncome {
 

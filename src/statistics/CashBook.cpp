@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QSqlRecord>
 #include <cmath>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace MonthlyStats {
 

@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <map>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace OfferingChart {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/MemberCache.h"
+#include "data/MemberCache.h"
 #include "widgets/ChartData.h"
 
 class TDM;

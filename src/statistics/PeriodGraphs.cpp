@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 
 namespace PeriodGraphs {
 

@@ -14,11 +14,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
-#include "core/FiscalPeriod.h"
-#include "core/Formats.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
+#include "base/FiscalPeriod.h"
+#include "base/Formats.h"
 #include "statistics/UnitPrintWeekStat.h"
 #include "widgets/FormWidgets.h"
 

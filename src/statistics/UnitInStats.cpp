@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/ExcelExport.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "widgets/ExcelExport.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitPrintInMonthly.h"
 #include "widgets/FormWidgets.h"

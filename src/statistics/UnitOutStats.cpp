@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/FiscalPeriod.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/FiscalPeriod.h"
 #include "expense/UnitOutList.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitPrintOutMonthly.h"

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "report/ReportPreview.h"
 
 namespace MonthlyPrint {

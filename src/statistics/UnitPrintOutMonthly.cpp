@@ -1,6 +1,6 @@
 #include "statistics/UnitPrintOutMonthly.h"
 
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "report/ReportPreview.h"
 #include "statistics/UnitPrintInMonthly.h"
 

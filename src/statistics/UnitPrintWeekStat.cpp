@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 #include "report/ReportPreview.h"
 #include "statistics/CashBook.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "statistics/PeriodGraphs.h"
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/AppContext.h"
+#include "data/AppContext.h"
 #include "statistics/PeriodGraphs.h"
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"

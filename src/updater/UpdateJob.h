@@ -25,7 +25,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Messages.h"
+#include "base/Messages.h"
 #include "updater/UpdateList.h"
 #include "updater/UpdateProduct.h"
 #include "updater/UpdateProgress.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 
 QString formatCount(qint64 value)
 {

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "core/Messages.h"
+#include "base/Messages.h"
 #include "updater/UupdateThread.h"
 
 namespace {

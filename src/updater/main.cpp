@@ -4,8 +4,8 @@
 #include <QNetworkProxyFactory>
 #include <QTranslator>
 
-#include "core/Config.h"
-#include "core/Messages.h"
+#include "base/Config.h"
+#include "base/Messages.h"
 #include "updater/UpdateProcess.h"
 #include "updater/UupdateMain.h"
 

@@ -25,7 +25,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
-#include "core/Formats.h"
+#include "base/Formats.h"
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
 {

@@ -12,7 +12,7 @@
 #include "admin/UnitSetUser.h"
 #include "admin/Unit_SetEnv.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
+#include "shell/Cash.h"
 
 using namespace WindowDriver;
 

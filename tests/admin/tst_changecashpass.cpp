@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "admin/UnitChangeCashPass.h"
 #include "WindowDriver.h"
-#include "core/LoginUnit.h"
-#include "core/Passwords.h"
+#include "shell/LoginUnit.h"
+#include "base/Passwords.h"
 
 using namespace WindowDriver;
 

@@ -10,8 +10,8 @@
 #include "TestSupport.h"
 #include "admin/Unit_SetEnv.h"
 #include "WindowDriver.h"
-#include "core/FiscalPeriod.h"
-#include "core/Screens.h"
+#include "base/FiscalPeriod.h"
+#include "shell/Screens.h"
 
 using namespace WindowDriver;
 

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "budget/BudgetGrid.h"
 #include "budget/BudgetStore.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 
 using namespace BudgetGrid;
 

@@ -15,9 +15,9 @@
 #include "WindowDriver.h"
 #include "budget/Pledges.h"
 #include "budget/UnitDecisionContri.h"
-#include "core/Cash.h"
-#include "core/Screens.h"
-#include "core/Startup.h"
+#include "shell/Cash.h"
+#include "shell/Screens.h"
+#include "shell/Startup.h"
 #include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"
 

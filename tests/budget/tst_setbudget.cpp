@@ -19,9 +19,9 @@
 #include "budget/UnitAddBudget.h"
 #include "budget/UnitPrintOutBudget.h"
 #include "budget/UnitSetBudget.h"
-#include "core/Cash.h"
-#include "core/Screens.h"
-#include "core/Startup.h"
+#include "shell/Cash.h"
+#include "shell/Screens.h"
+#include "shell/Startup.h"
 #include "expense/UnitOutList.h"
 #include "widgets/CurrencyEdit.h"
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 
 class TestDataModule : public QObject {
     Q_OBJECT

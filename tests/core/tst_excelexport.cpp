@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "core/ExcelExport.h"
-#include "core/Formats.h"
+#include "widgets/ExcelExport.h"
+#include "base/Formats.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "core/ExcelExport.h"
+#include "widgets/ExcelExport.h"
 
 namespace {
 

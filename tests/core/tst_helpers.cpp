@@ -2,10 +2,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/FiscalPeriod.h"
-#include "core/Formats.h"
-#include "core/Settings.h"
-#include "core/common.h"
+#include "base/FiscalPeriod.h"
+#include "base/Formats.h"
+#include "base/Settings.h"
+#include "base/common.h"
 
 class TestHelpers : public QObject {
     Q_OBJECT

@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "admin/UserAccounts.h"
-#include "core/LoginUnit.h"
+#include "shell/LoginUnit.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QTimer>
 
 #include "TestSupport.h"
-#include "core/LoginUnit.h"
-#include "core/Splash.h"
-#include "core/UpdateLaunch.h"
-#include "core/Passwords.h"
+#include "shell/LoginUnit.h"
+#include "shell/Splash.h"
+#include "shell/UpdateLaunch.h"
+#include "base/Passwords.h"
 
 namespace {
 

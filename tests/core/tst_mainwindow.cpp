@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "TestSupport.h"
-#include "core/Startup.h"
-#include "core/Cash.h"
-#include "core/LoginUnit.h"
+#include "shell/Startup.h"
+#include "shell/Cash.h"
+#include "shell/LoginUnit.h"
 #include "widgets/NavBar.h"
 
 namespace {

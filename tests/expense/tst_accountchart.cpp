@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "admin/Unit_SetEnv.h"
 #include "WindowDriver.h"
-#include "core/Settings.h"
+#include "base/Settings.h"
 #include "expense/AccountChart.h"
 #include "expense/UnitInoutAccountEdit.h"
 #include "expense/UnitOutGroupAdd.h"

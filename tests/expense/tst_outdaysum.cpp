@@ -18,7 +18,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "expense/DaySheet.h"
 #include "expense/UnitOutDaySum.h"
 

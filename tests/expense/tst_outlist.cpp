@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "expense/UnitOutList.h"
 
 namespace {

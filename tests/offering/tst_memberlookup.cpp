@@ -8,7 +8,7 @@
 #include <QTableWidget>
 
 #include "OfferingDriver.h"
-#include "core/MemberCache.h"
+#include "data/MemberCache.h"
 #include "offering/EntryWidgets.h"
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "OfferingDriver.h"
-#include "core/Formats.h"
+#include "base/Formats.h"
 #include "offering/EntryWidgets.h"
 #include "offering/OfferingModels.h"
 #include "offering/SearchedListUnit.h"

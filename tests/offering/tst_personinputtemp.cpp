@@ -8,7 +8,7 @@
 #include <QTextStream>
 
 #include "OfferingDriver.h"
-#include "core/MemberCache.h"
+#include "data/MemberCache.h"
 #include "offering/OfferingStore.h"
 #include "offering/SearchedListUnit.h"
 #include "offering/UnitPersonInputTemp.h"

@@ -17,7 +17,7 @@
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Screens.h"
+#include "shell/Screens.h"
 #include "offering/EntryWidgets.h"
 #include "prints/BulletinLists.h"
 #include "prints/PrintCashSign.h"

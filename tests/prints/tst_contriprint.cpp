@@ -18,7 +18,7 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
+#include "shell/Cash.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/UnitContriPrint.h"
 #include "statistics/OfferingChartQuery.h"

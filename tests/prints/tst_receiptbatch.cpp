@@ -25,7 +25,7 @@
 #include "ReceiptFixtures.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Formats.h"
+#include "base/Formats.h"
 #include "prints/ReceiptBatch.h"
 #include "prints/ReceiptBatchDialog.h"
 #include "prints/ReceiptCurrentForm.h"

@@ -8,9 +8,9 @@
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
-#include "core/Startup.h"
-#include "prints/Print_SearchCash.h"
+#include "shell/Cash.h"
+#include "shell/Startup.h"
+#include "queries/Print_SearchCash.h"
 
 namespace {
 

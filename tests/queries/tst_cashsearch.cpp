@@ -16,8 +16,8 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
-#include "core/Screens.h"
+#include "shell/Cash.h"
+#include "shell/Screens.h"
 #include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/Cash2.h"

@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
+#include "shell/Cash.h"
 #include "queries/SortedQueries.h"
 #include "queries/UnitCashInputList.h"
 

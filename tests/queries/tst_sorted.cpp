@@ -17,7 +17,7 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
+#include "shell/Cash.h"
 #include "offering/EntryWidgets.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/CashSortContriName.h"

@@ -12,8 +12,8 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
-#include "core/Startup.h"
+#include "shell/Cash.h"
+#include "shell/Startup.h"
 #include "statistics/BudgetVsIncome.h"
 #include "statistics/Unit_CachStat.h"
 

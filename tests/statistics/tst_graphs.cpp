@@ -20,7 +20,7 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
+#include "shell/Cash.h"
 #include "statistics/PeriodGraphs.h"
 #include "statistics/Unit_CashWeek.h"
 #include "statistics/Unit_CashYear.h"

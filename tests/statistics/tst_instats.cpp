@@ -14,9 +14,9 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
-#include "core/ExcelExport.h"
-#include "core/Startup.h"
+#include "shell/Cash.h"
+#include "widgets/ExcelExport.h"
+#include "shell/Startup.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitInStats.h"
 #include "statistics/UnitPrintInMonthly.h"

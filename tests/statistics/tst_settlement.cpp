@@ -15,8 +15,8 @@
 #include "TestSupport.h"
 #include "TwinChurches.h"
 #include "WindowDriver.h"
-#include "core/DataModule.h"
-#include "core/Formats.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
 #include "statistics/UnitCashReport.h"
 #include "statistics/UnitPrintWeekStat.h"
 

@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "core/Cash.h"
+#include "shell/Cash.h"
 
 namespace OfferingDriver {
 

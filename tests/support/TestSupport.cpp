@@ -14,7 +14,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "core/Passwords.h"
+#include "base/Passwords.h"
 
 MsgResult RecordingMessages::show(MsgIcon icon, const QString& text, MsgButtons buttons, const QString& title)
 {

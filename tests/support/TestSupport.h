@@ -12,8 +12,8 @@
 #include <QVariantMap>
 #include <memory>
 
-#include "core/AppContext.h"
-#include "core/DataModule.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
 
 class QWidget;
 

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "TestSupport.h"
-#include "core/Startup.h"
+#include "shell/Startup.h"
 
 namespace WindowDriver {
 

@@ -1,0 +1,176 @@
+#include "base/Platform.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPrinter>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+#include <csignal>
+
+bool Platform::runAndWait(const QString& program, const QString& workDir, const std::function<bool()>& keepWaiting)
+{
+    if (!QFileInfo(program).isExecutable()) return false;
+    // Detached, so that the program outlives us when it stops this client.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, {}, workDir, &pid) || pid <= 0) return false;
+    const QString procEntry = QStringLiteral("/proc/%1").arg(pid);
+    while (QFileInfo::exists(procEntry) && (!keepWaiting || keepWaiting())) {
+        QFile stat(procEntry + QStringLiteral("/stat"));
+        if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ")) break;  // ended, not yet reaped
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+qint64 Platform::findProcessByName(const QString& exeName) const
+{
+    auto normal = [](QString n) {
+        n = n.toLower();
+        if (n.endsWith(QLatin1String(".exe"))) n.chop(4);
+        return n;
+    };
+    const QString wanted = normal(exeName);
+    const QDir proc(QStringLiteral("/proc"));
+    const auto entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok || pid <= 1) continue;
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        QString name = QFileInfo(exe).fileName();
+        if (name.isEmpty()) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            if (comm.open(QIODevice::ReadOnly)) name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        }
+        if (normal(name) == wanted) return pid;
+    }
+    return 0;
+}
+
+bool Platform::terminateProcess(qint64 pid)
+{
+    return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
+}
+
+QString Platform::exportRoot() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/quorinel/exports");
+}
+
+QString Platform::privateExportDir() const
+{
+    const QString dir = exportRoot();
+    if (!QDir().mkpath(dir)) return {};
+    // Owner only, whatever the umask made of it or an older version left.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(dir);
+    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                              QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+        return {};
+    return dir;
+}
+
+int Platform::removeOldExports(int maxAgeDays) const
+{
+    const QString dir = exportRoot();
+    if (!QFileInfo(dir).isDir()) return 0;
+    const QDateTime cutoff = QDateTime::currentDateTime().addDays(-maxAgeDays);
+    int removed = 0;
+    for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
+        if (f.lastModified() < cutoff && QFile::remove(f.absoluteFilePath())) ++removed;
+    return removed;
+}
+
+bool Platform::openWithDefaultHandler(const QString& pathOrUrl)
+{
+    const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+}
+
+QString Platform::desktopDir() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString Platform::documentsDir() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+bool Platform::createDesktopShortcut(const QString& filePath, const QString& target, const QString& workDir,
+                                     const QString& description)
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QFile f(filePath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QString text = QStringLiteral(
+                             "[Desktop Entry]\nType=Application\nName=%1\nComment=%2\nExec=\"%3\"\nPath=%4\n"
+                             "Terminal=false\nCategories=Office;Finance;\n")
+                             .arg(QFileInfo(filePath).completeBaseName(), description, target, workDir);
+    f.write(text.toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return true;
+}
+
+QString Platform::odbcIniPath() const
+{
+    const QString env = qEnvironmentVariable("ODBCINI");
+    return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : env;
+}
+
+std::optional<QString> Platform::readOdbcServer(const QString& dataSource) const
+{
+    const QString path = odbcIniPath();
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    QSettings ini(path, QSettings::IniFormat);
+    const QVariant v = ini.value(dataSource + QStringLiteral("/Server"));
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+bool Platform::writeOdbcServer(const QString& dataSource, const QString& server)
+{
+    QSettings ini(odbcIniPath(), QSettings::IniFormat);
+    ini.setValue(dataSource + QStringLiteral("/Server"), server);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+bool Platform::registerFontFile(const QString& path)
+{
+    return QFontDatabase::addApplicationFont(path) >= 0;
+}
+
+void Platform::setHangulInput(QWidget* widget, bool hangul)
+{
+    // X11/Wayland input methods offer no portable switch; the hint lets an
+    // input method that honours it pick the right mode.
+    if (widget) widget->setInputMethodHints(hangul ? Qt::ImhNone : Qt::ImhPreferLatin);
+}
+
+QString Platform::askSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                                  const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+}
+
+QString Platform::askFolder(QWidget* parent, const QString& caption, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+}
+
+std::unique_ptr<QPrinter> Platform::defaultPrinter() { return std::make_unique<QPrinter>(QPrinter::HighResolution); }

@@ -1,0 +1,116 @@
+#pragma once
+// The data module: the one database connection, the statements every screen
+// shares, the member cache and the account chart cache.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+#include "data/DbError.h"
+#include "data/MemberCache.h"
+
+class AppContext;
+
+// Parameters bound by name: {":churchcode", code}, ...
+using SqlParams = QVariantMap;
+
+// One account of the chart cache.
+struct TCodeMng {
+    QString GroupName;
+    QString NAME;
+    QString alias;
+    int inouttype = 0;   // 0 income, 1 expense, 2 neither
+    double amount = 0;
+};
+
+class TDM {
+public:
+    explicit TDM(AppContext& ctx);
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    // Opens the connection with the installation's settings; throws DbError.
+    void OpenConnection();
+    bool isOpen() const;
+    void closeConnection();
+    QSqlDatabase database() const;
+
+    // Retired-server check. Returns true when the program must end.
+    bool CheckServerMove();
+
+    // Statements. Every failure throws DbError. A connection found broken
+    // before a statement ran (an idle connection the server closed) is reopened
+    // and the statement sent again; one that breaks while a statement runs is
+    // reopened before the error is thrown, so the next action works once the
+    // server is back.
+    QSqlQuery select(const QString& sql, const SqlParams& params = {});
+    int exec(const QString& sql, const SqlParams& params = {});       // rows affected
+    QVariant insert(const QString& sql, const SqlParams& params = {});  // new row key
+    // Runs body in one transaction: committed when it returns, rolled back when it throws.
+    void transaction(const std::function<void()>& body);
+
+    // Convenience reads.
+    QVariant scalar(const QString& sql, const SqlParams& params = {});
+    QStringList column(const QString& sql, const SqlParams& params = {});
+
+    // The church's distinct CodeSValue values of one code list, ascending.
+    QStringList QueryCodeList(int codeId);
+    // CodeSValue of the church's first row with this CodeID; empty when none.
+    QString ReadCodeValue(int codeId);
+
+    // Member cache (gbcode 1: only members whose STATE is "교인").
+    void LoadMemberCache(int gbcode = 0);
+    MemberList MemberCache;
+
+    // Account chart cache: the church's accounts, then the shared ones.
+    void GetCodeListFromServer();
+    std::vector<TCodeMng> CodeMngList;
+    QString GetNamebyOutCode(const QString& alias, int wantCode);
+    int LastInOutType = 0;
+    // The cached account with this code; on a miss the cache is read again once.
+    const TCodeMng* findAccount(const QString& alias);
+
+    // Activity log row; errors are ignored.
+    void SetLog(const QString& log, const QString& detailLog);
+
+    const QString& churchCode() const;
+
+    // Server-wide lock names scoped to this database: churches and databases on
+    // one server never share a lock.
+    QString lockName(const QString& purpose) const;
+    // Counts the connections opened so far; a lock belongs to one of them.
+    int connectionSerial() const { return m_connectionSerial; }
+
+private:
+    enum class Kind { Read, Write };
+    QSqlQuery prepare(const QString& sql, const SqlParams& params);
+    QSqlQuery execute(const QString& sql, const SqlParams& params, Kind kind);
+    [[noreturn]] void fail(const QSqlError& error, Kind kind);
+    void ensureOpen();
+    void requireEncryption();
+
+    AppContext& m_ctx;
+    QString m_connectionName;
+    int m_connectionSerial = 0;
+    bool m_inTransaction = false;
+};
+
+// A named lock of the server (GET_LOCK), held while this object lives, for work
+// that must not run twice at once on any computer, e.g. "read the highest number,
+// insert the next". The server drops it by itself when the connection breaks.
+class NamedLock {
+public:
+    static constexpr int kDefaultWaitSeconds = 5;
+    // Throws DbError::lockBusy() when another client keeps it longer than the wait.
+    NamedLock(TDM& dm, const QString& purpose, int waitSeconds = kDefaultWaitSeconds);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+private:
+    TDM& m_dm;
+    QString m_name;
+    int m_connection = 0;
+};

@@ -1,0 +1,453 @@
+// Offering entry pane of the main window: the fields, the amount keys, the
+// display mode and the save / modify / delete / clear actions. The member
+// lookups are in CashLookup.cpp, the member's history in CashHistory.cpp.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "data/AppContext.h"
+#include "shell/Cash.h"
+#include "data/DataModule.h"
+#include "base/Formats.h"
+#include "data/RowChange.h"
+#include "base/common.h"
+#include "offering/EntryWidgets.h"
+#include "offering/MemberLookup.h"
+#include "offering/OfferingModels.h"
+#include "offering/OfferingStore.h"
+#include "widgets/CurrencyEdit.h"
+
+namespace {
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QCheckBox* checkBox(const char* name, const QString& text, QWidget* parent)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QPushButton* button(const char* name, const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+QDateEdit* datePicker(const char* name, QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+// Runs fn whenever widget gets the keyboard focus.
+class FocusHook : public QObject {
+public:
+    FocusHook(QWidget* w, std::function<void()> fn) : QObject(w), m_fn(std::move(fn)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) m_fn();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+const char* const kMissingField = "누락된 항목이 있습니다.";
+const char* const kMemberNotFound = "입력한 교인번호의 성도를 찾을 수 없습니다";
+
+}  // namespace
+
+void TCash_Input::buildEntryPane(QFrame* pane)
+{
+    auto* layout = static_cast<QBoxLayout*>(pane->layout());
+    if (auto* title = pane->findChild<QLabel*>(QStringLiteral("PanelCenterTitle"))) title->setObjectName("Panel1");
+
+    auto* group = new QGroupBox(pane);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setToolTip(QStringLiteral("성명을 입력한 후 ENTER를 치십시요\nENTER를 치시면 교인번호가 입력됩니다."));
+    group->setStatusTip(QStringLiteral("교인번호를 입력하기 위해 성명 입력 후 ENTER를 치세요"));
+    buildEntryFields(group);
+    layout->addWidget(group);
+    buildHistory(pane);
+    connectEntryPane();
+    setRowSelectedState(false);
+}
+
+void TCash_Input::buildEntryFields(QWidget* group)
+{
+    auto* grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    Edit4 = new QLineEdit(group);
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), Edit4));
+    Edit4->setStyleSheet(QStringLiteral("QLineEdit { background: #e4e4e4; }"));
+    DateTimePicker1 = datePicker("DateTimePicker1", group);
+    Edit1 = new QLineEdit(group);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    CheckBox1 = checkBox("CheckBox1", QStringLiteral("익명"), group);
+    ComboBox1 = new QComboBox(group);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);  // a kind not in the list is stored as typed
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setMaxVisibleItems(15);
+    Edit2 = new CurrencyEdit(group);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setStyleSheet(QStringLiteral("QLineEdit { font-size: 11pt; font-weight: bold; }"));
+    CheckBox7 = checkBox("CheckBox7", QStringLiteral("새로고침"), group);
+    CheckBox7->setChecked(true);
+    CheckBox7->setFocusPolicy(Qt::NoFocus);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(Edit1, 1);
+    nameRow->addWidget(CheckBox1);
+    grid->addWidget(fieldLabel(QStringLiteral("교 인 번 호"), group), 0, 0);
+    grid->addWidget(Edit4, 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("헌 금 일 자"), group), 0, 2);
+    grid->addWidget(DateTimePicker1, 0, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("성         명"), group), 1, 0);
+    grid->addLayout(nameRow, 1, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("헌금종류"), group), 1, 2);
+    grid->addWidget(ComboBox1, 1, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("금  액"), group), 2, 0);
+    grid->addWidget(Edit2, 2, 1);
+    grid->addWidget(CheckBox7, 2, 2, 1, 2);
+
+    auto* panels = new QHBoxLayout;
+    panels->setSpacing(4);
+    for (int i = 0; i < 5; ++i) {
+        auto* p = new QPushButton(group);
+        p->setObjectName(QStringLiteral("Panel%1").arg(12 + i));
+        p->setFocusPolicy(Qt::NoFocus);  // clicking keeps the cursor in the amount
+        p->setCursor(Qt::PointingHandCursor);
+        p->setMinimumHeight(26);
+        p->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #eef3fa; border: 1px solid #9fb4d3; border-radius: 3px; }"
+            "QPushButton:hover { background: #dbe7f7; } QPushButton:pressed { background: #c3d6f1; }"));
+        AmountPanels[i] = p;
+        panels->addWidget(p);
+    }
+    grid->addLayout(panels, 3, 0, 1, 4);
+
+    Label3 = new QLabel(QStringLiteral("성명입력 후 ENTER / CTRL + ENTER = 가족검색"), group);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(group);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    for (QLabel* l : {Label3, Label4}) l->setStyleSheet(QStringLiteral("color: #c00000;"));
+    grid->addWidget(Label3, 4, 0, 1, 4);
+    grid->addWidget(Label4, 5, 0, 1, 4);
+
+    BitBtn1 = button("BitBtn1", QStringLiteral("새로시작"), QStringLiteral("교인을 추가하기 위해 내용을 지웁니다."), group);
+    BitBtn3 = button("BitBtn3", QStringLiteral("저 장"), QStringLiteral("입력값을 저장합니다."), group);
+    BitBtn7 = button("BitBtn7", QStringLiteral("수 정"), QStringLiteral("입력값을 수정합니다."), group);
+    BitBtn3->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(BitBtn7);
+    grid->addLayout(buttons, 6, 0, 1, 4);
+
+    // Display and lookup options.
+    auto* options = new QFrame(group);
+    options->setObjectName(QStringLiteral("Panel10"));
+    options->setFrameShape(QFrame::StyledPanel);
+    auto* optionRow = new QGridLayout(options);
+    optionRow->setContentsMargins(6, 2, 6, 2);
+    CheckBox3 = checkBox("CheckBox3", QStringLiteral("$ 표시"), options);
+    CheckBox3->setFocusPolicy(Qt::NoFocus);
+    CheckBox4 = checkBox("CheckBox4", QStringLiteral("개인별 금액 합계"), options);
+    CheckBox5 = checkBox("CheckBox5", QStringLiteral("검색속도가 느린 경우"), options);
+    CheckBox6 = checkBox("CheckBox6", QStringLiteral("바코드 사용"), options);
+    RadioGroup2 = new RadioGroup(QString(), {QStringLiteral("교번"), QStringLiteral("교번+헌금")}, 2, options);
+    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+    RadioGroup2->setFlat(true);
+    RadioGroup2->setItemIndex(0);
+    optionRow->addWidget(CheckBox3, 0, 0);
+    optionRow->addWidget(CheckBox4, 0, 1);
+    optionRow->addWidget(CheckBox5, 0, 2);
+    optionRow->addWidget(CheckBox6, 1, 0);
+    optionRow->addWidget(RadioGroup2, 1, 1, 1, 2);
+    grid->addWidget(options, 7, 0, 1, 4);
+
+    setTabOrder(Edit4, DateTimePicker1);
+    setTabOrder(DateTimePicker1, Edit1);
+    setTabOrder(Edit1, CheckBox1);
+    setTabOrder(CheckBox1, ComboBox1);
+    setTabOrder(ComboBox1, Edit2);
+    setTabOrder(Edit2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn7);
+}
+
+void TCash_Input::connectEntryPane()
+{
+    onEnterKey(Edit4, [this](Qt::KeyboardModifiers) {
+        LookupMemberNumber();
+        return true;
+    });
+    onEnterKey(Edit1, [this](Qt::KeyboardModifiers mods) {
+        if (mods & Qt::ControlModifier) return SearchFamily(familyCode);
+        if (!SearchByName()) return false;
+        if (CheckBox4->isChecked()) LoadMemberHistory();
+        return true;
+    });
+    new FocusHook(Edit1, [this] { isHangle(true); });
+    onEnterKey(ComboBox1->lineEdit(), [this](Qt::KeyboardModifiers mods) {
+        if (mods & Qt::ControlModifier) return SearchFamily(familyCode);
+        Edit2->setFocus();
+        return true;
+    });
+    onEnterKey(Edit2, [this](Qt::KeyboardModifiers) {
+        BitBtn3->setFocus();
+        return true;
+    });
+    Edit2->onShortcut = [this](int index) { Edit2->add(amountIncrement(index, m_ctx.session.DollarMode)); };
+    for (int i = 0; i < 5; ++i)
+        connect(AmountPanels[i], &QPushButton::clicked, this,
+                [this, i] { Edit2->add(amountIncrement(i, m_ctx.session.DollarMode)); });
+    // A focused button reacts to Enter as to a click.
+    for (QPushButton* b : {BitBtn1, BitBtn3, BitBtn7})
+        onEnterKey(b, [b](Qt::KeyboardModifiers) {
+            b->click();
+            return true;
+        });
+
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] { applyDollarMode(); });
+    connect(CheckBox7, &QCheckBox::clicked, this, [this] { applyDollarMode(); });
+    connect(CheckBox6, &QCheckBox::clicked, this, [this] { onBarcodeOptionClicked(); });
+    connect(RadioGroup2, &RadioGroup::clicked, this, [this](int index) {
+        m_perNumChoice = index;
+        m_ctx.settings.WriteSetting("SetBarcode", "ISPERNUM", QString::number(index));
+    });
+    connect(CheckBox5, &QCheckBox::clicked, this, [this](bool on) {
+        m_webSearch = on;
+        m_ctx.settings.writeFlag("SetSearch", "ISDefault", on);
+    });
+    connect(CheckBox4, &QCheckBox::clicked, this, [this](bool on) {
+        m_showHistory = on;
+        m_ctx.settings.writeFlag("SetHistory", "ISHISTORY", on);
+    });
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingDate) m_ctx.guarded([this] { RefreshDayList(); });
+    });
+}
+
+// Step C.5-C.10 of the first showing: options, focus, dates, captions.
+void TCash_Input::applySessionToEntryPane()
+{
+    CheckBox3->setChecked(m_ctx.session.DollarMode);
+    CheckBox4->setChecked(m_showHistory);
+    CheckBox5->setChecked(m_webSearch);
+    CheckBox6->setChecked(m_barcode);
+    CheckBox6->setEnabled(m_barcodeAllowed);  // the checked state stays as read
+    RadioGroup2->setEnabled(CheckBox6->isChecked());
+    focusFirstEntryField();
+    RadioGroup2->setItemIndex(m_perNumChoice);
+    {
+        const QSignalBlocker block(DateTimePicker1);
+        DateTimePicker1->setDate(m_ctx.today());
+    }
+    DateTimePicker3->setDate(m_ctx.today());
+    DateTimePicker4->setDate(m_ctx.today());
+    applyDisplayMode();
+    m_historyModel->setRows({});
+    showHistory({});
+}
+
+bool TCash_Input::isEntryPaneVisible() const { return m_centrePane && m_centrePane->isVisible(); }
+
+void TCash_Input::isHangle(bool SetHangeul)
+{
+    QWidget* target = QApplication::focusWidget();
+    m_ctx.platform().setHangulInput(target ? target : this, SetHangeul);
+}
+
+void TCash_Input::focusFirstEntryField()
+{
+    // Focus set while the window is hidden takes effect when it is shown.
+    (CheckBox6->isChecked() ? static_cast<QWidget*>(Edit4) : Edit1)->setFocus();
+}
+
+void TCash_Input::onBarcodeOptionClicked()
+{
+    m_barcode = CheckBox6->isChecked();
+    m_ctx.settings.writeFlag("SetBarcode", "ISBarcode", m_barcode);
+    RadioGroup2->setEnabled(m_barcode);
+    focusFirstEntryField();
+}
+
+void TCash_Input::LoadKinds(bool widenList)
+{
+    const QStringList kinds = m_ctx.dm().QueryCodeList(14);
+    const QString typed = ComboBox1->currentText();
+    ComboBox1->clear();
+    ComboBox1->addItems(kinds);
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(typed);
+    if (!widenList) return;
+    int widest = 0;
+    const QFontMetrics metrics(ComboBox1->view()->font());
+    for (const QString& k : kinds) widest = std::max(widest, metrics.horizontalAdvance(k));
+    ComboBox1->view()->setMinimumWidth(std::max(ComboBox1->width(), widest + 8));
+}
+
+void TCash_Input::applyDollarMode()
+{
+    m_ctx.session.DollarMode = CheckBox3->isChecked();
+    applyDisplayMode();
+    m_ctx.settings.writeFlag("SetLocale", "ISUS", m_ctx.session.DollarMode);
+}
+
+void TCash_Input::applyDisplayMode()
+{
+    const bool dollar = m_ctx.session.DollarMode;
+    Edit2->setDollarMode(dollar);
+    Label4->setText(amountHelpText(dollar));
+    const QStringList captions = amountPanelCaptions(dollar);
+    for (int i = 0; i < 5; ++i) AmountPanels[i]->setText(captions[i]);
+    m_dayModel->setDollarMode(dollar);
+    m_historyModel->setDollarMode(dollar);
+    Edit3->setText(Formats::boxAmount(totalsOf(m_dayModel->rows()).sum, dollar));
+    m_totalUnit->setVisible(!dollar);  // "$" already names the unit
+    showHistory(m_historyModel->rows());
+    DBGrid1->viewport()->update();
+}
+
+// ---- Clear, save, modify, delete
+
+void TCash_Input::setRowSelectedState(bool selected)
+{
+    Edit1->setEnabled(!selected);
+    DateTimePicker1->setEnabled(!selected);
+    BitBtn3->setEnabled(!selected);
+    BitBtn7->setEnabled(selected);
+}
+
+void TCash_Input::clearEntry()
+{
+    Edit1->clear();
+    if (CheckBox7->isChecked()) Edit2->clearValue();
+    Edit4->clear();
+    CheckBox1->setChecked(false);
+    setRowSelectedState(false);
+    focusFirstEntryField();
+}
+
+void TCash_Input::BitBtn1Click() { clearEntry(); }
+
+void TCash_Input::BitBtn3Click()
+{
+    if (m_ctx.refuseIfViewOnly()) return;
+    const QString kind = TrimCtl(ComboBox1->currentText());
+    if (kind.isEmpty() || Edit2->isEmpty() || Edit4->text().isEmpty()) {
+        m_ctx.messages().warning(QString::fromUtf8(kMissingField));
+        return;
+    }
+    const QString name = TrimCtl(Edit1->text());
+    if (name.isEmpty()) {
+        m_ctx.messages().plain(QStringLiteral("교인성명을 입력해야 합니다."), QStringLiteral("추가 취소"));
+        clearEntry();
+        return;
+    }
+    bool numeric = false;
+    const int perNum = Edit4->text().toInt(&numeric);
+    if (!numeric) {
+        m_ctx.messages().warning(QString::fromUtf8(kMemberNotFound));
+        return;
+    }
+    const NewOffering offering{name, perNum, DateTimePicker1->date(), kind, Edit2->value(), CheckBox1->isChecked()};
+    // A refused insert shows the server's reason and leaves the entry as typed,
+    // so the offering can be saved again instead of being lost.
+    if (!m_ctx.guarded([&] { OfferingStore(m_ctx.dm()).insert(offering); })) return;
+    m_ctx.guarded([this] { RefreshDayList(); });
+    if (!CheckBox5->isChecked()) moveDayListTo(offering.perNum, offering.contriName, offering.cash);
+    clearEntry();
+}
+
+void TCash_Input::BitBtn7Click()
+{
+    if (m_ctx.refuseIfViewOnly()) return;
+    Messages& msg = m_ctx.messages();
+    if (m_ctx.session.SelectedRecID == 0) {
+        msg.warning(QStringLiteral("수정 대상 헌금을 선택하시기 바랍니다."));
+        return;
+    }
+    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 수정합니다. 수정하시겠습니까?"))) {
+        msg.warning(QStringLiteral("수정가 취소되었습니다."));
+        return;
+    }
+    const int recId = m_ctx.session.SelectedRecID;
+    const QString kind = TrimCtl(ComboBox1->currentText());
+    const double cash = Edit2->value();
+    const auto reload = [this] { RefreshDayList(); };
+    if (!changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).updateKindAndCash(recId, kind, cash); }, reload))
+        return;
+    msg.warning(QStringLiteral("헌금종류와 금액의 수정이 완료되었습니다."));
+    m_ctx.guarded(reload);
+    m_ctx.session.SelectedRecID = 0;
+    clearEntry();
+}
+
+void TCash_Input::BitBtn2Click()
+{
+    if (m_ctx.refuseIfViewOnly()) return;
+    Messages& msg = m_ctx.messages();
+    if (m_ctx.session.SelectedRecID == 0) {
+        msg.warning(QStringLiteral("삭제할 헌금을 선택하시기 바랍니다."));
+        return;
+    }
+    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?"))) {
+        msg.warning(QStringLiteral("삭제가 취소되었습니다."));
+        return;
+    }
+    // A delete that fails keeps the row selected: the list is not read again.
+    const int recId = m_ctx.session.SelectedRecID;
+    const auto reload = [this] { RefreshDayList(); };
+    if (changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).remove(recId); }, reload)) m_ctx.guarded(reload);
+}
+
+void TCash_Input::DayListRowClicked(int row)
+{
+    const std::vector<OfferingRow>& rows = m_dayModel->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    const OfferingRow& r = rows[row];
+    m_ctx.session.SelectedRecID = r.recId;
+    Edit4->setText(QString::number(r.perNum));
+    Edit1->setText(r.name);
+    m_settingDate = true;  // showing the row's date is not a change of the entry date
+    DateTimePicker1->setDate(r.contriDay);
+    m_settingDate = false;
+    ComboBox1->setEditText(r.contriName);
+    Edit2->setValue(r.cash);
+    setRowSelectedState(true);
+}

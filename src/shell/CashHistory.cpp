@@ -1,0 +1,129 @@
+// The member's history of the year under the entry fields: a table of the
+// sums per day and kind and the same sums as a stacked bar chart.
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDateEdit>
+#include <QLocale>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include "data/AppContext.h"
+#include "shell/Cash.h"
+#include "base/Formats.h"
+#include "offering/EntryWidgets.h"
+#include "offering/OfferingModels.h"
+#include "offering/OfferingStore.h"
+
+namespace {
+
+QLabel* sectionTitle(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("background: #5b7db1; color: white; font-weight: bold; padding: 3px;"));
+    return l;
+}
+
+}  // namespace
+
+void TCash_Input::buildHistory(QWidget* pane)
+{
+    auto* layout = static_cast<QBoxLayout*>(pane->layout());
+    layout->addWidget(sectionTitle(QStringLiteral("개인별 헌금 내역"), pane));
+    auto* row = new QHBoxLayout;
+    HistoryGrid = new EmptyTextTableView(QStringLiteral("검색 결과가 존재하지 않습니다."), pane);
+    HistoryGrid->setObjectName(QStringLiteral("HistoryGrid"));
+    m_historyModel = new HistoryModel(this);
+    HistoryGrid->setModel(m_historyModel);
+    HistoryGrid->horizontalHeader()->hide();
+    HistoryGrid->verticalHeader()->hide();
+    HistoryGrid->verticalHeader()->setDefaultSectionSize(21);
+    HistoryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    HistoryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HistoryGrid->setFocusPolicy(Qt::NoFocus);
+    HistoryGrid->setFixedWidth(250);
+    HistoryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HistoryGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the columns below fit beside it
+
+
+    auto* chart = new QChart;
+    chart->setMargins(QMargins(0, 4, 4, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setLocalizeNumbers(true);  // axis amounts with grouping commas
+    chart->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    chart->setBackgroundRoundness(0);
+    HistoryChart = new QChartView(chart, pane);
+    HistoryChart->setObjectName(QStringLiteral("HistoryChart"));
+    HistoryChart->setRenderHint(QPainter::Antialiasing);
+    HistoryChart->setMinimumHeight(200);
+    row->addWidget(HistoryGrid);
+    row->addWidget(HistoryChart, 1);
+    layout->addLayout(row, 1);
+}
+
+void TCash_Input::LoadMemberHistory()
+{
+    std::vector<HistoryRow> rows;
+    const int perNum = Edit4->text().toInt();
+    const int year = DateTimePicker1->date().year();
+    if (!m_ctx.guarded([&] { rows = OfferingStore(m_ctx.dm()).memberHistory(perNum, year); })) return;
+    m_historyModel->setRows(rows);
+    showHistory(rows);
+}
+
+void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
+{
+    HistoryGrid->setColumnWidth(0, 78);
+    HistoryGrid->setColumnWidth(1, 64);
+    HistoryGrid->setColumnWidth(2, 88);
+    QChart* chart = HistoryChart->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    const HistoryChartData data = historyChartData(rows);
+    if (data.kinds.isEmpty()) {
+        chart->legend()->hide();
+        return;
+    }
+    auto* series = new QStackedBarSeries;
+    for (int d = 0; d < data.days.size(); ++d) {
+        auto* set = new QBarSet(data.days[d]);
+        for (double v : data.values[d]) *set << v;
+        series->append(set);
+    }
+    series->setBarWidth(0.6);
+    chart->addSeries(series);
+    auto* kinds = new QBarCategoryAxis;
+    kinds->append(data.kinds);
+    kinds->setTitleText(QStringLiteral("종류"));
+    chart->addAxis(kinds, Qt::AlignBottom);
+    series->attachAxis(kinds);
+    auto* values = new QValueAxis;
+    values->setRange(0, data.maxStack > 0 ? data.maxStack * 1.1 : 1);
+    values->applyNiceNumbers();
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    QFont small = font();
+    small.setPointSize(7);
+    kinds->setLabelsFont(small);
+    values->setLabelsFont(small);
+    kinds->setTitleFont(small);
+    // The days are listed in the table beside the chart; a bar names its day
+    // when the pointer rests on it, which leaves the width to the kind names.
+    chart->legend()->hide();
+    connect(series, &QStackedBarSeries::hovered, HistoryChart, [this, data](bool on, int kind, QBarSet* set) {
+        const int day = data.days.indexOf(set->label());
+        HistoryChart->setToolTip(on && day >= 0 ? data.days[day] + u' ' + data.kinds[kind] + u' ' +
+                                                      Formats::gridAmount(data.values[day][kind], m_ctx.session.DollarMode)
+                                                : QString());
+    });
+}

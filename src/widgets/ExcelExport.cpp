@@ -1,0 +1,310 @@
+#include "widgets/ExcelExport.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <map>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+#include "data/AppContext.h"
+#include "base/common.h"
+
+namespace {
+
+const char* const kNotOpenMessage = "DBGrid의 DataSet이 Open되어 있지 않습니다.";
+
+// Owns a libxlsxwriter workbook and turns its failures into exceptions.
+class Workbook {
+public:
+    explicit Workbook(const QString& path) : m_path(path.toUtf8())
+    {
+        m_book = workbook_new(m_path.constData());
+        if (!m_book) throw std::runtime_error(("워크북을 만들 수 없습니다: " + path).toStdString());
+    }
+    ~Workbook()
+    {
+        if (m_book) workbook_close(m_book);
+    }
+    lxw_worksheet* addSheet(const QString& name)
+    {
+        const QByteArray n = safeSheetName(name).toUtf8();
+        lxw_worksheet* sheet = workbook_add_worksheet(m_book, n.isEmpty() ? nullptr : n.constData());
+        if (!sheet) sheet = workbook_add_worksheet(m_book, nullptr);
+        return sheet;
+    }
+    lxw_format* format() { return workbook_add_format(m_book); }
+    void close()
+    {
+        const lxw_error err = workbook_close(m_book);
+        m_book = nullptr;
+        if (err != LXW_NO_ERROR)
+            throw std::runtime_error(std::string("워크북을 저장할 수 없습니다: ") + lxw_strerror(err));
+    }
+
+private:
+    QByteArray m_path;
+    lxw_workbook* m_book = nullptr;
+};
+
+double widthFor(const QString& text)
+{
+    double w = 0;
+    for (QChar c : text) w += c.unicode() > 0x2000 ? 2.0 : 1.1;  // Hangul is about two columns wide
+    return std::min(80.0, std::max(8.0, w + 2));
+}
+
+void keepResponsive(int row)
+{
+    if (row % 500 == 0 && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+// Number formats for amount cells, made once per workbook and format code.
+class NumberFormats {
+public:
+    explicit NumberFormats(Workbook& book, bool bordered) : m_book(book), m_bordered(bordered) {}
+    lxw_format* get(const QString& code)
+    {
+        lxw_format*& f = m_formats[code];
+        if (!f) {
+            f = m_book.format();
+            format_set_num_format(f, code.toUtf8().constData());
+            if (m_bordered) format_set_border(f, LXW_BORDER_THIN);
+        }
+        return f;
+    }
+
+private:
+    Workbook& m_book;
+    bool m_bordered;
+    std::map<QString, lxw_format*> m_formats;
+};
+
+void writeText(lxw_worksheet* sheet, int row, int col, const QString& text, lxw_format* fmt)
+{
+    const QByteArray utf8 = text.toUtf8();
+    worksheet_write_string(sheet, row, col, utf8.constData(), fmt);
+}
+
+// Per amount column: whether the grid shows zero as "0" (else as empty text).
+std::vector<bool> zeroShownPerColumn(const SheetTable& table, int columns)
+{
+    std::vector<bool> shown(static_cast<size_t>(columns), false);
+    for (int c : table.amounts) {
+        if (c < 0 || c >= columns) continue;
+        for (const QVariantList& row : table.rows)
+            if (c < row.size())
+                if (const auto n = sheetNumber(TrimCtl(row[c].toString()), true); n && n->value == 0) shown[c] = true;
+    }
+    return shown;
+}
+
+// Writes the data rows from `firstRow` on and returns the widths their texts need.
+// Amount cells become numbers; other cells are text (`allText`) or keep their type.
+std::vector<double> writeRows(lxw_worksheet* sheet, int firstRow, const SheetTable& table, int columns, bool allText,
+                              lxw_format* cell, NumberFormats& numbers)
+{
+    const std::vector<bool> zeroShown = zeroShownPerColumn(table, columns);
+    std::vector<double> widths(static_cast<size_t>(columns), 0);
+    int r = firstRow;
+    for (const QVariantList& row : table.rows) {
+        for (int c = 0; c < row.size() && c < columns; ++c) {
+            const QVariant& value = row[c];
+            const QString text = TrimCtl(value.toString());
+            widths[c] = std::max(widths[c], widthFor(text));
+            const std::optional<SheetNumber> amount =
+                table.amounts.contains(c) ? sheetNumber(text, zeroShown[c]) : std::nullopt;
+            const bool number = !allText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+                                             value.typeId() == QMetaType::LongLong);
+            if (amount) worksheet_write_number(sheet, r, c, amount->value, numbers.get(amount->format));
+            else if (table.amounts.contains(c) && text.isEmpty()) worksheet_write_blank(sheet, r, c, cell);
+            else if (number) worksheet_write_number(sheet, r, c, value.toDouble(), cell);
+            else writeText(sheet, r, c, allText ? text : value.toString(), cell);
+        }
+        keepResponsive(r++);
+    }
+    return widths;
+}
+
+// A workbook that is only opened, never saved by the user, goes to the user's
+// private export folder.
+QString tempWorkbookPath(AppContext& ctx, const QString& title)
+{
+    const QString dir = ctx.platform().privateExportDir();
+    if (dir.isEmpty()) throw std::runtime_error("내보낼 파일을 만들 개인 폴더를 준비할 수 없습니다.");
+    QString base = safeSheetName(title);
+    base.replace(u' ', u'_');
+    return QDir(dir).filePath(QStringLiteral("%1-%2.xlsx")
+                                     .arg(base.isEmpty() ? QStringLiteral("export") : base)
+                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"))));
+}
+
+}  // namespace
+
+QString safeSheetName(const QString& title)
+{
+    QString name = title;
+    for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) name.replace(bad, u'_');
+    if (name.startsWith(u'\'')) name[0] = u'_';
+    if (name.endsWith(u'\'')) name[name.size() - 1] = u'_';
+    return name.left(31);
+}
+
+std::optional<SheetNumber> sheetNumber(const QString& shown, bool zeroShown)
+{
+    // Sign, a whole part grouped by thousands or plain, and decimals.
+    static const QRegularExpression amount(QStringLiteral("^(-?)(\\d{1,3}(?:,\\d{3})+|\\d*)(?:\\.(\\d+))?$"));
+    const QRegularExpressionMatch m = amount.match(shown);
+    const QString whole = m.captured(2), fraction = m.captured(3);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
+    if (whole.size() > 1 && whole.startsWith(u'0')) return std::nullopt;  // "0012" is a code
+    // A whole part of four or more digits without commas: the grid does not group.
+    const bool grouped = whole.contains(u',') || whole.size() <= 3;
+    QString format = whole.isEmpty() ? QStringLiteral("#,###") : grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (!fraction.isEmpty()) format += u'.' + QString(fraction.size(), u'0');
+    // Positive; negative; zero: an empty third section shows zero as nothing.
+    if (!zeroShown) format = format + QStringLiteral(";-") + format + u';';
+    QString digits = whole;
+    digits.remove(u',');
+    if (digits.isEmpty()) digits = QStringLiteral("0");
+    const double value = (m.captured(1) + digits + u'.' + fraction + u'0').toDouble();
+    return SheetNumber{value, format};
+}
+
+SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid, const AmountColumns& amounts)
+{
+    SheetTable t;
+    t.amounts = amounts;
+    const int cols = model.columnCount();
+    for (int c = 0; c < cols; ++c) {
+        QVariant h = dataGrid ? model.headerData(c, Qt::Horizontal, Qt::UserRole) : QVariant();
+        if (!h.isValid()) h = model.headerData(c, Qt::Horizontal, Qt::DisplayRole);
+        t.header << h.toString();
+    }
+    t.rows.reserve(static_cast<size_t>(model.rowCount()));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < cols; ++c) {
+            // A data grid exports its field values; a string grid, and every
+            // amount column, the text shown.
+            const QModelIndex index = model.index(r, c);
+            QVariant v = dataGrid && !amounts.contains(c) ? index.data(Qt::EditRole) : QVariant();
+            if (!v.isValid()) v = index.data(Qt::DisplayRole);
+            row << v;
+        }
+        t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+void writeTitledWorkbook(const QString& path, const QString& title, const SheetTable& table)
+{
+    Workbook book(path);
+    lxw_worksheet* sheet = book.addSheet(title);
+    const int columns = std::max(1, static_cast<int>(table.header.size()));
+
+    lxw_format* grey = book.format();
+    format_set_bg_color(grey, 0x808080);
+    format_set_pattern(grey, LXW_PATTERN_SOLID);
+    lxw_format* titleFmt = book.format();
+    format_set_bg_color(titleFmt, 0x808080);
+    format_set_pattern(titleFmt, LXW_PATTERN_SOLID);
+    format_set_font_name(titleFmt, "Times New Roman");
+    format_set_font_size(titleFmt, 22);
+    format_set_bold(titleFmt);
+    lxw_format* head = book.format();
+    format_set_bg_color(head, 0xD9D9D9);
+    format_set_pattern(head, LXW_PATTERN_SOLID);
+    format_set_bold(head);
+    format_set_border(head, LXW_BORDER_THIN);
+    lxw_format* cell = book.format();
+    format_set_num_format(cell, "@");
+    format_set_border(cell, LXW_BORDER_THIN);
+    NumberFormats numbers(book, true);
+
+    worksheet_set_row(sheet, 0, 30, grey);
+    for (int c = 0; c < columns; ++c)
+        if (c != 1) worksheet_write_blank(sheet, 0, c, grey);
+    writeText(sheet, 0, 1, title, titleFmt);
+
+    for (int c = 0; c < table.header.size(); ++c) writeText(sheet, 1, c, table.header[c], head);
+    std::vector<double> widths = writeRows(sheet, 2, table, columns, true, cell, numbers);
+    // Every column as wide as its widest heading or cell (the title in row 1 may run over).
+    for (int c = 0; c < columns; ++c) {
+        const double heading = c < table.header.size() ? widthFor(table.header[c]) : 0;
+        worksheet_set_column(sheet, c, c, std::max({8.0, widths[c], heading}), nullptr);
+    }
+    book.close();
+}
+
+void writePlainWorkbook(const QString& path, const QString& sheetName, const SheetTable& table)
+{
+    Workbook book(path);
+    lxw_worksheet* sheet = book.addSheet(sheetName);
+    lxw_format* head = book.format();
+    format_set_bold(head);
+    format_set_bg_color(head, 0xD9D9D9);
+    format_set_pattern(head, LXW_PATTERN_SOLID);
+    format_set_border(head, LXW_BORDER_THIN);
+    lxw_format* cell = book.format();
+    format_set_border(cell, LXW_BORDER_THIN);
+    NumberFormats numbers(book, true);
+    const int columns = static_cast<int>(table.header.size());
+    for (int c = 0; c < columns; ++c) writeText(sheet, 0, c, table.header[c], head);
+    const std::vector<double> widths = writeRows(sheet, 1, table, columns, false, cell, numbers);
+    for (int c = 0; c < columns; ++c)
+        worksheet_set_column(sheet, c, c, std::max({8.0, widths[c], widthFor(table.header[c])}), nullptr);
+    book.close();
+}
+
+void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title, const AmountColumns& amounts)
+{
+    if (!grid || !grid->model()) {
+        ctx.messages().error(QString::fromUtf8(kNotOpenMessage));
+        return;
+    }
+    ctx.guarded([&] {
+        const QString path = tempWorkbookPath(ctx, title);
+        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), true, amounts));
+        ctx.platform().openWithDefaultHandler(path);
+    });
+}
+
+void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title, const AmountColumns& amounts)
+{
+    if (!grid || !grid->isEnabled()) {
+        ctx.messages().error(QString::fromUtf8(kNotOpenMessage));
+        return;
+    }
+    ctx.guarded([&] {
+        const QString path = tempWorkbookPath(ctx, title);
+        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), false, amounts));
+        ctx.platform().openWithDefaultHandler(path);
+    });
+}
+
+QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& table, const QString& suggestedName)
+{
+    QString name = suggestedName;
+    if (!name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) name += QStringLiteral(".xlsx");
+    QString path = ctx.platform().askSaveFileName(parent, QStringLiteral("Excel 저장"), name,
+                                                  QStringLiteral("Excel Format(*.xlsx)"));
+    if (path.isEmpty()) return {};
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+    bool ok = ctx.guarded([&] { writePlainWorkbook(path, QFileInfo(path).completeBaseName(), table); });
+    if (!ok) return {};
+    ctx.messages().information(QString::fromUtf8(kExcelDoneMessage));
+    ctx.platform().openWithDefaultHandler(path);
+    return path;
+}
+
+QString SaveGridToExcel(AppContext& ctx, QWidget* parent, const QAbstractItemModel& model,
+                        const QString& suggestedName, const AmountColumns& amounts)
+{
+    return SaveTableToExcel(ctx, parent, sheetFromModel(model, false, amounts), suggestedName);
+}
