@@ -399,8 +399,8 @@ void TFrmDecisionContri::FormShow()
 void TFrmDecisionContri::OpenPledgeList()
 {
     const int row = currentListRow();
-    const std::optional<int> keep =
-        m_editRecNo ? m_editRecNo : (row >= 0 ? std::optional<int>(m_model->rows()[static_cast<size_t>(row)].recNo) : std::nullopt);
+    // The pledge to stay on: the one being edited, else the selected one (-1: none; row keys are positive).
+    const int keep = m_editRecNo ? *m_editRecNo : (row >= 0 ? m_model->rows()[static_cast<size_t>(row)].recNo : -1);
     std::vector<PledgeRow> rows;
     if (!m_ctx.guarded([&] { rows = loadPledges(m_ctx.dm()); })) return;
     m_model->setRows(std::move(rows));
@@ -409,7 +409,7 @@ void TFrmDecisionContri::OpenPledgeList()
     DBGrid1->resizeColumnToContents(kPeriodColumn);
     DBGrid1->setColumnWidth(kPeriodColumn, std::max(kColumnWidths[kPeriodColumn], DBGrid1->columnWidth(kPeriodColumn)));
     // The cursor stays on the pledge it was on; otherwise on the first row.
-    int current = keep ? m_model->rowOfRecNo(*keep) : -1;
+    int current = keep >= 0 ? m_model->rowOfRecNo(keep) : -1;
     if (current < 0 && m_model->rowCount() > 0) current = 0;
     if (current >= 0) DBGrid1->setCurrentIndex(m_model->index(current, 0));
 }

@@ -759,7 +759,7 @@ void TFrmCash_Out::DayListClick(int row)
 
 void TFrmCash_Out::exportGrid(QTableWidget* grid, const QString& name)
 {
-    SaveGridToExcel(m_ctx, this, *grid->model(), name, {grid == DBAdvStringGrid1 ? DayAmount : AccAmount});
+    SaveGridToExcel(m_ctx, this, *grid->model(), name, {grid == DBAdvStringGrid1 ? int(DayAmount) : int(AccAmount)});
 }
 
 void TFrmCash_Out::OpenDaySheet()
