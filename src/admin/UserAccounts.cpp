@@ -8,6 +8,15 @@
 
 namespace UserAccounts {
 
+std::optional<Login> findLogin(TDM& dm, const QString& userId)
+{
+    QSqlQuery q = dm.select(QStringLiteral("select CodeSValue, churchcode, CodeLevel from CodeList "
+                                           "where CodeFValue = :name and CodeID = 1 order by Rec_ID limit 1"),
+                            {{":name", userId}});
+    if (!q.next()) return std::nullopt;
+    return Login{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()};
+}
+
 std::vector<User> loadUsers(TDM& dm)
 {
     QSqlQuery q = dm.select(QStringLiteral("select Rec_ID, CodeFValue, CodeUserName, CodeLevel from CodeList "

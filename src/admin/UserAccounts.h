@@ -6,6 +6,7 @@
 // installation hashes every password. Every password write is read back: a
 // column that cannot hold what was written leaves the old password in place.
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct User {
     QString person;  // CodeUserName
     int level = 0;   // CodeLevel
 };
+
+// The login row of a user ID: the first by row key when the ID is given more
+// than once (the membership program does not keep IDs unique).
+struct Login {
+    QString storedPassword;  // CodeSValue
+    QString church;          // churchcode
+    int level = 0;           // CodeLevel
+};
+std::optional<Login> findLogin(TDM& dm, const QString& userId);
 
 // 1 (may change data) when both rights are given, else 4 (view only).
 inline int levelFor(bool createUpdateDelete, bool read) { return createUpdateDelete && read ? 1 : 4; }

@@ -422,10 +422,7 @@ void TFrmCash_Out::FormShow()
 
 void TFrmCash_Out::fillDepartments()
 {
-    const QStringList names =
-        m_ctx.dm().column(QStringLiteral("select CodeSValue from CodeList where churchcode = :churchcode "
-                                         "and CodeID = 10 order by Rec_ID"),
-                          {{":churchcode", m_ctx.dm().churchCode()}});
+    const QStringList names = ExpenseRows::departments(m_ctx.dm());
     // Replacing the items must not replace what the box says.
     const QString text = suiPart->currentText();
     suiPart->clear();

@@ -43,6 +43,24 @@ QString orderBy(DaySort sort)
 
 namespace ExpenseRows {
 
+std::vector<DaySheetEntry> sheetEntries(TDM& dm, const QDate& recordDate)
+{
+    QSqlQuery query = dm.select(QStringLiteral("select inoutAccountid, amount from INOUT_ "
+                                               "where churchcode = :churchcode and transactdate = :transactdate "
+                                               "order by PKID"),
+                                {{":churchcode", dm.churchCode()}, {":transactdate", Formats::sqlDate(recordDate)}});
+    std::vector<DaySheetEntry> entries;
+    while (query.next()) entries.push_back({query.value(0).toString(), query.value(1).toDouble()});
+    return entries;
+}
+
+QStringList departments(TDM& dm)
+{
+    return dm.column(QStringLiteral("select CodeSValue from CodeList where churchcode = :churchcode "
+                                    "and CodeID = 10 order by Rec_ID"),
+                     {{":churchcode", dm.churchCode()}});
+}
+
 double signedAmount(const QString& inoutKind, double debit, double credit)
 {
     return inoutKind == u"0" ? credit * -1 : debit;

@@ -3,7 +3,10 @@
 // expense window, and the rule that signs an entered amount.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
+
+#include "expense/DaySheet.h"
 
 class TDM;
 
@@ -47,6 +50,12 @@ struct DayTotal {
     double sum = 0;
 };
 DayTotal dayTotal(TDM& dm, const QDate& recordDate);
+
+// The day's bookings for the daily sheet (code and amount), in stored order.
+std::vector<DaySheetEntry> sheetEntries(TDM& dm, const QDate& recordDate);
+
+// The church's departments (CodeList CodeID 10), in stored order.
+QStringList departments(TDM& dm);
 
 // Inserts one row with this voucher number; throws DbError (a duplicate number too).
 void insert(TDM& dm, const QString& voucher, const ExpenseInput& in);

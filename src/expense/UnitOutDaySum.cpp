@@ -17,6 +17,7 @@
 
 #include "data/AppContext.h"
 #include "data/DataModule.h"
+#include "expense/ExpenseRows.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
 
@@ -24,18 +25,6 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 const QColor kSilver(192, 192, 192);
-
-// The day's bookings, in the order the database keeps them.
-std::vector<DaySheetEntry> readDay(TDM& dm, const QDate& date)
-{
-    QSqlQuery query = dm.select(QStringLiteral("select inoutAccountid, amount from INOUT_ "
-                                               "where churchcode = :churchcode and transactdate = :transactdate "
-                                               "order by PKID"),
-                                {{":churchcode", dm.churchCode()}, {":transactdate", Formats::sqlDate(date)}});
-    std::vector<DaySheetEntry> entries;
-    while (query.next()) entries.push_back({query.value(0).toString(), query.value(1).toDouble()});
-    return entries;
-}
 
 // Accounts by the chart cache; a code the cache lacks reads the chart again
 // (once per code), and one that exists nowhere stays unplaced.
@@ -174,7 +163,7 @@ void TFrmOutDaySum::FillDaySheet()
 {
     DrawSheetFrame();  // a failed read leaves the fixed content
     TDM& dm = m_ctx.dm();
-    const std::vector<DaySheetEntry> entries = readDay(dm, DateTimePicker1->date());
+    const std::vector<DaySheetEntry> entries = ExpenseRows::sheetEntries(dm, DateTimePicker1->date());
     showSheet(DaySheet::fill(entries, chartLookup(dm), m_ctx.session.DollarMode));
 }
 

@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/UserAccounts.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "base/Passwords.h"
@@ -168,32 +168,21 @@ bool TPasswordDlg::tryLogin()
         m_ctx.messages().error(QStringLiteral("비밀번호가 입력되지 않았습니다."));
         return false;
     }
-    QString stored, church;
-    int level = 0;
-    bool found = false;
-    const bool queried = m_ctx.guarded([&] {
-        QSqlQuery q = m_ctx.dm().select(
-            QStringLiteral("select CodeSValue, churchcode, CodeLevel from CodeList "
-                           "where CodeFValue = :name and CodeID = 1 order by Rec_ID limit 1"),
-            {{":name", UserID->text().trimmed()}});
-        if (q.next()) {
-            found = true;
-            stored = q.value(0).toString();
-            church = q.value(1).toString();
-            level = q.value(2).toInt();
-        }
-    });
+    std::optional<UserAccounts::Login> login;
+    const bool queried =
+        m_ctx.guarded([&] { login = UserAccounts::findLogin(m_ctx.dm(), UserID->text().trimmed()); });
     if (!queried) return false;
     // A user row must name a church of its own: an empty or the shared code
     // would open a session over rows that belong to no single church.
+    const QString church = login ? login->church : QString();
     const bool ownChurch = !church.trimmed().isEmpty() && church.trimmed().compare(u"common", Qt::CaseInsensitive) != 0;
-    if (!found || !ownChurch || !Passwords::verify(stored, Password->text())) {
+    if (!login || !ownChurch || !Passwords::verify(login->storedPassword, Password->text())) {
         m_ctx.messages().error(QStringLiteral("로그인이 정상적으로 처리되지 않았습니다."));
         return false;
     }
     Session& s = m_ctx.session;
     s.CurChurchCode = church;
-    s.CurUserLevel = level;
+    s.CurUserLevel = login->level;
     s.CurUserID = UserID->text();
     s.CurPassword = Password->text();
     m_ctx.settings.writeFlag("SYSTEMLOGIN", "ISSave", CheckBox1->isChecked());
