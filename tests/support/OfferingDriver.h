@@ -2,6 +2,7 @@
 // The main window on a test context after the login, for the tests that drive
 // its offering entry; the window helpers come from WindowDriver.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
