@@ -100,7 +100,7 @@ std::unique_ptr<TReceiptLayout> receiptForm(int form)
     }
 }
 
-Offering off(const char* day, double cash) { return {QDate::fromString(QString::fromLatin1(day), Qt::ISODate), cash}; }
+Offering off(const char* day, double cash) { return {QDate::fromString(QString::fromLatin1(day), Qt::ISODate), cash, {}}; }
 
 }  // namespace
 
