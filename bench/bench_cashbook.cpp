@@ -2,8 +2,8 @@
 // to answer the cash book's queries, against the time BuildCashBook and the
 // window need to compute and show the grid.
 //
-//   tools/load-demo --socket S --database bench_cashbook --size large --church BENCH01 \
-//       --no-second-church --year 2024
+//   tools/load-demo --socket S --database bench_cashbook --size large --church BENCH01
+//       --no-second-church --year 2024       (one command line)
 //   bench_cashbook [--socket S] [--database bench_cashbook] [--church BENCH01] [--year 2024] [--runs 5]
 //                  [--user root] [--password-file F]
 //
