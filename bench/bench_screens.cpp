@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -100,17 +101,15 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
             run.rows = rows.size();
         };
     };
-    // The most frequent giver name of the church: the search with the most rows.
-    const QString busyName =
-        dm.scalar(QStringLiteral("select name from CONTRIBUTION where churchcode = :churchcode"
-                                 " group by name order by count(*) desc limit 1"),
-                  {{":churchcode", dm.churchCode()}})
-            .toString();
-    const int busyMember =
-        dm.scalar(QStringLiteral("select per_num from CONTRIBUTION where churchcode = :churchcode"
-                                 " group by per_num order by count(*) desc limit 1"),
-                  {{":churchcode", dm.churchCode()}})
-            .toInt();
+    // A giver who gives through the year: the first tithe of the year.
+    QSqlQuery giver = dm.select(QStringLiteral("select per_num, name from CONTRIBUTION where churchcode = :churchcode"
+                                               " and ContriDay between :first and :last and ContriName = '십일조' limit 1"),
+                                {{":churchcode", dm.churchCode()},
+                                 {":first", first.toString(Qt::ISODate)},
+                                 {":last", last.toString(Qt::ISODate)}});
+    const bool found = giver.next();
+    const int busyMember = found ? giver.value(0).toInt() : 0;
+    const QString busyName = found ? giver.value(1).toString() : QString();
     const QString term = dm.ReadCodeValue(20);
     QDate busiestSunday = first;
     while (busiestSunday.dayOfWeek() != Qt::Sunday) busiestSunday = busiestSunday.addDays(1);
@@ -130,7 +129,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         {"offering chart, all members",
          [&dm, first, last](Run& run) {
              const OfferingChart::Filter filter{first.year(), last.year()};
-             const auto rows = OfferingChart::read(dm, filter);
+             const auto rows = OfferingChart::readDayTotals(dm, filter);
              run.statementsDone();
              const ChartData data = OfferingChart::chart(rows);
              run.rows = rows.size();
@@ -221,6 +220,7 @@ int main(int argc, char** argv)
     config.dbSocket = cli.value("socket");
     config.dbName = cli.value("database");
     config.dbUser = QStringLiteral("root");
+    config.dbReadTimeout = 3600;  // the slowest statements take longer than the client's 20 s
     QTemporaryDir dir;
     AppContext ctx(config, Settings(dir.filePath(QStringLiteral("Quorinel.INI"))),
                    std::make_unique<RecordingMessages>(), std::make_unique<RecordingPlatform>());
