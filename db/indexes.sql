@@ -12,6 +12,8 @@ CREATE INDEX IF NOT EXISTS ix_codelist_user ON CodeList (CodeID, CodeFValue);
 -- Member cache (ordered by name), family search and the next member number.
 CREATE INDEX IF NOT EXISTS ix_person_church_name ON Person (churchcode, name);
 CREATE INDEX IF NOT EXISTS ix_person_church_family ON Person (churchcode, FAMILY_CODE);
+-- Members by office (the offering chart's filter).
+CREATE INDEX IF NOT EXISTS ix_person_church_office ON Person (churchcode, JIKBUN);
 -- A second guard for member numbers: the client numbers under a named lock and
 -- moves on to the next number when this key refuses one. Fails to apply while
 -- the table holds duplicate numbers of one church.
@@ -20,15 +22,33 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_person_church_num ON Person (churchcode, pe
 -- Pledges of one church.
 CREATE INDEX IF NOT EXISTS ix_personrecord_church ON PersonRecord (churchcode, recsection, PersonNo);
 
--- Offerings: the day list, the cash book and statistics by day (covering:
--- day, kind and amount are read without visiting the rows), a member's history,
--- and searches by kind.
-CREATE INDEX IF NOT EXISTS ix_contribution_church_day ON CONTRIBUTION (churchcode, ContriDay, ContriName, Cash);
-CREATE INDEX IF NOT EXISTS ix_contribution_church_person ON CONTRIBUTION (churchcode, per_num, ContriDay);
-CREATE INDEX IF NOT EXISTS ix_contribution_church_kind ON CONTRIBUTION (churchcode, ContriName, ContriDay);
+-- Offerings of a period: the day list, the cash book, statistics, the lists of
+-- givers and the chart. Covering: every column these statements read is in the
+-- index (the row key REC_ID as well), so they never visit the table's rows,
+-- whose pages are shared with every other church on the server.
+CREATE INDEX IF NOT EXISTS ix_contribution_church_day_cover
+    ON CONTRIBUTION (churchcode, ContriDay, ContriName, Cash, per_num, name, anonymous);
+-- The earlier, narrower form of the same index: its columns begin the one above.
+DROP INDEX IF EXISTS ix_contribution_church_day ON CONTRIBUTION;
+-- Giver names: the bulletin list groups by name, anonymous and kind in this
+-- order, the offering search by name reads its rows (both covering).
+CREATE INDEX IF NOT EXISTS ix_contribution_church_name
+    ON CONTRIBUTION (churchcode, name, anonymous, ContriName, ContriDay, Cash);
+-- Givers by member number: giver totals group by number and name in this
+-- order; a member's history and the lists of members' offerings (covering).
+CREATE INDEX IF NOT EXISTS ix_contribution_church_member
+    ON CONTRIBUTION (churchcode, per_num, name, ContriDay, ContriName, Cash, anonymous);
+DROP INDEX IF EXISTS ix_contribution_church_person ON CONTRIBUTION;
+-- Offerings of one kind: lists and totals of a kind, monthly statistics
+-- grouped by kind in this order (covering).
+CREATE INDEX IF NOT EXISTS ix_contribution_church_kind_cover
+    ON CONTRIBUTION (churchcode, ContriName, ContriDay, Cash, per_num, name, anonymous);
+DROP INDEX IF EXISTS ix_contribution_church_kind ON CONTRIBUTION;
 
 -- Expense rows by record date (day lists, cash book, voucher numbers) and by account.
 CREATE INDEX IF NOT EXISTS ix_inout_church_date ON INOUT_ (churchcode, transactdate);
+-- Spending per account by the date of the expense (budget screens), covering.
+CREATE INDEX IF NOT EXISTS ix_inout_church_spent ON INOUT_ (churchcode, inoutdate, inoutaccountid, amount);
 CREATE INDEX IF NOT EXISTS ix_inout_church_account ON INOUT_ (churchcode, inoutaccountid, transactdate);
 -- A second guard for voucher numbers (the client numbers under a named lock).
 CREATE UNIQUE INDEX IF NOT EXISTS ux_inout_church_transact ON INOUT_ (churchcode, transactid);

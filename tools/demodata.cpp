@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -257,12 +258,28 @@ void appendQuoted(std::string& out, std::string_view v)
     out += '\'';
 }
 
+// Rows of one table kept back instead of written, each with the day that
+// orders it, so that several churches' rows can be written interleaved.
+struct HeldRows {
+    std::vector<int> days;          // days since 1970 (0 for rows without a day)
+    std::vector<std::size_t> ends;  // where each row's "(...)" ends in `text`
+    std::string text;
+
+    std::size_t size() const { return ends.size(); }
+    std::string_view row(std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text).substr(begin, ends[i] - begin);
+    }
+};
+
 class Inserter {
 public:
     static constexpr std::size_t kRowsPerStatement = 1000;
 
-    Inserter(SqlOut& out, std::string_view table, std::string_view columns)
-        : out_(out), header_("INSERT INTO " + std::string(table) + " (" + std::string(columns) + ") VALUES\n")
+    // `hold`: keep the rows there instead of writing statements.
+    Inserter(SqlOut& out, std::string_view table, std::string_view columns, HeldRows* hold = nullptr)
+        : out_(out), hold_(hold), header_("INSERT INTO " + std::string(table) + " (" + std::string(columns) + ") VALUES\n")
     {
     }
     Inserter(const Inserter&) = delete;
@@ -271,7 +288,7 @@ public:
     Inserter& s(std::string_view v)
     {
         field();
-        appendQuoted(out_.buf(), v);
+        appendQuoted(target(), v);
         return *this;
     }
     Inserter& n(long long v)
@@ -280,27 +297,43 @@ public:
         char tmp[24];
         auto [end, ec] = std::to_chars(tmp, tmp + sizeof tmp, v);
         (void)ec;
-        out_.buf().append(tmp, end);
+        target().append(tmp, end);
         return *this;
     }
     Inserter& d(sys_days v)
     {
         field();
-        out_.buf() += '\'';
-        out_.buf() += dateText(v);
-        out_.buf() += '\'';
+        target() += '\'';
+        target() += dateText(v);
+        target() += '\'';
         return *this;
     }
     Inserter& null()
     {
         field();
-        out_.buf() += "NULL";
+        target() += "NULL";
         return *this;
     }
     Inserter& textOrNull(std::string_view v) { return v.empty() ? null() : s(v); }
-    void end()
+    // Ends a row; `day` orders it among other churches' rows when held.
+    void end(sys_days day = sys_days{})
     {
-        out_.buf() += ')';
+        target() += ')';
+        inRow_ = false;
+        ++total_;
+        if (hold_) {
+            hold_->ends.push_back(hold_->text.size());
+            hold_->days.push_back(static_cast<int>(day.time_since_epoch().count()));
+            return;
+        }
+        if (++rowsInStatement_ == kRowsPerStatement)
+            closeStatement();
+    }
+    // A row rendered earlier, "(...)" included.
+    void row(std::string_view rendered)
+    {
+        openRow();
+        out_.buf().append(rendered.substr(1));
         inRow_ = false;
         ++total_;
         if (++rowsInStatement_ == kRowsPerStatement)
@@ -314,22 +347,33 @@ public:
     std::size_t rows() const { return total_; }
 
 private:
-    void field()
+    std::string& target() { return hold_ ? hold_->text : out_.buf(); }
+    void openRow()
     {
         std::string& b = out_.buf();
+        if (rowsInStatement_ == 0) {
+            out_.openTransaction();
+            b += header_;
+        } else {
+            b += ",\n";
+        }
+        b += '(';
+        inRow_ = true;
+        first_ = true;
+    }
+    void field()
+    {
         if (!inRow_) {
-            if (rowsInStatement_ == 0) {
-                out_.openTransaction();
-                b += header_;
+            if (hold_) {
+                hold_->text += '(';
+                inRow_ = true;
+                first_ = true;
             } else {
-                b += ",\n";
+                openRow();
             }
-            b += '(';
-            inRow_ = true;
-            first_ = true;
         }
         if (!first_)
-            b += ',';
+            target() += ',';
         first_ = false;
     }
     void closeStatement()
@@ -340,10 +384,53 @@ private:
     }
 
     SqlOut& out_;
+    HeldRows* hold_;
     std::string header_;
     std::size_t rowsInStatement_ = 0, total_ = 0;
     bool inRow_ = false, first_ = true;
 };
+
+// Writes the held rows of several churches as one server shared by them would
+// have received them: day by day, and within a day the churches' rows mixed
+// evenly (each church's rows keep their own order).
+void writeInterleaved(SqlOut& out, std::string_view table, std::string_view columns, const std::vector<const HeldRows*>& churches)
+{
+    Inserter ins(out, table, columns);
+    std::vector<std::size_t> next(churches.size(), 0), dayEnd(churches.size(), 0);
+    for (;;) {
+        int day = std::numeric_limits<int>::max();
+        for (std::size_t c = 0; c < churches.size(); ++c)
+            if (next[c] < churches[c]->size())
+                day = std::min(day, churches[c]->days[next[c]]);
+        if (day == std::numeric_limits<int>::max())
+            break;
+        std::vector<std::size_t> first(next);
+        for (std::size_t c = 0; c < churches.size(); ++c) {
+            dayEnd[c] = next[c];
+            while (dayEnd[c] < churches[c]->size() && churches[c]->days[dayEnd[c]] == day)
+                ++dayEnd[c];
+        }
+        // Next comes the church that is least far through its rows of the day.
+        for (;;) {
+            std::size_t pick = churches.size();
+            double least = 2;
+            for (std::size_t c = 0; c < churches.size(); ++c) {
+                if (next[c] == dayEnd[c])
+                    continue;
+                const double done = (static_cast<double>(next[c] - first[c]) + 0.5) / static_cast<double>(dayEnd[c] - first[c]);
+                if (done < least) {
+                    least = done;
+                    pick = c;
+                }
+            }
+            if (pick == churches.size())
+                break;
+            ins.row(churches[pick]->row(next[pick]++));
+        }
+    }
+    ins.finish();
+    out.commit();
+}
 
 // ---------------------------------------------------------------- passwords
 
@@ -511,6 +598,7 @@ struct Options {
     bool replace = true;
     std::uint64_t start = 1;
     long long members = -1, offerings = -1, movements = -1;  // -1: by size
+    int otherChurches = 0;
     bool quiet = false;
 };
 
@@ -532,6 +620,11 @@ const char* const kUsage =
     "  --no-second-church       generate the first church only\n"
     "  --with-common / --no-common\n"
     "                           emit the shared ('common') account chart with the first church (default on)\n"
+    "  --other-churches N       N more churches of the small size (codes SHARE01, SHARE02, ...; users\n"
+    "                           share01admin, share01viewer, ...) whose members, offerings and bookings\n"
+    "                           are written mixed with the other churches' rows day by day, as a shared\n"
+    "                           server receives them\n"
+    "  --with-others            the same as --other-churches 20\n"
     "  --no-replace             do not delete the generated churches' earlier rows first\n"
     "  --members N --offerings N --movements N\n"
     "                           override the size of the first church (--offerings 0: as the year brings)\n"
@@ -602,6 +695,8 @@ Options parseOptions(int argc, char** argv)
         else if (a == "--members") o.members = parseNumber(a, value(), 1, 1'000'000);
         else if (a == "--offerings") o.offerings = parseNumber(a, value(), 0, 100'000'000);
         else if (a == "--movements") o.movements = parseNumber(a, value(), 0, 10'000'000);
+        else if (a == "--other-churches") o.otherChurches = static_cast<int>(parseNumber(a, value(), 0, 99));
+        else if (a == "--with-others") o.otherChurches = 20;
         else if (a == "--quiet") o.quiet = true;
         else throw std::invalid_argument("unknown option " + std::string(a) + " (see --help)");
     }
@@ -1383,12 +1478,23 @@ void writeAccounts(SqlOut& out, const Church& c)
     ins.finish();
 }
 
-void writePeople(SqlOut& out, const Church& c)
+const char* const kPersonColumns =
+    "RecID, per_num, name, KYOGU, GUYUK, HOME_TEL, HAND_PHONE, EMAIL, REGISTDAY, BIRTHDAY, SEX, SINGUB, "
+    "JIKBUN, PART_CODE, JOB, OFFICE_NAME, ADDRESS, STATE, FAMILY_CODE, lunar_sun, wedding, post_num, "
+    "relation, baptday, IsKyoguLeader, IsGuyukLeader, churchcode";
+const char* const kOfferingColumns = "name, per_num, ContriDay, ContriName, Cash, anonymous, churchcode";
+const char* const kMovementColumns =
+    "transactid, transactdate, inoutdate, inoutaccountid, amount, busipartid, inchargeid, Reftype, Refid, "
+    "Refalias, Refname, RefMemo, churchcode";
+
+// The rows of the big tables, kept back while other churches are generated.
+struct HeldTables {
+    HeldRows people, offerings, movements;
+};
+
+void writePeople(SqlOut& out, const Church& c, HeldRows* hold)
 {
-    Inserter ins(out, "Person",
-                 "RecID, per_num, name, KYOGU, GUYUK, HOME_TEL, HAND_PHONE, EMAIL, REGISTDAY, BIRTHDAY, SEX, SINGUB, "
-                 "JIKBUN, PART_CODE, JOB, OFFICE_NAME, ADDRESS, STATE, FAMILY_CODE, lunar_sun, wedding, post_num, "
-                 "relation, baptday, IsKyoguLeader, IsGuyukLeader, churchcode");
+    Inserter ins(out, "Person", kPersonColumns, hold);
     std::string recId;
     for (const auto& p : c.people) {
         recId = c.plan.code + "-";
@@ -1416,7 +1522,7 @@ void writePeople(SqlOut& out, const Church& c)
 // Writes the year's offerings. When the church asks for a fixed number of
 // rows, the walk drops or repeats rows at an even pace so that exactly that
 // many come out, still in date order.
-void writeOfferings(SqlOut& out, Church& c, long long natural)
+void writeOfferings(SqlOut& out, Church& c, long long natural, HeldRows* hold)
 {
     c.offeringRows = 0;
     if (natural == 0)
@@ -1425,14 +1531,14 @@ void writeOfferings(SqlOut& out, Church& c, long long natural)
     for (auto& p : c.people)
         p.paidBuilding = p.paidMission = 0;
     Rng extra(offeringStream(c.plan) ^ 0x5a5a5a5a5a5a5a5aULL);
-    Inserter ins(out, "CONTRIBUTION", "name, per_num, ContriDay, ContriName, Cash, anonymous, churchcode");
+    Inserter ins(out, "CONTRIBUTION", kOfferingColumns, hold);
     std::string name;
     auto write = [&](const Offering& o) {
         Person& p = c.people[static_cast<std::size_t>(o.person)];
         name = p.name;
         if (o.withSpouse)
             name += "," + c.people[static_cast<std::size_t>(c.families[static_cast<std::size_t>(p.family)].spouse)].name;
-        ins.s(name).n(p.perNum).d(o.day).s(kKinds[o.kind].name).n(o.cash).n(o.anonymous ? 1 : 0).s(c.plan.code).end();
+        ins.s(name).n(p.perNum).d(o.day).s(kKinds[o.kind].name).n(o.cash).n(o.anonymous ? 1 : 0).s(c.plan.code).end(o.day);
         c.kindTotals[o.kind] += o.cash;
         if (o.kind == kBuilding)
             p.paidBuilding += o.cash;
@@ -1454,11 +1560,9 @@ void writeOfferings(SqlOut& out, Church& c, long long natural)
     c.offeringRows = static_cast<long long>(ins.rows());
 }
 
-void writeMovements(SqlOut& out, const Church& c)
+void writeMovements(SqlOut& out, const Church& c, HeldRows* hold)
 {
-    Inserter ins(out, "INOUT_",
-                 "transactid, transactdate, inoutdate, inoutaccountid, amount, busipartid, inchargeid, Reftype, Refid, "
-                 "Refalias, Refname, RefMemo, churchcode");
+    Inserter ins(out, "INOUT_", kMovementColumns, hold);
     sys_days current{};
     int seq = 0;
     std::string voucher;
@@ -1472,7 +1576,7 @@ void writeMovements(SqlOut& out, const Church& c)
         voucher = dateText(m.recorded) + "-";
         appendPadded(voucher, seq, 5);
         ins.s(voucher).d(m.recorded).d(m.spent).s(kAccounts[m.account].alias).n(m.amount).n(0).n(0).n(0).n(0)
-            .s(c.plan.adminUser).s(m.dept).s(m.memo).s(c.plan.code).end();
+            .s(c.plan.adminUser).s(m.dept).s(m.memo).s(c.plan.code).end(m.recorded);
     }
     ins.finish();
 }
@@ -1539,7 +1643,9 @@ OfferingCount countOfferings(const Church& c)
     return n;
 }
 
-Summary generateChurch(SqlOut& out, const ChurchPlan& plan)
+// With `hold`, the members, offerings and bookings are kept there to be
+// written later together with other churches' rows.
+Summary generateChurch(SqlOut& out, const ChurchPlan& plan, HeldTables* hold)
 {
     Church c;
     c.plan = plan;
@@ -1563,9 +1669,9 @@ Summary generateChurch(SqlOut& out, const ChurchPlan& plan)
         writeDeletes(out, c);
     writeCodeList(out, c, rng, kindBudget);
     writeAccounts(out, c);
-    writePeople(out, c);
-    writeOfferings(out, c, natural.rows);
-    writeMovements(out, c);
+    writePeople(out, c, hold ? &hold->people : nullptr);
+    writeOfferings(out, c, natural.rows, hold ? &hold->offerings : nullptr);
+    writeMovements(out, c, hold ? &hold->movements : nullptr);
     writeBudgets(out, c, rng, kindBudget);
     writePledges(out, c);
     out.commit();
@@ -1582,6 +1688,31 @@ std::string lowerCase(std::string s)
         if (ch >= 'A' && ch <= 'Z')
             ch = static_cast<char>(ch - 'A' + 'a');
     return s;
+}
+
+// The i-th of the other churches on the same server: demo size, its own
+// members and habits.
+ChurchPlan otherChurchPlan(const Options& o, const ChurchPlan& first, int i)
+{
+    static constexpr std::string_view kNames[] = {"소망교회", "은혜교회", "사랑의교회", "새생명교회", "순복음교회",
+                                                  "온누리교회", "빛과소금교회", "기쁨의교회", "한빛교회", "임마누엘교회"};
+    ChurchPlan plan = first;
+    plan.code = "SHARE" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    plan.name = std::string(kNames[static_cast<std::size_t>(i - 1) % std::size(kNames)]);
+    if (i > static_cast<int>(std::size(kNames)))
+        plan.name += " " + std::to_string((i - 1) / static_cast<int>(std::size(kNames)) + 1);
+    plan.category = i % 2 ? "대한예수교장로회" : "기독교대한감리회";
+    const std::string base = lowerCase(plan.code);
+    plan.adminUser = base + "admin";
+    plan.viewerUser = base + "viewer";
+    plan.members = 300;
+    plan.offerings = 0;
+    plan.movements = 1200;
+    plan.areas = i % 2 ? words::kAreasCapital : words::kAreasSouth;
+    plan.withCommon = false;
+    std::uint64_t mix = o.start ^ hashText(plan.code) ^ 0x3333333333333333ULL;
+    plan.start = splitmix64(mix);
+    return plan;
 }
 
 std::vector<ChurchPlan> churchPlans(const Options& o)
@@ -1633,6 +1764,14 @@ std::vector<ChurchPlan> churchPlans(const Options& o)
             throw std::invalid_argument("the second church's user IDs clash with the first church's");
         plans.push_back(second);
     }
+    for (int i = 1; i <= o.otherChurches; ++i)
+        plans.push_back(otherChurchPlan(o, first, i));
+    for (std::size_t i = 1; i < plans.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (plans[i].code == plans[j].code || plans[i].adminUser == plans[j].adminUser
+                || plans[i].adminUser == plans[j].viewerUser || plans[i].viewerUser == plans[j].adminUser
+                || plans[i].viewerUser == plans[j].viewerUser)
+                throw std::invalid_argument("church " + plans[i].code + " clashes with " + plans[j].code + " in its code or user IDs");
     return plans;
 }
 
@@ -1649,8 +1788,23 @@ int main(int argc, char** argv)
         out.raw("-- QuorinelContri demo data, fiscal year " + std::to_string(opt.year) + ", random start " + std::to_string(opt.start) + "\n"
                 "SET NAMES utf8mb4;\n");
         std::vector<Summary> summaries;
-        for (const auto& plan : churchPlans(opt))
-            summaries.push_back(generateChurch(out, plan));
+        const std::vector<ChurchPlan> plans = churchPlans(opt);
+        // With other churches, the big tables' rows of all churches are
+        // written at the end, mixed day by day.
+        std::vector<HeldTables> held(opt.otherChurches > 0 ? plans.size() : 0);
+        for (std::size_t i = 0; i < plans.size(); ++i)
+            summaries.push_back(generateChurch(out, plans[i], held.empty() ? nullptr : &held[i]));
+        if (!held.empty()) {
+            auto tables = [&](HeldRows HeldTables::*table) {
+                std::vector<const HeldRows*> rows;
+                for (const HeldTables& h : held)
+                    rows.push_back(&(h.*table));
+                return rows;
+            };
+            writeInterleaved(out, "Person", kPersonColumns, tables(&HeldTables::people));
+            writeInterleaved(out, "CONTRIBUTION", kOfferingColumns, tables(&HeldTables::offerings));
+            writeInterleaved(out, "INOUT_", kMovementColumns, tables(&HeldTables::movements));
+        }
         out.finish();
         if (!opt.quiet) {
             const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

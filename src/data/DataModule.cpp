@@ -70,6 +70,17 @@ bool isLost(const QSqlError& error)
     return error.type() == QSqlError::ConnectionError || isConnectionLostCode(error.nativeErrorCode());
 }
 
+// How many named locks the connection holds, kept on its driver: statements
+// under a lock are never sent again on a fresh connection, which holds none.
+const char* const kHeldLocks = "quorinelHeldNamedLocks";
+
+int heldLocks(const QSqlDatabase& db) { return db.driver()->property(kHeldLocks).toInt(); }
+
+void countHeldLocks(const QSqlDatabase& db, int change)
+{
+    db.driver()->setProperty(kHeldLocks, heldLocks(db) + change);
+}
+
 }  // namespace
 
 void TDM::OpenConnection()
@@ -134,9 +145,10 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         // The server closed an idle connection: nothing has run yet, so a fresh
-        // connection may take the statement, unless a transaction was lost with it.
+        // connection may take the statement, unless a transaction or a named
+        // lock was lost with it.
         const QSqlError error = query.lastError();
-        if (!isLost(error) || m_inTransaction) fail(error, Kind::Read);
+        if (!isLost(error) || m_inTransaction || heldLocks(database()) > 0) fail(error, Kind::Read);
         closeConnection();
         try {
             OpenConnection();
@@ -172,23 +184,38 @@ QVariant TDM::insert(const QString& sql, const SqlParams& params)
 
 void TDM::transaction(const std::function<void()>& body)
 {
-    ensureOpen();
-    QSqlDatabase db = database();
-    if (!db.transaction()) fail(db.lastError(), Kind::Read);
-    m_inTransaction = true;
-    try {
-        body();
-    } catch (...) {
-        if (m_inTransaction) database().rollback();
+    // A deadlock makes the server roll the whole transaction back and ask for
+    // it to be run again: the body is run again a few times before the error
+    // is shown. Bodies hold statements only, so running one again is safe.
+    const auto once = [&] {
+        ensureOpen();
+        QSqlDatabase db = database();
+        if (!db.transaction()) fail(db.lastError(), Kind::Read);
+        m_inTransaction = true;
+        try {
+            body();
+        } catch (...) {
+            if (m_inTransaction) database().rollback();
+            m_inTransaction = false;
+            throw;
+        }
+        if (!database().commit()) {
+            const QSqlError error = database().lastError();
+            if (m_inTransaction) database().rollback();
+            fail(error, Kind::Write);
+        }
         m_inTransaction = false;
-        throw;
+    };
+    constexpr int kDeadlockAttempts = 3;
+    const QLatin1String deadlockCode("1213");
+    for (int attempt = 1;; ++attempt) {
+        try {
+            once();
+            return;
+        } catch (const DbError& e) {
+            if (e.nativeCode() != deadlockCode || attempt >= kDeadlockAttempts) throw;
+        }
     }
-    if (!database().commit()) {
-        const QSqlError error = database().lastError();
-        if (m_inTransaction) database().rollback();
-        fail(error, Kind::Write);
-    }
-    m_inTransaction = false;
 }
 
 QVariant TDM::scalar(const QString& sql, const SqlParams& params)
@@ -323,10 +350,12 @@ NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)
                                      {{":name", m_name}, {":wait", waitSeconds}});
     if (got.isNull() || got.toInt() != 1) throw DbError::lockBusy();
     m_connection = m_dm.connectionSerial();
+    countHeldLocks(m_dm.database(), 1);
 }
 
 NamedLock::~NamedLock()
 {
+    countHeldLocks(m_dm.database(), -1);
     // A broken connection has lost the lock with it; a new one never held it.
     if (!m_dm.isOpen() || m_dm.connectionSerial() != m_connection) return;
     try {

@@ -1,6 +1,7 @@
 #include "data/FiscalSettings.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/DataModule.h"
@@ -19,24 +20,32 @@ void writeBudgetLines(TDM& dm, int budgetCodeId, const QString& term, const std:
     dm.exec(QStringLiteral("delete from BudgetTable where churchcode = :churchcode and CodeID = :codeid "
                            "and BudgetTerm = :term"),
             {{":churchcode", church}, {":codeid", budgetCodeId}, {":term", term}});
-    for (const BudgetLine& line : lines) {
-        if (budgetCodeId == kIncomeBudget) {
-            dm.exec(QStringLiteral("insert into BudgetTable (CodeID, BudgetName, AmountMoney, BudgetTerm, churchcode) "
-                                   "values (0, :name, :amount, :term, :churchcode)"),
-                    {{":name", line.name}, {":amount", line.amount}, {":term", term}, {":churchcode", church}});
-        } else {
-            dm.exec(QStringLiteral("insert into BudgetTable (CodeID, BudgetAlias, BudgetGroup, BudgetName, "
-                                   "AmountMoney, etc, BudgetTerm, churchcode) values (:codeid, :alias, :group, "
-                                   ":name, :amount, :etc, :term, :churchcode)"),
-                    {{":codeid", budgetCodeId},
-                     {":alias", line.alias},
-                     {":group", line.group},
-                     {":name", line.name},
-                     {":amount", line.amount},
-                     {":etc", line.etc},
-                     {":term", term},
-                     {":churchcode", church}});
+    // One multi-row insert per block of lines instead of one statement per
+    // line; the rows keep the lines' order, which is the order they are read in.
+    constexpr std::size_t kLinesPerStatement = 500;
+    const bool income = budgetCodeId == kIncomeBudget;
+    for (std::size_t from = 0; from < lines.size(); from += kLinesPerStatement) {
+        SqlParams params{{":codeid", budgetCodeId}, {":term", term}, {":churchcode", church}};
+        QStringList rows;
+        for (std::size_t i = from; i < std::min(lines.size(), from + kLinesPerStatement); ++i) {
+            const BudgetLine& line = lines[i];
+            const QString n = QString::number(i - from);
+            params.insert(QStringLiteral(":name") + n, line.name);
+            params.insert(QStringLiteral(":amount") + n, line.amount);
+            if (income) {
+                rows << QStringLiteral("(0, :name%1, :amount%1, :term, :churchcode)").arg(n);
+                continue;
+            }
+            params.insert(QStringLiteral(":alias") + n, line.alias);
+            params.insert(QStringLiteral(":group") + n, line.group);
+            params.insert(QStringLiteral(":etc") + n, line.etc);
+            rows << QStringLiteral("(:codeid, :alias%1, :group%1, :name%1, :amount%1, :etc%1, :term, :churchcode)").arg(n);
         }
+        dm.exec((income ? QStringLiteral("insert into BudgetTable (CodeID, BudgetName, AmountMoney, BudgetTerm, churchcode) values ")
+                        : QStringLiteral("insert into BudgetTable (CodeID, BudgetAlias, BudgetGroup, BudgetName, "
+                                         "AmountMoney, etc, BudgetTerm, churchcode) values ")) +
+                    rows.join(QStringLiteral(", ")),
+                params);
     }
 }
 

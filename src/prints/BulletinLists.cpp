@@ -19,12 +19,17 @@ void bindPeriod(QVariantMap* params, const QString& churchCode, const QDate& fir
     params->insert(QStringLiteral(":LDay"), Formats::sqlDate(last));
 }
 
+// The giver of the current row: name, anonymous, kind, amount in columns 0 to 3.
+Giver giverAt(const QSqlQuery& query)
+{
+    return {query.value(0).toString(), query.value(1).toInt() == 1, query.value(2).toString(),
+            query.value(3).toDouble()};
+}
+
 std::vector<Giver> readGivers(QSqlQuery& query)
 {
     std::vector<Giver> rows;
-    while (query.next())
-        rows.push_back({query.value(0).toString(), query.value(1).toInt() == 1, query.value(2).toString(),
-                        query.value(3).toDouble()});
+    while (query.next()) rows.push_back(giverAt(query));
     return rows;
 }
 
@@ -148,22 +153,30 @@ ReportData approvalReportRows(const std::vector<Giver>& rows)
 std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first, const QDate& last,
                                   bool distinctGivers)
 {
+    std::vector<KindRows> out;
+    for (const QString& kind : kinds) out.push_back({kind, {}});
+    if (kinds.isEmpty()) return out;
+    // One statement for every kind: the asked kinds as a small table K with their
+    // place in the list, joined on the kind as "C.ContriName = :CName" compares.
+    QVariantMap params;
+    QStringList asked;
+    for (int i = 0; i < kinds.size(); ++i) {
+        const QString name = QStringLiteral(":K%1").arg(i);
+        asked << QStringLiteral("select %1 as pos, %2 as kind").arg(i).arg(name);
+        params.insert(name, kinds[i]);
+    }
+    bindPeriod(&params, dm.churchCode(), first, last);
+    const QString from = QStringLiteral(" from CONTRIBUTION C join (") + asked.join(QStringLiteral(" union all ")) +
+                         QStringLiteral(") K on C.ContriName = K.kind"
+                                        " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay");
     const QString sql =
         distinctGivers
-            ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash) from CONTRIBUTION C"
-                             " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
-                             " and C.ContriName = :CName group by C.Name, C.anonymous, C.ContriName"
-                             " order by C.Name, C.anonymous")
-            : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash from CONTRIBUTION C"
-                             " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
-                             " and C.ContriName = :CName order by C.Name");
-    std::vector<KindRows> out;
-    for (const QString& kind : kinds) {
-        QVariantMap params{{":CName", kind}};
-        bindPeriod(&params, dm.churchCode(), first, last);
-        QSqlQuery query = dm.select(sql, params);
-        out.push_back({kind, readGivers(query)});
-    }
+            ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash), K.pos") + from +
+                  QStringLiteral(" group by K.pos, C.Name, C.anonymous, C.ContriName order by K.pos, C.Name, C.anonymous")
+            : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash, K.pos") + from +
+                  QStringLiteral(" order by K.pos, C.Name");
+    QSqlQuery query = dm.select(sql, params);
+    while (query.next()) out[query.value(4).toUInt()].rows.push_back(giverAt(query));
     return out;
 }
 

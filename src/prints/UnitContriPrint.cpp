@@ -253,7 +253,7 @@ void TFrmContriPrint::BitBtn1Click()
         return;
     }
     const OfferingChart::Filter f = filter();
-    m_ctx.guarded([&] { grMain->setData(OfferingChart::chart(OfferingChart::read(m_ctx.dm(), f))); });
+    m_ctx.guarded([&] { grMain->setData(OfferingChart::chart(OfferingChart::readDayTotals(m_ctx.dm(), f))); });
 }
 
 void TFrmContriPrint::BitBtn5Click()

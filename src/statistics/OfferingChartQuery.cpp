@@ -28,7 +28,12 @@ QString filterText(const QString& text, const QString& initialText)
     return !initialText.isEmpty() && trimmed == initialText ? QString() : trimmed;
 }
 
-std::vector<Row> read(TDM& dm, const Filter& f)
+namespace {
+
+// The offerings that pass the filter, with `select` in front and `grouping`
+// (group by and order by) after the conditions.
+std::vector<Row> readGrouped(TDM& dm, const Filter& f, const QString& select, const QString& grouping,
+                             bool withName)
 {
     SqlParams params{{QStringLiteral(":churchcode"), dm.churchCode()},
                      {QStringLiteral(":memberchurch"), dm.churchCode()},
@@ -49,19 +54,39 @@ std::vector<Row> read(TDM& dm, const Filter& f)
     restrict(f.area, "GUYUK", ":guyuk");
     restrict(f.department, "PART_CODE", ":part_code");
 
-    QString sql = QStringLiteral("SELECT c.NAME, c.CONTRIDAY, c.CONTRINAME, SUM(c.CASH) AS `SUM` FROM CONTRIBUTION c "
-                                 "WHERE c.churchcode = :churchcode AND c.CONTRIDAY BETWEEN :year1 AND :year2");
+    QString sql = select + QStringLiteral(" FROM CONTRIBUTION c "
+                                          "WHERE c.churchcode = :churchcode AND c.CONTRIDAY BETWEEN :year1 AND :year2");
     if (!f.kind.isEmpty()) {
         sql += QStringLiteral(" AND c.CONTRINAME = :contriname");
         params.insert(QStringLiteral(":contriname"), f.kind);
     }
-    sql += QStringLiteral(" AND c.per_num IN (") + members +
-           QStringLiteral(") GROUP BY c.NAME, c.CONTRIDAY, c.CONTRINAME ORDER BY c.CONTRIDAY, c.CONTRINAME, c.NAME");
+    sql += QStringLiteral(" AND c.per_num IN (") + members + u')' + grouping;
 
     QSqlQuery q = dm.select(sql, params);
     std::vector<Row> rows;
-    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toDouble()});
+    const int first = withName ? 1 : 0;
+    while (q.next())
+        rows.push_back({withName ? q.value(0).toString() : QString(), q.value(first).toDate(),
+                        q.value(first + 1).toString(), q.value(first + 2).toDouble()});
     return rows;
+}
+
+}  // namespace
+
+std::vector<Row> read(TDM& dm, const Filter& f)
+{
+    return readGrouped(dm, f, QStringLiteral("SELECT c.NAME, c.CONTRIDAY, c.CONTRINAME, SUM(c.CASH) AS `SUM`"),
+                       QStringLiteral(" GROUP BY c.NAME, c.CONTRIDAY, c.CONTRINAME"
+                                      " ORDER BY c.CONTRIDAY, c.CONTRINAME, c.NAME"),
+                       true);
+}
+
+std::vector<Row> readDayTotals(TDM& dm, const Filter& f)
+{
+    // The day index holds day and kind in this order: the groups come out of
+    // it one after the other, without a temporary table.
+    return readGrouped(dm, f, QStringLiteral("SELECT c.CONTRIDAY, c.CONTRINAME, SUM(c.CASH) AS `SUM`"),
+                       QStringLiteral(" GROUP BY c.CONTRIDAY, c.CONTRINAME ORDER BY c.CONTRIDAY, c.CONTRINAME"), false);
 }
 
 ChartData chart(const std::vector<Row>& rows)

@@ -34,6 +34,9 @@ QString filterText(const QString& text, const QString& initialText = {});
 // Offerings of the church's members (per_num of a Person row of the church)
 // that pass every filled filter, grouped by name, day and kind.
 std::vector<Row> read(TDM& dm, const Filter& filter);
+// The same offerings summed per day and kind only (rows without a name): all
+// the chart needs, a few thousand rows where read() gives one per giver.
+std::vector<Row> readDayTotals(TDM& dm, const Filter& filter);
 
 // Categories = the days with offerings; one series per kind, ordered by kind
 // name, with the kind's sum on each day it has offerings.

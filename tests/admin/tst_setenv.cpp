@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "data/FiscalSettings.h"
 #include "admin/Unit_SetEnv.h"
 #include "WindowDriver.h"
 #include "base/FiscalPeriod.h"
@@ -77,6 +78,8 @@ private slots:
     void carryOverDeclined();
     void carryOverRefusesUnreadableCurrentPeriod();
     void carryOverFailureLeavesPeriodUnchanged();
+    void replacedLinesKeepOrderAndNulls_data();
+    void replacedLinesKeepOrderAndNulls();
 
     void addKinds_data();
     void addKinds();
@@ -274,6 +277,50 @@ void TestSetEnv::carryOverReplacesCurrentLines()
     child<QComboBox>(w.get(), "ComboBox2")->setCurrentText(kCur);
     click(w.get(), "BitBtn18");
     QCOMPARE(lines(1, kCur), QStringList({"10|인건비|인건비 전체|1000000|메모", "2001|-|전기료|120000|-"}));
+}
+
+// The lines are written with multi-row inserts, several when there are many:
+// every line arrives, in order, with its empty fields as NULL; the other side
+// of the period and other periods stay.
+void TestSetEnv::replacedLinesKeepOrderAndNulls_data()
+{
+    QTest::addColumn<int>("codeId");
+    QTest::addColumn<int>("count");
+    QTest::newRow("expense, one line") << 1 << 1;
+    QTest::newRow("expense, three statements") << 1 << 1203;
+    QTest::newRow("income, two statements") << 0 << 600;
+    QTest::newRow("no lines") << 1 << 0;
+}
+
+void TestSetEnv::replacedLinesKeepOrderAndNulls()
+{
+    QFETCH(int, codeId);
+    QFETCH(int, count);
+    budgetLine(codeId, kCur, "1", "old", "old line", 1);
+    budgetLine(1 - codeId, kCur, "2", "other side", "other side", 2);
+    budgetLine(codeId, kPrev, "3", "earlier", "earlier", 3);
+    std::vector<FiscalSettings::BudgetLine> written;
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        const bool empty = i % 7 == 3;
+        const QString n = QString::number(count - i);  // descending: the order is the writing order
+        FiscalSettings::BudgetLine line{n, empty ? QVariant() : QVariant(QStringLiteral("그룹") + n), QStringLiteral("항목") + n,
+                                        empty ? QVariant() : QVariant(i * 1000.5), empty ? QVariant() : QVariant(QStringLiteral("메모") + n)};
+        written.push_back(line);
+        expected << (codeId == 1 ? QStringList{n, empty ? "-" : QStringLiteral("그룹") + n, QStringLiteral("항목") + n,
+                                               empty ? "0" : QString::number(i * 1000.5, 'g', 15), empty ? "-" : QStringLiteral("메모") + n}
+                                 : QStringList{"-", "-", QStringLiteral("항목") + n, empty ? "0" : QString::number(i * 1000.5, 'g', 15), "-"})
+                        .join(u'|');
+    }
+    FiscalSettings::replaceBudgetLines(t->dm(), codeId, kCur, written);
+    QCOMPARE(lines(codeId, kCur), expected);
+    QCOMPARE(lines(1 - codeId, kCur).size(), 1);
+    QCOMPARE(lines(codeId, kPrev).size(), 1);
+    QCOMPARE(::count(QStringLiteral("select count(*) from BudgetTable where churchcode = 'CH001' and CodeID = %1"
+                                    " and BudgetTerm = '%2' and AmountMoney is null")
+                         .arg(codeId)
+                         .arg(kCur)),
+             count / 7 + (count % 7 > 3 ? 1 : 0));
 }
 
 void TestSetEnv::carryOverIncomeCopiesNameAndAmount()

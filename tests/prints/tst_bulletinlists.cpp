@@ -207,6 +207,60 @@ private Q_SLOTS:
         QCOMPARE(grid[2][1], QString());
     }
 
+    // All kinds are read in one statement: each kind of the asked list gets the
+    // rows "ContriName = kind" finds (letter case and trailing blanks as the
+    // database compares them), in the list's order, a kind asked twice twice,
+    // other periods and other churches' rows never.
+    void rowsPerKindKeepsEveryAskedKind_data()
+    {
+        QTest::addColumn<bool>("distinct");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("distinct givers")
+            << true
+            << QStringList{"주일헌금 |가성도|0|3000", "주일헌금 |김성도|0|1500", "주일헌금 |김성도|1|700",
+                           "선교헌금|", "감사헌금|김성도|0|2000", "주일헌금|가성도|0|3000",
+                           "주일헌금|김성도|0|1500", "주일헌금|김성도|1|700"};
+        QTest::newRow("every offering")
+            << false
+            << QStringList{"주일헌금 |가성도|0|3000", "주일헌금 |김성도|0|1000", "주일헌금 |김성도|0|500",
+                           "주일헌금 |김성도|1|700", "선교헌금|", "감사헌금|김성도|0|2000", "주일헌금|가성도|0|3000",
+                           "주일헌금|김성도|0|1000", "주일헌금|김성도|0|500", "주일헌금|김성도|1|700"};
+    }
+
+    void rowsPerKindKeepsEveryAskedKind()
+    {
+        QFETCH(bool, distinct);
+        QFETCH(QStringList, rows);
+        give("김성도", "2024-05-12", "주일헌금", 1000);
+        give("김성도", "2024-05-19", "주일헌금", 500);
+        give("김성도", "2024-05-19", "주일헌금", 700, 1);
+        give("가성도", "2024-05-26", "주일헌금", 3000);
+        give("김성도", "2024-05-12", "감사헌금", 2000);
+        give("김성도", "2024-04-28", "주일헌금", 9000);             // before the period
+        give("김성도", "2024-05-12", "주일헌금", 8000, 0, "CH002");  // another church
+        const QStringList asked{"주일헌금 ", "선교헌금", "감사헌금", "주일헌금"};
+        const auto kinds = BulletinLists::rowsPerKind(t->dm(), asked, day("2024-05-01"), day("2024-05-31"), distinct);
+        QCOMPARE(kinds.size(), std::size_t(4));
+        QStringList got;
+        for (const BulletinLists::KindRows& k : kinds) {
+            if (k.rows.empty()) got << k.kind + u'|';
+            for (const Giver& g : k.rows) {
+                QVERIFY(g.kind.startsWith(k.kind.trimmed()));
+                got << QStringLiteral("%1|%2|%3|%4").arg(k.kind, g.name).arg(int(g.anonymous)).arg(g.cash);
+            }
+        }
+        if (!distinct) {
+            // Equal names keep no particular order among themselves: compare them sorted.
+            QStringList sortedGot = got, sortedRows = rows;
+            sortedGot.sort();
+            sortedRows.sort();
+            QCOMPARE(sortedGot, sortedRows);
+        } else {
+            QCOMPARE(got, rows);
+        }
+        QVERIFY(BulletinLists::rowsPerKind(t->dm(), {}, day("2024-05-01"), day("2024-05-31"), distinct).empty());
+    }
+
     void headCellCountsTheRows()
     {
         std::vector<Giver> rows(25, Giver{QStringLiteral("김성도"), false, QStringLiteral("주일헌금"), 0});

@@ -55,6 +55,22 @@ void give(int perNum, const char* name, const char* day, const char* kind, doubl
 }
 
 // 김철수 (1): 집사, 1교구, 3구역, 청년부; 이영희 (2): 권사, 2교구, 5구역, 장년부.
+// The filter of the current row of query_data().
+OfferingChart::Filter fetchedFilter()
+{
+    QFETCH(int, year1);
+    QFETCH(int, year2);
+    QFETCH(QString, kind);
+    QFETCH(int, perNum);
+    QFETCH(QString, office);
+    QFETCH(QString, district);
+    QFETCH(QString, area);
+    QFETCH(QString, department);
+    OfferingChart::Filter f{year1, year2, kind, std::nullopt, office, district, area, department};
+    if (perNum) f.perNum = perNum;
+    return f;
+}
+
 void members()
 {
     person(1, "김철수", "집사", "1교구", "3구역", "청년부");
@@ -142,22 +158,32 @@ private slots:
     }
     void query()
     {
-        QFETCH(int, year1);
-        QFETCH(int, year2);
-        QFETCH(QString, kind);
-        QFETCH(int, perNum);
-        QFETCH(QString, office);
-        QFETCH(QString, district);
-        QFETCH(QString, area);
-        QFETCH(QString, department);
         QFETCH(QStringList, rows);
         members();
-        OfferingChart::Filter f{year1, year2, kind, std::nullopt, office, district, area, department};
-        if (perNum) f.perNum = perNum;
+        const OfferingChart::Filter f = fetchedFilter();
         QStringList got;
         for (const auto& r : OfferingChart::read(t->dm(), f))
             got << QStringLiteral("%1 %2 %3 %4").arg(r.name, r.day.toString(Qt::ISODate), r.kind).arg(r.sum);
         QCOMPARE(got, rows);
+    }
+
+    // The chart reads sums per day and kind from the database: the same chart
+    // as from the rows per giver, for every filter.
+    void dayTotalsDrawTheSameChart_data() { query_data(); }
+    void dayTotalsDrawTheSameChart()
+    {
+        members();
+        const OfferingChart::Filter f = fetchedFilter();
+        const ChartData expected = OfferingChart::chart(OfferingChart::read(t->dm(), f));
+        const std::vector<OfferingChart::Row> totals = OfferingChart::readDayTotals(t->dm(), f);
+        for (const auto& r : totals) QVERIFY(r.name.isEmpty());
+        const ChartData got = OfferingChart::chart(totals);
+        QCOMPARE(got.categories, expected.categories);
+        QCOMPARE(got.series.size(), expected.series.size());
+        for (int i = 0; i < got.series.size(); ++i) {
+            QCOMPARE(got.series.at(i).name, expected.series.at(i).name);
+            QCOMPARE(got.series.at(i).values, expected.series.at(i).values);
+        }
     }
 
     // One series per kind over the days, as the year chart has; the givers of

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "SqlFiles.h"
 #include "base/Passwords.h"
 
 MsgResult RecordingMessages::show(MsgIcon icon, const QString& text, MsgButtons buttons, const QString& title)
@@ -42,18 +43,6 @@ const char* const kUsualChurch = "CH001";
     qFatal("%s", qPrintable(why));
 }
 
-QStringList schemaStatements()
-{
-    QFile f(QStringLiteral(QUORINEL_SCHEMA_FILE));
-    if (!f.open(QIODevice::ReadOnly)) die(QStringLiteral("cannot read schema ") + f.fileName());
-    QString text = QString::fromUtf8(f.readAll());
-    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
-    QStringList out;
-    for (const QString& part : text.split(u';'))
-        if (!part.trimmed().isEmpty()) out << part.trimmed();
-    return out;
-}
-
 // Where a worker finds the account of a church: "schema user password".
 QByteArray churchVariable(const QString& church) { return "QUORINEL_TEST_CHURCH_" + church.toUpper().toLatin1(); }
 
@@ -76,6 +65,23 @@ QString printedValue(const QString& printed, const QString& key)
 }
 
 }  // namespace
+
+QStringList sqlFileStatements(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) die(QStringLiteral("cannot read ") + f.fileName());
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    QStringList out;
+    for (const QString& part : text.split(u';'))
+        if (!part.trimmed().isEmpty()) out << part.trimmed();
+    return out;
+}
+
+QString indexesFile()
+{
+    return QFileInfo(QStringLiteral(QUORINEL_SCHEMA_FILE)).absoluteDir().filePath(QStringLiteral("indexes.sql"));
+}
 
 bool isolatedRun() { return qEnvironmentVariable("QUORINEL_TEST_ISOLATED") == u"1"; }
 
@@ -107,7 +113,7 @@ TestDatabase::TestDatabase()
         !q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(m_name)) ||
         !q.exec(QStringLiteral("USE `%1`").arg(m_name)))
         die(q.lastError().text());
-    for (const QString& statement : schemaStatements())
+    for (const QString& statement : sqlFileStatements(QStringLiteral(QUORINEL_SCHEMA_FILE)))
         if (!q.exec(statement)) die(QStringLiteral("schema: ") + q.lastError().text());
     // Worker processes find the usual church's account ready, whenever they start.
     if (isolatedRun()) churchAccount(QString::fromLatin1(kUsualChurch));
