@@ -6,15 +6,19 @@
 #include "core/Config.h"
 #include "core/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
 
+// In memory where the system has it: the writer syncs every file to disk.
 QTemporaryDir& folder()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/quorinel-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/quorinel-fuzz-XXXXXX"));
     return dir;
 }
 

@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <cmath>
 #include <memory>
@@ -43,8 +43,11 @@ void checkReader(const QString& typed)
 
 void checkAmountBox(const QString& typed, bool dollarMode)
 {
-    CurrencyEdit box;
+    // One box for every input, emptied first, as a window reuses its box.
+    static CurrencyEdit& box = *new CurrencyEdit;
+    box.clearValue();
     box.setDollarMode(dollarMode);
+    FUZZ_CHECK(box.isEmpty() && box.text().isEmpty());
     box.insert(typed);  // as typed or pasted: the box's filter decides what stays
     double value = 0;
     const bool readable = Formats::parseAmount(box.text(), &value);
@@ -61,11 +64,24 @@ void checkAmountBox(const QString& typed, bool dollarMode)
     }
 }
 
+// Each character typed as a key press, the way a keyboard sends it.
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = c.unicode() > 0x20 && c.unicode() < 0x7f ? c.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
 void checkDatePicker(const QString& typed)
 {
-    std::unique_ptr<QDateEdit> picker(FormWidgets::makePicker(nullptr, "picker"));
+    // One picker for every input: making one per input would measure its construction.
+    static QDateEdit* const picker = FormWidgets::makePicker(nullptr, "picker");
     picker->setDate(QDate(2024, 5, 17));
-    QTest::keyClicks(picker.get(), typed.left(24));
+    picker->selectAll();
+    type(picker, typed.left(24));
+    picker->interpretText();  // as when the field loses the focus
     const QDate date = picker->date();
     FUZZ_CHECK(date.isValid());
     FUZZ_CHECK(Formats::shortDate(date).size() == 10);
@@ -77,7 +93,8 @@ void checkDatePicker(const QString& typed)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Never destroyed: it would go after the Qt objects it needs at exit.
+    new QApplication(*argc, *argv);
     return 0;
 }
 

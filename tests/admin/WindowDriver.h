@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "EventLoopRetry.h"
 #include "TestSupport.h"
 #include "core/Startup.h"
 
@@ -27,18 +28,16 @@ template <class D>
 std::shared_ptr<bool> whenModal(std::function<void(D*)> action)
 {
     auto seen = std::make_shared<bool>(false);
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [=](int triesLeft) {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0) QTimer::singleShot(10, qApp, [=] { (*attempt)(triesLeft - 1); });
-            return;
-        }
-        *seen = true;
-        action(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    };
-    QTimer::singleShot(0, qApp, [=] { (*attempt)(200); });
+    retryFromEventLoop(
+        [seen, action] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!dialog) return false;
+            *seen = true;
+            action(dialog);
+            if (dialog->isVisible()) dialog->reject();
+            return true;
+        },
+        200);
     return seen;
 }
 
@@ -61,17 +60,14 @@ inline bool opensModal(QWidget* w, const char* button)
         bool clicking = true;
     };
     auto state = std::make_shared<State>();
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [state, attempt] {
-        if (!state->clicking) return;
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            state->seen = true;
-            d->reject();
-            return;
-        }
-        QTimer::singleShot(10, qApp, [attempt] { (*attempt)(); });
-    };
-    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(); });
+    retryFromEventLoop([state] {
+        if (!state->clicking) return true;
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return false;
+        state->seen = true;
+        d->reject();
+        return true;
+    });
     click(w, button);
     state->clicking = false;
     return state->seen;

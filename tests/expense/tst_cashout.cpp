@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "EventLoopRetry.h"
 #include "TestSupport.h"
 #include "TwinChurches.h"
 #include "core/Cash.h"
@@ -59,19 +60,15 @@ void pressEnter(QWidget* target) { QTest::keyClick(target, Qt::Key_Return); }
 // Picks the account with this code in the pick dialog as soon as it is shown.
 void pickInDialogWhenShown(const QString& alias)
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [alias, attempt] {
+    retryFromEventLoop([alias] {
         auto* dialog = qobject_cast<TFrmSelectAccount*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, *attempt);
-            return;
-        }
+        if (!dialog) return false;
         const auto& rows = dialog->rows();
         for (int i = 0; i < static_cast<int>(rows.size()); ++i)
             if (rows[static_cast<size_t>(i)].Alias == alias) dialog->setCurrentRow(i);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("suiButton1")), Qt::LeftButton);
-    };
-    QTimer::singleShot(0, *attempt);
+        return true;
+    });
 }
 
 struct StoredRow {
@@ -387,14 +384,11 @@ private slots:
     {
         searchCode(QStringLiteral("1001"));
         edit("suiEdit3")->clear();
-        QTimer::singleShot(0, [] {
-            auto closeIt = std::make_shared<std::function<void()>>();
-            *closeIt = [closeIt] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (!dialog) return QTimer::singleShot(10, *closeIt);
-                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("suiButton2")), Qt::LeftButton);
-            };
-            (*closeIt)();
+        retryFromEventLoop([] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return false;
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("suiButton2")), Qt::LeftButton);
+            return true;
         });
         click(w, "suiButton1");
         QCOMPARE(edit("suiEdit3")->text(), QString());

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/EventLoopRetry.h"
 #include "support/TestSupport.h"
 #include "core/Cash.h"
 
@@ -30,23 +31,18 @@ template <class D>
 std::shared_ptr<bool> whenModal(std::function<void(D*)> action)
 {
     auto seen = std::make_shared<bool>(false);
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> weak = attempt;
     const int generation = modalGeneration();
-    *attempt = [seen, action, weak, generation](int triesLeft) {
-        auto self = weak.lock();
-        if (!self || generation != modalGeneration()) return;
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (triesLeft > 0) QTimer::singleShot(10, qApp, [self, triesLeft] { (*self)(triesLeft - 1); });
-            return;
-        }
-        *seen = true;
-        action(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    };
-    // The pending timer keeps the closure alive until the dialog is handled.
-    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(300); });
+    retryFromEventLoop(
+        [seen, action, generation] {
+            if (generation != modalGeneration()) return true;
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return false;
+            *seen = true;
+            action(dialog);
+            if (dialog->isVisible()) dialog->reject();
+            return true;
+        },
+        300);
     return seen;
 }
 
