@@ -80,7 +80,7 @@ void checkDatePicker(const QString& typed)
     static QDateEdit* const picker = FormWidgets::makePicker(nullptr, "picker");
     picker->setDate(QDate(2024, 5, 17));
     picker->selectAll();
-    type(picker, typed.left(24));
+    type(picker, typed.left(12));  // the field holds ten characters
     picker->interpretText();  // as when the field loses the focus
     const QDate date = picker->date();
     FUZZ_CHECK(date.isValid());
