@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
