@@ -31,7 +31,12 @@ void CurrencyEdit::setDollarMode(bool dollarMode)
     m_dollar = dollarMode;
     // Won amounts are whole; dollars take up to two decimals.
     const QString pattern = dollarMode ? QStringLiteral("-?[0-9,]*(\\.[0-9]{0,2})?") : QStringLiteral("-?[0-9,]*");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    // One filter for the box's life: a mode switch changes its pattern.
+    if (!m_filter) {
+        m_filter = new QRegularExpressionValidator(this);
+        setValidator(m_filter);
+    }
+    m_filter->setRegularExpression(QRegularExpression(pattern));
     showValue();
 }
 

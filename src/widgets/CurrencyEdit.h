@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QRegularExpressionValidator;
+
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ protected:
 private:
     void showValue();
     void readText(const QString& text);
+    QRegularExpressionValidator* m_filter = nullptr;  // owned by the box
     std::optional<double> m_value;
     bool m_dollar = false;
     bool m_showing = false;  // our own setText: not a user edit

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "EventLoopRetry.h"
 #include "TestSupport.h"
 #include "shell/Startup.h"
 
@@ -46,24 +47,20 @@ template <class D>
 std::shared_ptr<bool> whenModal(std::function<void(D*)> action)
 {
     auto seen = std::make_shared<bool>(false);
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> weak = attempt;
     const int generation = modalGeneration();
     const QByteArray test = currentTestName();
-    *attempt = [seen, action, weak, generation, test](int triesLeft) {
-        auto self = weak.lock();
-        if (!self || generation != modalGeneration() || test != currentTestName()) return;
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (triesLeft > 0) QTimer::singleShot(10, qApp, [self, triesLeft] { (*self)(triesLeft - 1); });
-            return;
-        }
-        *seen = true;
-        action(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    };
-    // The pending timer keeps the closure alive until the dialog is handled.
-    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(300); });
+    retryFromEventLoop(
+        [seen, action, generation, test] {
+            // A watcher left over from an earlier test or an earlier dialog stops.
+            if (generation != modalGeneration() || test != currentTestName()) return true;
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return false;
+            *seen = true;
+            action(dialog);
+            if (dialog->isVisible()) dialog->reject();
+            return true;
+        },
+        300);
     return seen;
 }
 
@@ -114,17 +111,14 @@ inline bool opensModal(QWidget* w, const char* button)
         bool clicking = true;
     };
     auto state = std::make_shared<State>();
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [state, attempt] {
-        if (!state->clicking) return;
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            state->seen = true;
-            d->reject();
-            return;
-        }
-        QTimer::singleShot(10, qApp, [attempt] { (*attempt)(); });
-    };
-    QTimer::singleShot(0, qApp, [attempt] { (*attempt)(); });
+    retryFromEventLoop([state] {
+        if (!state->clicking) return true;
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return false;
+        state->seen = true;
+        d->reject();
+        return true;
+    });
     click(w, button);
     state->clicking = false;
     return state->seen;
