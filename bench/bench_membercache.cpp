@@ -226,7 +226,7 @@ int main(int argc, char** argv)
     std::printf("load / client:               %8.2f (%.2f against the client without its start)\n",
                 loadMs / clientTotal, loadMs / std::max(0.1, clientTotal - start));
     std::printf("first search (index build):  %8.1f us\n", firstSearch);
-    for (const QString prefix : {QStringLiteral("김민준"), QStringLiteral("김민"), QStringLiteral("김"),
+    for (const QString& prefix : {QStringLiteral("김민준"), QStringLiteral("김민"), QStringLiteral("김"),
                                  QStringLiteral("황"), QStringLiteral("없음")}) {
         const int repeats = 2000;
         int matches = 0;

@@ -2,8 +2,8 @@
 // member, month and kind, and the writing of the receipts (one PDF each, the
 // combined PDF and the register), as "일괄 출력" does it.
 //
-//   tools/load-demo --socket S --database bench --indexes --size large --church BENCH01 \
-//       --no-second-church --year 2024
+//   tools/load-demo --socket S --database bench --indexes --size large --church BENCH01
+//       --no-second-church --year 2024   (one command)
 //   bench_receipts [--socket S] [--database bench] [--church BENCH01] [--year 2024]
 //                  [--count 1000] [--layout 0..4] [--runs 3]
 //

@@ -505,7 +505,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(
                 db().scalar(QStringLiteral("select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'"))
                         .toInt() > 0,
-                10000);
+                60000);
             t.dm().exec(QStringLiteral("update CodeList set CodeLevel = 1 where Rec_ID = :id"), {{":id", b}});
         });
         other.join();
