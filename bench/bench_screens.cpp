@@ -43,6 +43,7 @@ class Run {
 public:
     Run() { m_timer.start(); }
     void statementsDone() { m_statements = m_timer.nsecsElapsed() / 1e6; }
+    void addStatements(double ms) { m_statements += ms; }
     double statements() const { return m_statements; }
     double whole() const { return m_timer.nsecsElapsed() / 1e6; }
     std::size_t rows = 0;
@@ -90,6 +91,28 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
             run.statementsDone();
             const auto grid = BulletinLists::approvalGridRows(rows, true, false);
             run.rows = rows.size();
+        };
+    };
+    // The grid as the window fills it: the totals, the first block, then (scrolled)
+    // every further block as the view asks for it.
+    auto dayList = [&dm, first, last](bool scrolled) {
+        return [&dm, first, last, scrolled](Run& run) {
+            OfferingStore store(dm);
+            QElapsedTimer timer;
+            timer.start();
+            const DayTotals totals = store.rangeTotals(first, last);
+            run.addStatements(timer.nsecsElapsed() / 1e6);
+            auto reader = [&store, &run, first, last](const std::optional<DayListCursor>& after, int limit) {
+                QElapsedTimer t;
+                t.start();
+                DayListBlock block = store.rangeBlock(first, last, DayListOrder::Kind, after, limit);
+                run.addStatements(t.nsecsElapsed() / 1e6);
+                return block;
+            };
+            DayListModel model;
+            model.setBlockReader(reader, kDayListBlockRows, totals);
+            while (scrolled && model.canFetchMore()) model.fetchMore();
+            run.rows = model.rows().size();
         };
     };
     auto giverTotals = [&dm, first, last](const QString& kind) {
@@ -141,15 +164,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              const auto grid = BulletinLists::horizontalNames(kinds);
              run.rows = grid.size();
          }},
-        {"day list over the year, by kind",
-         [&dm, first, last](Run& run) {
-             auto rows = OfferingStore(dm).range(first, last, DayListOrder::Kind);
-             run.statementsDone();
-             const DayTotals totals = totalsOf(rows);
-             DayListModel model;
-             model.setRows(std::move(rows));
-             run.rows = static_cast<std::size_t>(totals.count);
-         }},
+        {"day list over the year, by kind: first block", dayList(false)},
+        {"day list over the year, by kind: scrolled to the end", dayList(true)},
         {"offering search totals by name",
          [&dm, first, last, busyName](Run& run) {
              const OfferingSearch::Request request{first, last, OfferingSearch::Field::Name, busyName, QString(),

@@ -39,6 +39,11 @@ CREATE INDEX IF NOT EXISTS ix_contribution_church_name
 CREATE INDEX IF NOT EXISTS ix_contribution_church_member
     ON CONTRIBUTION (churchcode, per_num, name, ContriDay, ContriName, Cash, anonymous);
 DROP INDEX IF EXISTS ix_contribution_church_person ON CONTRIBUTION;
+-- The day list by kind, read in blocks: the key ends in REC_ID (InnoDB appends
+-- the row key), so "order by ContriName, REC_ID limit n" reads a block in the
+-- index's order instead of sorting the whole period for every block.
+CREATE INDEX IF NOT EXISTS ix_contribution_church_kind
+    ON CONTRIBUTION (churchcode, ContriName);
 -- Offerings of one kind: lists and totals of a kind, monthly statistics
 -- grouped by kind in this order (covering).
 CREATE INDEX IF NOT EXISTS ix_contribution_church_kind_cover

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "base/Formats.h"
@@ -9,8 +10,40 @@
 void DayListModel::setRows(std::vector<OfferingRow> rows)
 {
     beginResetModel();
+    m_totals = totalsOf(rows);
     m_rows = std::move(rows);
+    m_reader = nullptr;
+    m_last.reset();
     endResetModel();
+}
+
+void DayListModel::setBlockReader(DayListReader reader, int blockSize, DayTotals totals)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_totals = totals;
+    m_reader = std::move(reader);
+    m_last.reset();
+    m_blockSize = blockSize;
+    endResetModel();
+    fetchMore();
+}
+
+bool DayListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_reader; }
+
+void DayListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent)) return;
+    DayListBlock block = m_reader(m_last, m_blockSize);
+    // A short block is the last one; an empty block also ends a failed read.
+    if (static_cast<int>(block.rows.size()) < m_blockSize) m_reader = nullptr;
+    if (block.rows.empty()) return;
+    m_last = block.last;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(block.rows.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(block.rows.begin()), std::make_move_iterator(block.rows.end()));
+    endInsertRows();
 }
 
 void DayListModel::setDollarMode(bool dollarMode)
@@ -57,6 +90,11 @@ QVariant DayListModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole) return QString::fromUtf8(headings[section]);
     if (role == Qt::UserRole) return QString::fromLatin1(fields[section]);
     return {};
+}
+
+QVariantList dayListSheetRow(const OfferingRow& row, bool dollarMode)
+{
+    return {row.name, row.contriName, Formats::gridAmount(row.cash, dollarMode)};
 }
 
 void HistoryModel::setRows(std::vector<HistoryRow> rows)

@@ -4,17 +4,35 @@
 // the history's stacked bar chart.
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "offering/OfferingStore.h"
 
+// Rows per block of the grid: a first screen and the next ones as it scrolls.
+inline constexpr int kDayListBlockRows = 200;
+
+// Reads the block of at most `limit` rows after the cursor (from the start without one).
+using DayListReader = std::function<DayListBlock(const std::optional<DayListCursor>& after, int limit)>;
+
+// The day list: either every row at once (setRows) or a long list read in
+// blocks as the view scrolls (setBlockReader), whose totals come from the
+// database since the model holds only the rows read so far.
 class DayListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
     void setRows(std::vector<OfferingRow> rows);
-    const std::vector<OfferingRow>& rows() const { return m_rows; }
+    // Resets to the first block of `reader`; the rest follows through fetchMore.
+    void setBlockReader(DayListReader reader, int blockSize, DayTotals totals);
+    const std::vector<OfferingRow>& rows() const { return m_rows; }  // the rows read so far
+    const DayTotals& totals() const { return m_totals; }
+    bool complete() const { return !m_reader; }
     void setDollarMode(bool dollarMode);
+
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,8 +42,15 @@ public:
 
 private:
     std::vector<OfferingRow> m_rows;
+    DayTotals m_totals;
+    DayListReader m_reader;  // empty once every row is read
+    std::optional<DayListCursor> m_last;
+    int m_blockSize = 0;
     bool m_dollar = false;
 };
+
+// The export row of a day-list row: field values, the amount as the grid shows it.
+QVariantList dayListSheetRow(const OfferingRow& row, bool dollarMode);
 
 class HistoryModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,10 +69,6 @@ private:
     bool m_dollar = false;
 };
 
-struct DayTotals {
-    double sum = 0;
-    int count = 0;
-};
 DayTotals totalsOf(const std::vector<OfferingRow>& rows);
 
 // Index of the first row with this member, an amount equal to cash and a kind

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <optional>
 
 #include "data/DataModule.h"
 #include "base/Formats.h"
@@ -22,31 +23,65 @@ QString orderClause(DayListOrder order)
     return QStringLiteral(" order by REC_ID");
 }
 
+// The column a list is ordered by before REC_ID, and its place in the select
+// list of selectRows; none for the order of entry alone.
+struct OrderKey {
+    const char* column;
+    int field;
+};
+std::optional<OrderKey> orderKey(DayListOrder order)
+{
+    switch (order) {
+    case DayListOrder::Name: return OrderKey{"Name", 1};
+    case DayListOrder::Kind: return OrderKey{"ContriName", 4};
+    case DayListOrder::Entry: return OrderKey{"ContriDay", 3};
+    case DayListOrder::None: break;
+    }
+    return std::nullopt;
+}
+
+// The rows after the cursor in "order by key, REC_ID". Ascending order puts
+// SQL nulls first, so after a null key come the later nulls and every non-null.
+QString afterClause(const std::optional<OrderKey>& key, const DayListCursor& after)
+{
+    if (!key) return QStringLiteral(" and REC_ID > :afterid");
+    const QString column = QString::fromLatin1(key->column);
+    if (after.keyNull) return QStringLiteral(" and (%1 is not null or REC_ID > :afterid)").arg(column);
+    return QStringLiteral(" and (%1 > :afterkey or (%1 = :afterkey and REC_ID > :afterid))").arg(column);
+}
+
 // Retries of a quick registration whose number was taken meanwhile.
 constexpr int kNumberAttempts = 20;
 
 }  // namespace
 
+static OfferingRow rowOf(const QSqlQuery& q)
+{
+    OfferingRow r;
+    r.recId = q.value(0).toInt();
+    r.name = q.value(1).toString();
+    r.perNum = q.value(2).toInt();
+    r.contriDay = q.value(3).toDate();
+    r.contriName = q.value(4).toString();
+    r.cash = q.value(5).toDouble();
+    r.anonymous = q.value(6).toInt();
+    return r;
+}
+
+QSqlQuery OfferingStore::selectRows(const QString& where, QVariantMap params, const QString& tail)
+{
+    params.insert(QStringLiteral(":churchcode"), m_dm.churchCode());
+    return m_dm.select(QStringLiteral("select REC_ID, name, per_num, ContriDay, ContriName, Cash, anonymous "
+                                      "from CONTRIBUTION where churchcode = :churchcode and ") +
+                           where + tail,
+                       params);
+}
+
 std::vector<OfferingRow> OfferingStore::list(const QString& where, const QVariantMap& params, DayListOrder order)
 {
-    QVariantMap p = params;
-    p.insert(QStringLiteral(":churchcode"), m_dm.churchCode());
-    QSqlQuery q = m_dm.select(QStringLiteral("select REC_ID, name, per_num, ContriDay, ContriName, Cash, anonymous "
-                                             "from CONTRIBUTION where churchcode = :churchcode and ") +
-                                  where + orderClause(order),
-                              p);
+    QSqlQuery q = selectRows(where, params, orderClause(order));
     std::vector<OfferingRow> rows;
-    while (q.next()) {
-        OfferingRow r;
-        r.recId = q.value(0).toInt();
-        r.name = q.value(1).toString();
-        r.perNum = q.value(2).toInt();
-        r.contriDay = q.value(3).toDate();
-        r.contriName = q.value(4).toString();
-        r.cash = q.value(5).toDouble();
-        r.anonymous = q.value(6).toInt();
-        rows.push_back(std::move(r));
-    }
+    while (q.next()) rows.push_back(rowOf(q));
     return rows;
 }
 
@@ -59,6 +94,43 @@ std::vector<OfferingRow> OfferingStore::range(const QDate& from, const QDate& to
 {
     return list(QStringLiteral("ContriDay between :day1 and :day2"),
                 {{":day1", Formats::sqlDate(from)}, {":day2", Formats::sqlDate(to)}}, order);
+}
+
+DayListBlock OfferingStore::rangeBlock(const QDate& from, const QDate& to, DayListOrder order,
+                                       const std::optional<DayListCursor>& after, int limit)
+{
+    const std::optional<OrderKey> key = orderKey(order);
+    QString where = QStringLiteral("ContriDay between :day1 and :day2");
+    QVariantMap params{{":day1", Formats::sqlDate(from)}, {":day2", Formats::sqlDate(to)}};
+    if (after) {
+        where += afterClause(key, *after);
+        params.insert(QStringLiteral(":afterid"), after->recId);
+        if (key && !after->keyNull) params.insert(QStringLiteral(":afterkey"), after->key);
+    }
+    QSqlQuery q = selectRows(where, params, orderClause(order) + QStringLiteral(" limit %1").arg(limit));
+    DayListBlock block;
+    while (q.next()) {
+        block.rows.push_back(rowOf(q));
+        block.last.recId = block.rows.back().recId;
+        block.last.keyNull = key && q.isNull(key->field);
+        block.last.key = key ? q.value(key->field) : QVariant();
+    }
+    return block;
+}
+
+DayTotals OfferingStore::rangeTotals(const QDate& from, const QDate& to)
+{
+    QSqlQuery q = m_dm.select(QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION "
+                                             "where churchcode = :churchcode and ContriDay between :day1 and :day2"),
+                              {{":churchcode", m_dm.churchCode()},
+                               {":day1", Formats::sqlDate(from)},
+                               {":day2", Formats::sqlDate(to)}});
+    DayTotals totals;
+    if (q.next()) {
+        totals.sum = q.value(0).toDouble();
+        totals.count = q.value(1).toInt();
+    }
+    return totals;
 }
 
 int OfferingStore::insert(const NewOffering& o)

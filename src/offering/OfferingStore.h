@@ -5,11 +5,13 @@
 // restricted to the session's church and binds every value.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
 #include "data/MemberCache.h"
 
+class QSqlQuery;
 class TDM;
 
 // One CONTRIBUTION row as the day list holds it.
@@ -36,6 +38,25 @@ struct NewOffering {
 // Sort order of the day list: the index of the "정렬방식" choice, -1 for none.
 enum class DayListOrder { None = -1, Name = 0, Kind = 1, Entry = 2 };
 
+// The sum and count of a list, computed by the database.
+struct DayTotals {
+    double sum = 0;
+    int count = 0;
+};
+
+// Where a block of the day list ends: the last row's value of the order column
+// (null in SQL: keyNull) and its REC_ID, which breaks ties.
+struct DayListCursor {
+    QVariant key;
+    bool keyNull = false;
+    int recId = 0;
+};
+
+struct DayListBlock {
+    std::vector<OfferingRow> rows;
+    DayListCursor last;  // meaningless when rows is empty
+};
+
 // One line of a member's history: the sum of one kind on one day.
 struct HistoryRow {
     QDate day;
@@ -49,6 +70,12 @@ public:
 
     std::vector<OfferingRow> day(const QDate& day, DayListOrder order);
     std::vector<OfferingRow> range(const QDate& from, const QDate& to, DayListOrder order);
+    // The range list in blocks of at most `limit` rows: the rows that follow
+    // `after` in the list's order (from the first row without it). Each block is
+    // one statement read to its end, so no result set stays open between blocks.
+    DayListBlock rangeBlock(const QDate& from, const QDate& to, DayListOrder order,
+                            const std::optional<DayListCursor>& after, int limit);
+    DayTotals rangeTotals(const QDate& from, const QDate& to);
     int insert(const NewOffering& offering);  // returns REC_ID
     // Only the kind and the amount of a saved offering can be changed.
     // Both return the rows affected (0 when the row is gone).
@@ -59,6 +86,7 @@ public:
 
 private:
     std::vector<OfferingRow> list(const QString& where, const QVariantMap& params, DayListOrder order);
+    QSqlQuery selectRows(const QString& where, QVariantMap params, const QString& tail);
     TDM& m_dm;
 };
 

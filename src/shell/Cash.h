@@ -1,11 +1,13 @@
 #pragma once
 // The main window: menu bar, navigation bar and the three panes (navigation,
 // offering entry, day list). Every other screen is opened from here.
+#include <QDate>
 #include <QDialog>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/Screens.h"
@@ -132,6 +134,9 @@ private:
     void focusFirstEntryField();
     void setRowSelectedState(bool selected);
     void showDayList(std::vector<OfferingRow> rows);
+    void showRangeList(const QDate& from, const QDate& to, int order);
+    void showDayListTotals();
+    void exportRangeList(const QString& title);
     void showHistory(const std::vector<HistoryRow>& rows);
     void applyDisplayMode();
     bool searchByNameInCache(const QString& text);
@@ -190,6 +195,12 @@ private:
     QPushButton* BitBtn4 = nullptr;         // "Excel"
     QPushButton* BitBtn6 = nullptr;         // "닫 기"
     DayListModel* m_dayModel = nullptr;
+    // The range the day list shows, read in blocks; none while it lists one day.
+    struct RangeList {
+        QDate from, to;
+        int order = -1;
+    };
+    std::optional<RangeList> m_rangeList;
     QPointer<TSearchedList> m_searchedList;
     std::unique_ptr<MemberSearchService> m_memberSearch;
     bool m_settingDate = false;             // a row click sets the date without a reload

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -46,6 +47,9 @@ DayListOrder orderOf(int index)
 {
     return index >= 0 && index <= 2 ? static_cast<DayListOrder>(index) : DayListOrder::None;
 }
+
+// An export reads bigger blocks than the grid.
+constexpr int kExportBlock = 5000;
 
 }  // namespace
 
@@ -163,22 +167,45 @@ void TCash_Input::RangeSearch()
         return;
     }
     m_ctx.guarded([this] {
-        showDayList(OfferingStore(m_ctx.dm()).range(DateTimePicker3->date(), DateTimePicker4->date(),
-                                                    orderOf(RadioGroup1->itemIndex())));
+        showRangeList(DateTimePicker3->date(), DateTimePicker4->date(), RadioGroup1->itemIndex());
     });
 }
 
 void TCash_Input::showDayList(std::vector<OfferingRow> rows)
 {
-    const DayTotals totals = totalsOf(rows);
+    m_rangeList.reset();
     m_dayModel->setRows(std::move(rows));
+    showDayListTotals();
+}
+
+void TCash_Input::showRangeList(const QDate& from, const QDate& to, int order)
+{
+    const DayTotals totals = OfferingStore(m_ctx.dm()).rangeTotals(from, to);
+    m_rangeList = RangeList{from, to, order};
+    // The view reads the next blocks while scrolling, outside any action: a
+    // failed read says so and ends the list there.
+    auto reader = [this, from, to, order](const std::optional<DayListCursor>& after, int limit) {
+        DayListBlock block;
+        m_ctx.guarded([&] { block = OfferingStore(m_ctx.dm()).rangeBlock(from, to, orderOf(order), after, limit); });
+        return block;
+    };
+    m_dayModel->setBlockReader(reader, kDayListBlockRows, totals);
+    showDayListTotals();
+}
+
+void TCash_Input::showDayListTotals()
+{
+    const DayTotals& totals = m_dayModel->totals();
     Edit3->setText(Formats::boxAmount(totals.sum, m_ctx.session.DollarMode));
     Edit5->setText(QString::number(totals.count));
     Panel18->setText(dayListTitle(totals.count));
-    if (totals.count > 0) {
-        const QModelIndex last = m_dayModel->index(totals.count - 1, 0);
-        DBGrid1->setCurrentIndex(last);
-        DBGrid1->scrollTo(last);
+    // The last row is current after a load; in a list still being read, the
+    // first, since going to its end would read every block.
+    const int loaded = m_dayModel->rowCount();
+    if (loaded > 0) {
+        const QModelIndex current = m_dayModel->index(m_dayModel->complete() ? loaded - 1 : 0, 0);
+        DBGrid1->setCurrentIndex(current);
+        DBGrid1->scrollTo(current);
     }
     DBGrid1->setColumnWidth(0, 65);
     DBGrid1->setColumnWidth(1, 126);
@@ -197,5 +224,32 @@ void TCash_Input::moveDayListTo(int perNum, const QString& kind, double cash)
 void TCash_Input::BitBtn4Click()
 {
     const QString title = QStringLiteral("금일 헌금 목록 | ") + Formats::shortDate(DateTimePicker1->date());
-    m_ctx.guarded([&] { ExportDBGridToExcel(m_ctx, DBGrid1, title, {2}); });  // 헌금액
+    if (m_dayModel->complete()) {
+        m_ctx.guarded([&] { ExportDBGridToExcel(m_ctx, DBGrid1, title, {2}); });  // 헌금액
+        return;
+    }
+    m_ctx.guarded([&] { exportRangeList(title); });
+}
+
+// Every row of the range, read block by block; a cancelled export writes nothing.
+void TCash_Input::exportRangeList(const QString& title)
+{
+    const RangeList range = *m_rangeList;
+    OfferingStore store(m_ctx.dm());
+    SheetTable table = sheetFromModel(DayListModel(), true, {2});  // the headings only
+    QProgressDialog progress(QStringLiteral("헌금 목록을 내보내는 중입니다."), QStringLiteral("취소"), 0,
+                             m_dayModel->totals().count, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    std::optional<DayListCursor> after;
+    for (;;) {
+        const DayListBlock block = store.rangeBlock(range.from, range.to, orderOf(range.order), after, kExportBlock);
+        for (const OfferingRow& r : block.rows) table.rows.push_back(dayListSheetRow(r, m_ctx.session.DollarMode));
+        progress.setValue(static_cast<int>(table.rows.size()));
+        if (progress.wasCanceled()) return;
+        if (static_cast<int>(block.rows.size()) < kExportBlock) break;
+        after = block.last;
+    }
+    progress.reset();
+    ExportTableToExcel(m_ctx, title, table);
 }

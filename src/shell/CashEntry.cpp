@@ -337,7 +337,7 @@ void TCash_Input::applyDisplayMode()
     for (int i = 0; i < 5; ++i) AmountPanels[i]->setText(captions[i]);
     m_dayModel->setDollarMode(dollar);
     m_historyModel->setDollarMode(dollar);
-    Edit3->setText(Formats::boxAmount(totalsOf(m_dayModel->rows()).sum, dollar));
+    Edit3->setText(Formats::boxAmount(m_dayModel->totals().sum, dollar));
     m_totalUnit->setVisible(!dollar);  // "$" already names the unit
     showHistory(m_historyModel->rows());
     DBGrid1->viewport()->update();

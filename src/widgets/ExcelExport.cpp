@@ -268,11 +268,14 @@ void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title
         ctx.messages().error(QString::fromUtf8(kNotOpenMessage));
         return;
     }
-    ctx.guarded([&] {
-        const QString path = tempWorkbookPath(ctx, title);
-        writeTitledWorkbook(path, title, sheetFromModel(*grid->model(), true, amounts));
-        ctx.platform().openWithDefaultHandler(path);
-    });
+    ctx.guarded([&] { ExportTableToExcel(ctx, title, sheetFromModel(*grid->model(), true, amounts)); });
+}
+
+void ExportTableToExcel(AppContext& ctx, const QString& title, const SheetTable& table)
+{
+    const QString path = tempWorkbookPath(ctx, title);
+    writeTitledWorkbook(path, title, table);
+    ctx.platform().openWithDefaultHandler(path);
 }
 
 void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title, const AmountColumns& amounts)

@@ -54,6 +54,8 @@ QString safeSheetName(const QString& title);
 
 // Export a data grid (headings are the field names) into a new workbook and open it.
 void ExportDBGridToExcel(AppContext& ctx, QTableView* grid, const QString& title, const AmountColumns& amounts = {});
+// Export a table under a title into a new workbook and open it.
+void ExportTableToExcel(AppContext& ctx, const QString& title, const SheetTable& table);
 // Export a string grid (its header row first, cells trimmed) into a new workbook and open it.
 void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title, const AmountColumns& amounts = {});
 

@@ -50,6 +50,43 @@ StoredOffering stored(int recId)
 
 int lastRecId() { return db().scalar("select max(REC_ID) from CONTRIBUTION").toInt(); }
 
+// Offerings in May whose names, kinds and days repeat and are sometimes null;
+// every third row belongs to the other church, with the same values, so its
+// rows lie between ours in every order. One row of June lies outside the range.
+void insertTiedOfferings(int rows)
+{
+    const QStringList names{"김철수", "이순신", "", "김철수", "박영희"};
+    const QStringList kinds{"십일조", "감사헌금", "", "주일헌금"};
+    QStringList values;
+    for (int i = 0; i < rows; ++i) {
+        const QString name = names[i % names.size()].isEmpty() ? "null" : "'" + names[i % names.size()] + "'";
+        const QString kind = kinds[i % kinds.size()].isEmpty() ? "null" : "'" + kinds[i % kinds.size()] + "'";
+        values << QString("(%1, %2, '2024-05-%3', %4, %5, 0, '%6')")
+                      .arg(name)
+                      .arg(i % 7)
+                      .arg(1 + i % 3, 2, 10, QChar('0'))
+                      .arg(kind)
+                      .arg(100 * (i % 11))
+                      .arg(i % 3 == 2 ? "CH002" : "CH001");
+    }
+    values << "('김철수', 1, '2024-06-01', '십일조', 1000, 0, 'CH001')";
+    db().exec("insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, anonymous, churchcode) values " +
+              values.join(", "));
+}
+
+int ourRowsInMay()
+{
+    return db().scalar("select count(*) from CONTRIBUTION where churchcode = 'CH001' "
+                       "and ContriDay between '2024-05-01' and '2024-05-31'").toInt();
+}
+
+QList<int> recIds(const std::vector<OfferingRow>& rows)
+{
+    QList<int> ids;
+    for (const OfferingRow& r : rows) ids << r.recId;
+    return ids;
+}
+
 }  // namespace
 
 class TestOfferingEntry : public QObject {
@@ -738,6 +775,93 @@ private Q_SLOTS:
         QFile::remove(path);
         QCOMPARE(rows.value(1).value(1), QString("금일 헌금 목록 | 2024-05-12"));
         QCOMPARE(rows.size(), 5);
+    }
+
+    // A long range is read in blocks: each block continues after the last row of
+    // the one before, also where names, kinds or days tie (or are null) across
+    // the boundary, and the blocks together are the whole list in its order.
+    void rangeBlocksMatchTheWholeList_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::newRow("name") << int(DayListOrder::Name);
+        QTest::newRow("kind") << int(DayListOrder::Kind);
+        QTest::newRow("entry") << int(DayListOrder::Entry);
+        QTest::newRow("none") << int(DayListOrder::None);
+    }
+    void rangeBlocksMatchTheWholeList()
+    {
+        QFETCH(int, order);
+        insertTiedOfferings(40);
+        open();
+        OfferingStore store(m->t->dm());
+        const QDate from(2024, 5, 1), to(2024, 5, 31);
+        const std::vector<OfferingRow> whole = store.range(from, to, DayListOrder(order));
+        QCOMPARE(int(whole.size()), ourRowsInMay());
+        const int count = int(whole.size());
+        for (int limit : {1, 2, 3, 7, count, count + 1}) {
+            QList<int> paged;
+            std::optional<DayListCursor> after;
+            for (;;) {
+                const DayListBlock block = store.rangeBlock(from, to, DayListOrder(order), after, limit);
+                QVERIFY(int(block.rows.size()) <= limit);
+                for (const OfferingRow& r : block.rows) paged << r.recId;
+                if (int(block.rows.size()) < limit) break;
+                after = block.last;
+            }
+            QCOMPARE(paged, recIds(whole));
+        }
+        // The model asks for blocks until a short one, here an empty one after a full block.
+        DayListModel model;
+        model.setBlockReader([&](const std::optional<DayListCursor>& after, int limit) {
+            return store.rangeBlock(from, to, DayListOrder(order), after, limit);
+        }, count / 2, store.rangeTotals(from, to));
+        QCOMPARE(model.rowCount(), count / 2);
+        QVERIFY(model.canFetchMore());
+        while (model.canFetchMore()) model.fetchMore();
+        QCOMPARE(recIds(model.rows()), recIds(whole));
+        QCOMPARE(model.totals().count, count);
+        QCOMPARE(model.totals().sum, db().scalar("select sum(Cash) from CONTRIBUTION where churchcode = 'CH001' "
+                                                 "and ContriDay between '2024-05-01' and '2024-05-31'").toDouble());
+    }
+
+    // The window shows the first block with the totals of the whole range, reads
+    // the rest as the grid scrolls, and exports every row.
+    void longRangeListsTheFirstBlockAndExportsEveryRow()
+    {
+        const int rows = kDayListBlockRows * 2 + 50;
+        insertTiedOfferings(rows + rows / 2);  // every third row is the other church's
+        open();
+        const int count = ourRowsInMay();
+        QVERIFY(count > kDayListBlockRows * 2);
+        m->get<RadioGroup>("RadioGroup1")->button(0)->click();  // by name
+        m->get<QDateEdit>("DateTimePicker3")->setDate(QDate(2024, 5, 1));
+        m->get<QDateEdit>("DateTimePicker4")->setDate(QDate(2024, 5, 31));
+        button("suiButton5")->click();
+        QCOMPARE(dayGrid()->model()->rowCount(), kDayListBlockRows);
+        QCOMPARE(text("Edit5"), QString::number(count));
+        QCOMPARE(m->get<QLabel>("Panel18")->text(), QString("금 일 헌 금 내 역(%1)건").arg(count));
+        const double sum = db().scalar("select sum(Cash) from CONTRIBUTION where churchcode = 'CH001' "
+                                       "and ContriDay between '2024-05-01' and '2024-05-31'").toDouble();
+        QCOMPARE(text("Edit3"), Formats::boxAmount(sum, false));
+        QCOMPARE(dayGrid()->currentIndex().row(), 0);
+
+        button("BitBtn4")->click();  // before the grid has read every block
+        const QString path = m->t->platform->opened.value(0);
+        const QList<QStringList> sheet = readWorkbook(path);
+        QFile::remove(path);
+        QCOMPARE(sheet.size(), 3 + count);
+
+        dayGrid()->scrollToBottom();
+        while (dayGrid()->model()->canFetchMore({})) dayGrid()->model()->fetchMore({});
+        QCOMPARE(dayGrid()->model()->rowCount(), count);
+        const std::vector<OfferingRow> whole =
+            OfferingStore(m->t->dm()).range(QDate(2024, 5, 1), QDate(2024, 5, 31), DayListOrder::Name);
+        QCOMPARE(recIds(w->dayListRows()), recIds(whole));
+        for (int r : {0, kDayListBlockRows - 1, kDayListBlockRows, count - 1}) {
+            QCOMPARE(sheet[3 + r].mid(0, 2), QStringList({cell(r, 0), cell(r, 1)}));
+            QCOMPARE(sheet[3 + r].value(2), cell(r, 2));
+        }
+        QCOMPARE(text("Edit5"), QString::number(count));
     }
 
     void memberHistoryOfTheYear()
