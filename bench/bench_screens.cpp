@@ -3,10 +3,10 @@
 // the grid or report data is built from the rows as the window builds it.
 // Per screen: the statements alone and the whole action, min / median / max.
 //
-//   tools/load-demo --socket S --database bench_alone --size large --church BENCH01 \
-//       --no-second-church --year 2024 --indexes
-//   tools/load-demo --socket S --database bench_others --size large --church BENCH01 \
-//       --no-second-church --year 2024 --with-others --indexes
+//   tools/load-demo --socket S --database bench_alone --size large --church BENCH01 --no-second-church
+//       --year 2024 --indexes   (one command)
+//   tools/load-demo --socket S --database bench_others --size large --church BENCH01 --no-second-church
+//       --year 2024 --with-others --indexes   (one command)
 //   bench_screens --socket S --database bench_alone [--runs 3] [--screens "day list,cash book"]
 //
 // The database holds the large church alone or with 20 churches of demo size whose
