@@ -151,7 +151,9 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         {"giver totals, one kind", giverTotals(oneKind)},
         {"offering chart, all members",
          [&dm, first, last](Run& run) {
-             const OfferingChart::Filter filter{first.year(), last.year()};
+             OfferingChart::Filter filter;
+             filter.year1 = first.year();
+             filter.year2 = last.year();
              const auto rows = OfferingChart::readDayTotals(dm, filter);
              run.statementsDone();
              const ChartData data = OfferingChart::chart(rows);
