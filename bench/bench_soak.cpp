@@ -50,7 +50,7 @@ const QStringList kKinds = {QStringLiteral("주일헌금"), QStringLiteral("감�
 const QString kTerm = QStringLiteral("2025/01 ~ 2025/12");
 const QString kAccount = QStringLiteral("20101");
 const QDate kDay(2025, 3, 2);
-constexpr int kSeedMembers = 20;
+constexpr int kStartMembers = 20;
 
 struct Options {
     QString socket, database;
@@ -109,7 +109,7 @@ void makeDatabase(const Options& o)
         run(q, QStringLiteral("insert into InOutAccount (Alias, GroupName, Name, Acct, Reftype, inouttype, churchcode) "
                               "values ('%1', '관리비', '사무용품', 0, 0, 1, %2)")
                    .arg(kAccount, c));
-        for (int n = 1; n <= kSeedMembers; ++n)
+        for (int n = 1; n <= kStartMembers; ++n)
             run(q, QStringLiteral("insert into Person (per_num, name, STATE, churchcode) values (%1, '교인%1', '교인', %2)")
                        .arg(n)
                        .arg(c));
@@ -139,7 +139,7 @@ int worker(const Options& o, int index, qint64 startAt, qint64 until, const QStr
         try {
             if (pick < 45) {
                 const double cash = 1000.0 * (1 + random.bounded(50));
-                const int perNum = 1 + random.bounded(kSeedMembers);
+                const int perNum = 1 + random.bounded(kStartMembers);
                 const int id = OfferingStore(dm).insert(
                     {QStringLiteral("교인%1").arg(perNum), perNum, kDay, kKinds[random.bounded(kKinds.size())], cash, false});
                 log << "offering " << id << ' ' << cash << '\n';
@@ -250,7 +250,7 @@ void checkChurch(const Options& o, const QString& church, const Reported& r, QSt
     QSqlQuery people = dm.select(QStringLiteral("select per_num, name from Person where churchcode = :churchcode"),
                                  {{":churchcode", church}});
     while (people.next()) members[people.value(0).toInt()] << people.value(1).toString();
-    const int memberCount = kSeedMembers + static_cast<int>(r.persons.size());
+    const int memberCount = kStartMembers + static_cast<int>(r.persons.size());
     for (int n = 1; n <= memberCount; ++n)
         if (members.value(n).size() != 1) anomalies << church + QStringLiteral(": member number %1 stored %2 times").arg(n).arg(members.value(n).size());
     if (members.size() != memberCount) anomalies << church + QStringLiteral(": %1 member numbers, %2 expected").arg(members.size()).arg(memberCount);

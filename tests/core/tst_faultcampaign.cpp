@@ -54,7 +54,7 @@ void budgetLine(int codeId, const QString& church, const QString& term, const QS
 
 // Two churches with a little of everything; the second church's rows must
 // never change.
-void seed()
+void fillChurches()
 {
     db().truncateAll();
     for (const QString& church : {kChurch, kOther}) {
@@ -361,7 +361,7 @@ private slots:
         const std::vector<WriteAction> list = actions();
         for (const WriteAction& action : list) {
             // The action without a fault: its statements, and the state after.
-            seed();
+            fillChurches();
             const QStringList before = snapshot();
             auto clean = client(FaultProxy::Fault::None);
             proxy->arm();
@@ -377,7 +377,7 @@ private slots:
             for (FaultProxy::Fault fault : {FaultProxy::Fault::CutConnection, FaultProxy::Fault::LockWaitTimeout}) {
                 for (int k = 1; k <= statements; ++k) {
                     ++points;
-                    seed();
+                    fillChurches();
                     auto t = client(fault);
                     proxy->arm(fault, k);
                     const bool ok = action.run(*t);
@@ -397,7 +397,7 @@ private slots:
                                  QStringLiteral("; extra ") + missingFrom(state, after).join(u", ");
                     // The same client's next action.
                     if (fault_.isEmpty()) {
-                        seed();
+                        fillChurches();
                         t->messages->clear();
                         if (!action.run(*t) || snapshot() != after)
                             fault_ = QStringLiteral("the next action failed: ") + t->messages->texts().join(u" / ");
@@ -439,7 +439,7 @@ private slots:
     {
         QFETCH(QString, action);
         const WriteAction& a = named(actions(), qPrintable(action));
-        seed();
+        fillChurches();
         const QStringList before = snapshot();
         auto clean = client(FaultProxy::Fault::None);
         proxy->arm();
@@ -452,7 +452,7 @@ private slots:
             if (steps[i].startsWith(QStringLiteral("insert"), Qt::CaseInsensitive)) insert = i;
         QVERIFY2(insert > 0 && steps.mid(0, insert).join(u' ').contains(QStringLiteral("GET_LOCK")), qPrintable(steps.join(u'\n')));
 
-        seed();
+        fillChurches();
         auto t = client(FaultProxy::Fault::CutConnection);
         proxy->arm(FaultProxy::Fault::CutConnection, static_cast<int>(insert) + 1);
         const bool ok = a.run(*t);
@@ -472,7 +472,7 @@ private slots:
         // test waits a minute for nothing. The soak (bench_soak --indexes)
         // still exercises the retry with real deadlocks.
         QSKIP("the second client's lock wait is not staged on this build");
-        seed();
+        fillChurches();
         const int a = firstKey(QStringLiteral("select min(Rec_ID) from CodeList where CodeID = 14 and churchcode = :church"));
         const int b = firstKey(QStringLiteral("select max(Rec_ID) from CodeList where CodeID = 14 and churchcode = :church"));
         const auto setLevel = [](QSqlQuery& q, int id, int level) {
