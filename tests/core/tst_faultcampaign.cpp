@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QDeadlineTimer>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -85,6 +87,56 @@ void fillChurches()
 }
 
 int firstKey(const QString& sql) { return db().scalar(sql, {{":church", kChurch}}).toInt(); }
+
+// A client of its own (run on another thread) that changes many rows, then
+// row `held` and then row `wanted` in one transaction, and rolls back. It
+// publishes its connection id first; returns the first statement that failed.
+QString holdThenWait(std::atomic<qint64>& connection, const QString& database, int held, int wanted)
+{
+    const QString name = QStringLiteral("deadlock-other");
+    QString error;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        c.setUserName(QStringLiteral("root"));
+        c.setDatabaseName(database);
+        c.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + qEnvironmentVariable("QUORINEL_TEST_DB_SOCKET"));
+        if (!c.open()) error = QStringLiteral("second client: ") + c.lastError().text();
+        QSqlQuery q(c);
+        const auto run = [&](const QString& sql) {
+            if (error.isEmpty() && !q.exec(sql)) error = sql + QStringLiteral(": ") + q.lastError().text();
+        };
+        run(QStringLiteral("select connection_id()"));
+        if (error.isEmpty() && q.next()) connection = q.value(0).toLongLong();
+        run(QStringLiteral("START TRANSACTION"));
+        run(QStringLiteral("update Person set KYOGU = 'x'"));
+        run(QStringLiteral("update CONTRIBUTION set anonymous = 1"));
+        run(QStringLiteral("update CodeList set CodeLevel = 2 where Rec_ID = %1").arg(held));
+        run(QStringLiteral("update CodeList set CodeLevel = 2 where Rec_ID = %1").arg(wanted));
+        run(QStringLiteral("ROLLBACK"));
+        if (!error.isEmpty()) connection = -1;
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+// Whether the connection comes to wait for a row lock within half a minute.
+// The server answers from a copy of its transaction list that it renews only
+// when nobody has read it for a tenth of a second: reading it more often (as
+// a tight poll would) keeps showing the list from before the wait began.
+bool waitsForRow(const std::atomic<qint64>& connection)
+{
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && connection >= 0) {
+        QTest::qWait(250);
+        if (connection > 0 &&
+            db().scalar(QStringLiteral("select count(*) from information_schema.innodb_trx "
+                                       "where trx_mysql_thread_id = :id and trx_state = 'LOCK WAIT'"),
+                        {{":id", connection.load()}})
+                    .toInt() > 0)
+            return true;
+    }
+    return false;
+}
 
 // Every row of the tables, as sorted text. Password hashes differ on every
 // write (their salt): they compare as one value.
@@ -467,53 +519,39 @@ private slots:
     // ending in an error (many clients saving budgets at once meet this).
     void deadlockVictimRunsAgain()
     {
-        // Skipped until fixed: on the layered build the second client never
-        // shows up waiting for the row, so the deadlock is not staged and the
-        // test waits a minute for nothing. The soak (bench_soak --indexes)
-        // still exercises the retry with real deadlocks.
-        QSKIP("the second client's lock wait is not staged on this build");
         fillChurches();
         const int a = firstKey(QStringLiteral("select min(Rec_ID) from CodeList where CodeID = 14 and churchcode = :church"));
         const int b = firstKey(QStringLiteral("select max(Rec_ID) from CodeList where CodeID = 14 and churchcode = :church"));
-        const auto setLevel = [](QSqlQuery& q, int id, int level) {
-            q.exec(QStringLiteral("update CodeList set CodeLevel = %1 where Rec_ID = %2").arg(level).arg(id));
-        };
+        QVERIFY(a != b);
+        std::atomic<qint64> otherConnection = 0;
+        QString otherError;
+        const QString database = db().name();
         std::thread other;
         TestContext t(kChurch);
         int runs = 0;
-        t.dm().transaction([&] {
-            ++runs;
-            t.dm().exec(QStringLiteral("update CodeList set CodeLevel = 1 where Rec_ID = :id"), {{":id", a}});
-            if (runs > 1) {
-                t.dm().exec(QStringLiteral("update CodeList set CodeLevel = 1 where Rec_ID = :id"), {{":id", b}});
-                return;
-            }
-            // Another client, with more rows changed (so that the server picks
-            // this save as the victim), holds b and waits for a.
-            other = std::thread([&] {
-                {
-                    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("deadlock-other"));
-                    c.setUserName(QStringLiteral("root"));
-                    c.setDatabaseName(db().name());
-                    c.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + qEnvironmentVariable("QUORINEL_TEST_DB_SOCKET"));
-                    if (!c.open()) qFatal("second client: %s", qPrintable(c.lastError().text()));
-                    QSqlQuery q(c);
-                    q.exec(QStringLiteral("START TRANSACTION"));
-                    q.exec(QStringLiteral("update Person set Kyogu = 'x'"));
-                    q.exec(QStringLiteral("update CONTRIBUTION set anonymous = 1"));
-                    setLevel(q, b, 2);
-                    setLevel(q, a, 2);
-                    q.exec(QStringLiteral("ROLLBACK"));
+        const auto setLevel = [&t](int id) {
+            t.dm().exec(QStringLiteral("update CodeList set CodeLevel = 1 where Rec_ID = :id"), {{":id", id}});
+        };
+        try {
+            t.dm().transaction([&] {
+                ++runs;
+                setLevel(a);
+                if (runs == 1) {
+                    // Another client, with more rows changed (so that the
+                    // server picks this save as the victim), holds b and waits
+                    // for a.
+                    other = std::thread(
+                        [&] { otherError = holdThenWait(otherConnection, database, b, a); });
+                    if (!waitsForRow(otherConnection)) throw std::runtime_error("the other client never waited for the row");
                 }
-                QSqlDatabase::removeDatabase(QStringLiteral("deadlock-other"));
+                setLevel(b);
             });
-            QTRY_VERIFY_WITH_TIMEOUT(
-                db().scalar(QStringLiteral("select count(*) from information_schema.innodb_trx where trx_state = 'LOCK WAIT'"))
-                        .toInt() > 0,
-                60000);
-            t.dm().exec(QStringLiteral("update CodeList set CodeLevel = 1 where Rec_ID = :id"), {{":id", b}});
-        });
+        } catch (const std::exception& e) {
+            other.join();
+            QFAIL(e.what());
+        }
         other.join();
+        QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
         QCOMPARE(runs, 2);
         QCOMPARE(db().scalar(QStringLiteral("select count(*) from CodeList where Rec_ID in (:a, :b) and CodeLevel = 1"),
                              {{":a", a}, {":b", b}})
