@@ -9,10 +9,12 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QStackedBarSeries>
 #include <QTableView>
 #include <QToolButton>
+#include <QValidator>
 
 #include "OfferingDriver.h"
 #include "base/Formats.h"
@@ -356,6 +358,44 @@ private Q_SLOTS:
         for (const char* p : {"Panel12", "Panel13", "Panel14", "Panel15", "Panel16"}) m->get<QPushButton>(p)->click();
         QCOMPARE(amount()->value(), 2 * expected);
         QCOMPARE(QApplication::focusWidget(), amount());  // the panels leave the cursor in the amount
+    }
+
+    // The dollar box switched back and forth: every typed key acts once, and
+    // letters or the unit typed after the number are refused in either mode.
+    void amountTypingAfterModeSwitches_data()
+    {
+        QTest::addColumn<int>("switches");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("won, digits") << 4 << "12" << "12" << 12.0;
+        QTest::newRow("dollar, digits") << 5 << "12" << "12" << 12.0;
+        QTest::newRow("won, letters refused") << 6 << "1a2Z" << "12" << 12.0;
+        QTest::newRow("dollar, letters refused") << 3 << "1a2Z" << "12" << 12.0;
+        QTest::newRow("dollar, cents") << 3 << "12.5" << "12.5" << 12.5;
+        QTest::newRow("won, no point") << 4 << "12.5" << "125" << 125.0;
+    }
+    void amountTypingAfterModeSwitches()
+    {
+        QFETCH(int, switches);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        open();
+        for (int i = 0; i < switches; ++i) m->get<QCheckBox>("CheckBox3")->click();
+        QCOMPARE(amount()->dollarMode(), switches % 2 == 1);
+        QCOMPARE(amount()->findChildren<QValidator*>().size(), 1);
+        amount()->clearValue();
+        amount()->setFocus();
+        QTest::keyClicks(amount(), typed);
+        // The unit as Korean input sends it: a key with its text, and a
+        // composition committed by the input method.
+        QTest::sendKeyEvent(QTest::Click, amount(), Qt::Key_unknown, QStringLiteral("원"), Qt::NoModifier);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("원"));
+        QApplication::sendEvent(amount(), &commit);
+        QCOMPARE(amount()->text(), text);
+        QCOMPARE(amount()->value(), expected);
     }
 
     void enterMovesThroughKindAmountAndSave()
