@@ -12,7 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "data/RowChange.h"
@@ -38,17 +39,17 @@ TFrmSetUser::TFrmSetUser(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(FormKit::titleBand(this, QStringLiteral("Panel1"), QStringLiteral("사용자 관리 및 권한 관리")));
+    layout->addWidget(Kit::titleBand(this, "Panel1", "사용자 관리 및 권한 관리"));
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(12, 6, 12, 0);
     auto* left = new QVBoxLayout;
     auto* form = new QGridLayout;
     form->setVerticalSpacing(4);
-    Edit1 = FormKit::edit(this, QStringLiteral("Edit1"));
-    Edit2 = FormKit::edit(this, QStringLiteral("Edit2"));
+    Edit1 = Kit::edit(this, "Edit1");
+    Edit2 = Kit::edit(this, "Edit2");
     Edit2->setEchoMode(QLineEdit::Password);
-    Edit3 = FormKit::edit(this, QStringLiteral("Edit3"));
+    Edit3 = Kit::edit(this, "Edit3");
     form->addWidget(new QLabel(QStringLiteral("사용자아이디:"), this), 0, 0);
     form->addWidget(Edit1, 0, 1);
     form->addWidget(hint(this, QStringLiteral("영문과숫자의 조합으로 일관성을 가지고 부여하시기 바랍니다.")), 1, 1);
@@ -61,7 +62,7 @@ TFrmSetUser::TFrmSetUser(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
 
     DBAGUserList = new QTableWidget(this);
     DBAGUserList->setObjectName(QStringLiteral("DBAGUserList"));
-    FormKit::setupGrid(DBAGUserList, {QString(), QStringLiteral("사용자 아이디"), QStringLiteral("아이디 담당자")});
+    Grid::setup(DBAGUserList, {QString(), QStringLiteral("사용자 아이디"), QStringLiteral("아이디 담당자")});
     DBAGUserList->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBAGUserList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
@@ -72,7 +73,7 @@ TFrmSetUser::TFrmSetUser(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     body->addLayout(left, 3);
 
     auto* right = new QVBoxLayout;
-    auto* label7 = FormKit::label(this, QStringLiteral("Label7"),
+    auto* label7 = Kit::label(this, "Label7",
                                   QStringLiteral("재정입력아이디는 반드시 아래 체크리스트를 모두선택하셔야 합니다."));
     label7->setWordWrap(true);
     label7->setStyleSheet(QStringLiteral("color: #b03030;"));
@@ -98,8 +99,8 @@ TFrmSetUser::TFrmSetUser(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     ev->addWidget(CheckBox4);
     right->addWidget(GroupBox3);
     GroupBox3->hide();
-    auto* all = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("모두선택"));
-    auto* none = FormKit::button(this, QStringLiteral("BitBtn4"), QStringLiteral("모두해제"));
+    auto* all = Kit::button(this, "BitBtn1", "모두선택");
+    auto* none = Kit::button(this, "BitBtn4", "모두해제");
     auto* pick = new QHBoxLayout;
     pick->addWidget(all);
     pick->addWidget(none);
@@ -108,11 +109,11 @@ TFrmSetUser::TFrmSetUser(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     body->addLayout(right, 2);
     layout->addLayout(body, 1);
 
-    auto* reset = FormKit::button(this, QStringLiteral("dxButton5"), QStringLiteral("초기화"));
-    auto* add = FormKit::button(this, QStringLiteral("dxButton3"), QStringLiteral("추가"));
-    auto* modify = FormKit::button(this, QStringLiteral("dxButton4"), QStringLiteral("수정"));
-    auto* remove = FormKit::button(this, QStringLiteral("dxButton2"), QStringLiteral("삭제"));
-    auto* close = FormKit::button(this, QStringLiteral("dxButton1"), QStringLiteral("닫기"));
+    auto* reset = Kit::button(this, "dxButton5", "초기화");
+    auto* add = Kit::button(this, "dxButton3", "추가");
+    auto* modify = Kit::button(this, "dxButton4", "수정");
+    auto* remove = Kit::button(this, "dxButton2", "삭제");
+    auto* close = Kit::button(this, "dxButton1", "닫기");
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 6, 12, 0);
     buttons->addStretch(1);
@@ -159,7 +160,7 @@ void TFrmSetUser::LoadUserList()
     DBAGUserList->setRowCount(static_cast<int>(m_users.size()));
     for (int r = 0; r < static_cast<int>(m_users.size()); ++r) {
         const UserAccounts::User& u = m_users[r];
-        FormKit::setRowTexts(DBAGUserList, r, {QString::number(u.recId), u.id, u.person}, {0});
+        Grid::setRow(DBAGUserList, r, {QString::number(u.recId), u.id, u.person}, Grid::lockedColumns({0}));
         // Only the person in charge is edited in the grid.
         QTableWidgetItem* person = DBAGUserList->item(r, kPersonColumn);
         person->setFlags(person->flags() | Qt::ItemIsEditable);

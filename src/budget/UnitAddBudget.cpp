@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "data/FiscalSettings.h"
-#include "widgets/FormKit.h"
 #include "budget/BudgetStore.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
@@ -22,6 +21,8 @@
 #include "base/common.h"
 #include "expense/AccountChart.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/DialogFrame.h"
+#include "widgets/Kit.h"
 
 namespace {
 
@@ -47,16 +48,10 @@ TFrmAddBudget::TFrmAddBudget(AppContext& ctx, QWidget* parent) : QDialog(parent)
 
 void TFrmAddBudget::buildUi()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    SpeedButton1 = FormKit::titleBand(this, QStringLiteral("SpeedButton1"), QStringLiteral("예산(지출지부[목]) 추가"));
-    layout->addWidget(SpeedButton1);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("예산추가"));
+    DialogFrame frame(this, "예산(지출지부[목]) 추가");
+    SpeedButton1 = frame.titleBand;
+    TabSheet1 = frame.addPage("예산추가");
+    PageControl1 = frame.pages;
     auto* form = new QFormLayout(TabSheet1);
     form->setContentsMargins(14, 12, 14, 12);
     form->setVerticalSpacing(8);
@@ -66,15 +61,15 @@ void TFrmAddBudget::buildUi()
     ComboBox1->setEditable(false);
     ComboBox1->setMaxVisibleItems(20);
     // Present in the design but without items or role.
-    Label6 = FormKit::label(TabSheet1, QStringLiteral("Label6"), QStringLiteral("예산[항]명칭"));
+    Label6 = Kit::label(TabSheet1, "Label6", "예산[항]명칭");
     Label6->hide();
     ComboBox2 = new QComboBox(TabSheet1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->hide();
-    EditAlias = FormKit::edit(TabSheet1, QStringLiteral("EditAlias"));
+    EditAlias = Kit::edit(TabSheet1, "EditAlias");
     EditAlias->setReadOnly(true);
-    EditName0 = FormKit::edit(TabSheet1, QStringLiteral("EditName0"));
-    EditName = FormKit::edit(TabSheet1, QStringLiteral("EditName"));
+    EditName0 = Kit::edit(TabSheet1, "EditName0");
+    EditName = Kit::edit(TabSheet1, "EditName");
     CurrencyEdit1 = new CurrencyEdit(TabSheet1);
     CurrencyEdit1->setObjectName(QStringLiteral("CurrencyEdit1"));
     Memo1 = new QPlainTextEdit(TabSheet1);
@@ -88,15 +83,10 @@ void TFrmAddBudget::buildUi()
     form->addRow(QStringLiteral("예산금액"), CurrencyEdit1);
     form->addRow(QStringLiteral("기타"), Memo1);
 
-    auto* pageBox = new QVBoxLayout;
-    pageBox->setContentsMargins(10, 8, 10, 0);
-    pageBox->addWidget(PageControl1);
-    layout->addLayout(pageBox, 1);
-
-    BitBtn1 = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("추가"));
-    BitBtn3 = FormKit::button(this, QStringLiteral("BitBtn3"), QStringLiteral("수정"));
-    BitBtn2 = FormKit::button(this, QStringLiteral("BitBtn2"), QStringLiteral("닫기"));
-    FormKit::addButtonRow(layout, {BitBtn1, BitBtn3, BitBtn2});
+    frame.addButtons();
+    BitBtn1 = frame.addButton;
+    BitBtn3 = frame.modifyButton;
+    BitBtn2 = frame.closeButton;
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmAddBudget::BitBtn1Click);

@@ -16,7 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
@@ -157,12 +158,12 @@ void TFrmDecisionContri::buildUi()
     body->addWidget(buildInputPane(), 1);
     layout->addLayout(body, 1);
 
-    BitBtn16 = FormKit::button(this, QStringLiteral("BitBtn16"), QStringLiteral("Excel저장"), 90);
-    BitBtn1 = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("처음부터"), 90);
-    BitBtn6 = FormKit::button(this, QStringLiteral("BitBtn6"), QStringLiteral("입력 및 수정"), 100);
-    BitBtn7 = FormKit::button(this, QStringLiteral("BitBtn7"), QStringLiteral("해당목록삭제"), 100);
-    BitBtn8 = FormKit::button(this, QStringLiteral("BitBtn8"), QStringLiteral("닫   기"), 90);
-    FormKit::addButtonRow(layout, {BitBtn16, BitBtn1, BitBtn6, BitBtn7, BitBtn8});
+    BitBtn16 = Kit::button(this, "BitBtn16", "Excel저장", {90, 26});
+    BitBtn1 = Kit::button(this, "BitBtn1", "처음부터", {90, 26});
+    BitBtn6 = Kit::button(this, "BitBtn6", "입력 및 수정", {100, 26});
+    BitBtn7 = Kit::button(this, "BitBtn7", "해당목록삭제", {100, 26});
+    BitBtn8 = Kit::button(this, "BitBtn8", "닫   기", {90, 26});
+    Kit::addButtonRow(layout, {BitBtn16, BitBtn1, BitBtn6, BitBtn7, BitBtn8});
 
     connect(BitBtn16, &QPushButton::clicked, this, &TFrmDecisionContri::BitBtn16Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmDecisionContri::BitBtn1Click);
@@ -232,10 +233,10 @@ QWidget* TFrmDecisionContri::buildInputTab()
     grid->setColumnMinimumWidth(0, 100);
 
     auto caption = [tab](const char* name, const QString& text) {
-        return FormKit::label(tab, QString::fromLatin1(name), text);
+        return Kit::label(tab, QString::fromLatin1(name), text);
     };
 
-    Edit1 = FormKit::edit(tab, QStringLiteral("Edit1"));
+    Edit1 = Kit::edit(tab, "Edit1");
     Edit1->setMaximumWidth(140);
     SpeedButton1 = new QToolButton(tab);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -249,9 +250,9 @@ QWidget* TFrmDecisionContri::buildInputTab()
     grid->addWidget(caption("Label1", QStringLiteral("교인 번호")), 0, 0);
     grid->addLayout(numberRow, 0, 1);
 
-    Edit2 = FormKit::edit(tab, QStringLiteral("Edit2"));
+    Edit2 = Kit::edit(tab, "Edit2");
     Edit2->setMaximumWidth(140);
-    Button1 = FormKit::button(tab, QStringLiteral("Button1"), QStringLiteral("성도검색"), 72);
+    Button1 = Kit::button(tab, "Button1", "성도검색", {72, 26});
     Button1->setFocusPolicy(Qt::NoFocus);
     Button1->setFixedSize(72, 26);
     auto* nameRow = new QHBoxLayout;

@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 
 #include "data/FiscalSettings.h"
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 #include "budget/BudgetStore.h"
 #include "budget/UnitAddBudget.h"
 #include "budget/UnitPrintOutBudget.h"
@@ -27,26 +28,6 @@ namespace {
 
 const QColor kFixedColumn(236, 236, 236);
 const int kDesignWidths[BudgetGrid::kColumns] = {12, 70, 110, 120, 120, 100, 100, 110, 110};
-
-QDateEdit* makePicker(QWidget* parent, const char* name, const QDate& date)
-{
-    auto* p = new QDateEdit(date, parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setCalendarPopup(true);
-    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    p->setMinimumWidth(110);
-    return p;
-}
-
-CurrencyEdit* makeTotalBox(QWidget* parent, const char* name)
-{
-    auto* box = new CurrencyEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setMinimumWidth(120);
-    return box;
-}
 
 }  // namespace
 
@@ -82,7 +63,7 @@ void TFrmSetBudget::buildUi()
 
     DBAdvStringGrid1 = new QTableWidget(this);
     DBAdvStringGrid1->setObjectName(QStringLiteral("DBAdvStringGrid1"));
-    FormKit::setupGrid(DBAdvStringGrid1, BudgetGrid::header());
+    Grid::setup(DBAdvStringGrid1, BudgetGrid::header());
     DBAdvStringGrid1->setAlternatingRowColors(false);
     DBAdvStringGrid1->setWordWrap(false);
     DBAdvStringGrid1->horizontalHeader()->setMinimumSectionSize(8);
@@ -92,20 +73,20 @@ void TFrmSetBudget::buildUi()
     for (int c = 0; c < BudgetGrid::kColumns; ++c) DBAdvStringGrid1->setColumnWidth(c, kDesignWidths[c]);
     body->addWidget(DBAdvStringGrid1, 1);
 
-    Label5 = FormKit::label(this, QStringLiteral("Label5"),
+    Label5 = Kit::label(this, "Label5",
                             QStringLiteral("그룹을 더블클릭하면 그룹 내의 항목에 대한 지출리스트를 확인할 수 있습니다."));
     Label5->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     body->addWidget(Label5);
     body->addWidget(buildTotalsRow());
     layout->addLayout(body, 1);
 
-    suiButton1 = FormKit::button(this, QStringLiteral("suiButton1"), QStringLiteral("미리보기"), 80);
-    BitBtn16 = FormKit::button(this, QStringLiteral("BitBtn16"), QStringLiteral("Excel저장"), 80);
-    BitBtn5 = FormKit::button(this, QStringLiteral("BitBtn5"), QStringLiteral("등록"));
-    BitBtn6 = FormKit::button(this, QStringLiteral("BitBtn6"), QStringLiteral("수정"));
-    BitBtn7 = FormKit::button(this, QStringLiteral("BitBtn7"), QStringLiteral("삭제"));
-    BitBtn8 = FormKit::button(this, QStringLiteral("BitBtn8"), QStringLiteral("닫기"));
-    FormKit::addButtonRow(layout, {suiButton1, BitBtn16, BitBtn5, BitBtn6, BitBtn7, BitBtn8});
+    suiButton1 = Kit::button(this, "suiButton1", "미리보기", {80, 26});
+    BitBtn16 = Kit::button(this, "BitBtn16", "Excel저장", {80, 26});
+    BitBtn5 = Kit::button(this, "BitBtn5", "등록");
+    BitBtn6 = Kit::button(this, "BitBtn6", "수정");
+    BitBtn7 = Kit::button(this, "BitBtn7", "삭제");
+    BitBtn8 = Kit::button(this, "BitBtn8", "닫기");
+    Kit::addButtonRow(layout, {suiButton1, BitBtn16, BitBtn5, BitBtn6, BitBtn7, BitBtn8});
 
     connect(DBAdvStringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) { DBAdvStringGrid1DblClick(row); });
     connect(suiButton1, &QPushButton::clicked, this, &TFrmSetBudget::suiButton1Click);
@@ -122,13 +103,13 @@ QWidget* TFrmSetBudget::buildSearchRow()
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(FormKit::label(panel, QStringLiteral("Label1"), QStringLiteral("검색기간:")));
-    DateTimePicker1 = makePicker(panel, "DateTimePicker1", m_ctx.today());
-    DateTimePicker2 = makePicker(panel, "DateTimePicker2", m_ctx.today());
+    row->addWidget(Kit::label(panel, "Label1", "검색기간:"));
+    DateTimePicker1 = Kit::datePicker(panel, "DateTimePicker1", m_ctx.today());
+    DateTimePicker2 = Kit::datePicker(panel, "DateTimePicker2", m_ctx.today());
     row->addWidget(DateTimePicker1);
-    row->addWidget(FormKit::label(panel, QStringLiteral("Label2"), QStringLiteral("~")));
+    row->addWidget(Kit::label(panel, "Label2", "~"));
     row->addWidget(DateTimePicker2);
-    suiButton5 = FormKit::button(panel, QStringLiteral("suiButton5"), QStringLiteral("검색"));
+    suiButton5 = Kit::button(panel, "suiButton5", "검색");
     row->addWidget(suiButton5);
     row->addStretch(1);
     connect(suiButton5, &QPushButton::clicked, this, &TFrmSetBudget::suiButton5Click);
@@ -141,21 +122,21 @@ QWidget* TFrmSetBudget::buildTotalsRow()
     panel->setObjectName(QStringLiteral("Panel2"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    cxCurrencyEdit1 = makeTotalBox(panel, "cxCurrencyEdit1");
-    CurrencyEdit2 = makeTotalBox(panel, "CurrencyEdit2");
-    StaticText1 = FormKit::label(panel, QStringLiteral("StaticText1"), QStringLiteral("%"));
+    cxCurrencyEdit1 = Kit::amountTotalBox(panel, "cxCurrencyEdit1");
+    CurrencyEdit2 = Kit::amountTotalBox(panel, "CurrencyEdit2");
+    StaticText1 = Kit::label(panel, "StaticText1", "%");
     StaticText1->setFrameShape(QFrame::StyledPanel);
     StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StaticText1->setMinimumWidth(60);
-    CurrencyEdit3 = makeTotalBox(panel, "CurrencyEdit3");
+    CurrencyEdit3 = Kit::amountTotalBox(panel, "CurrencyEdit3");
     row->addStretch(1);
-    row->addWidget(FormKit::label(panel, QStringLiteral("Label3"), QStringLiteral("예산합계")));
+    row->addWidget(Kit::label(panel, "Label3", "예산합계"));
     row->addWidget(cxCurrencyEdit1);
-    row->addWidget(FormKit::label(panel, QStringLiteral("Label4"), QStringLiteral("지출합계")));
+    row->addWidget(Kit::label(panel, "Label4", "지출합계"));
     row->addWidget(CurrencyEdit2);
-    row->addWidget(FormKit::label(panel, QStringLiteral("Label6"), QStringLiteral("비율")));
+    row->addWidget(Kit::label(panel, "Label6", "비율"));
     row->addWidget(StaticText1);
-    row->addWidget(FormKit::label(panel, QStringLiteral("Label7"), QStringLiteral("차액")));
+    row->addWidget(Kit::label(panel, "Label7", "차액"));
     row->addWidget(CurrencyEdit3);
     return panel;
 }
@@ -205,7 +186,7 @@ void TFrmSetBudget::showGrid()
     for (int c = 0; c < kColumns; ++c)
         if (c != Name) right << c;
     for (int r = 0; r < rows; ++r) {
-        FormKit::setRowTexts(DBAdvStringGrid1, r, m_grid.rows[static_cast<size_t>(r)], {Name}, right);
+        Grid::setRow(DBAdvStringGrid1, r, m_grid.rows[static_cast<size_t>(r)], Grid::lockedColumns({Name}, right));
         DBAdvStringGrid1->item(r, Fixed)->setBackground(kFixedColumn);
     }
     cxCurrencyEdit1->setValue(m_grid.totalBudget);

@@ -28,6 +28,9 @@
 #include "expense/UnitSelectAccount.h"
 #include "expense/VoucherNumbers.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
+#include "widgets/PeriodBar.h"
 
 namespace {
 
@@ -42,24 +45,6 @@ enum DayCol { DayPk, DayVoucher, DayExpenseDate, DayAccount, DayAmount, DayMemo 
 enum AccountCol { AccVoucher, AccRecordDate, AccExpenseDate, AccDepartment, AccAmount, AccMemo };
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
-
-QDateEdit* makeDatePicker(QWidget* parent, const QString& name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setMinimumWidth(110);
-    return picker;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 // The caption panel in front of an entry field, with its reset box when it has one.
 QFrame* captionPanel(QWidget* parent, const QString& caption, QCheckBox* resetBox)
@@ -119,16 +104,14 @@ void fitColumns(QTableWidget* grid)
     }
 }
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+// Cells of the two lists: amounts (and the key) right, the rest left.
+Grid::Columns listColumns(QList<int> right, bool dollarMode)
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(align);
-    return item;
-}
-
-QTableWidgetItem* amountCell(double amount, bool dollarMode)
-{
-    return cell(Formats::gridAmount(amount, dollarMode), Qt::AlignRight | Qt::AlignVCenter);
+    Grid::Columns columns;
+    columns.right = std::move(right);
+    columns.leftOthers = true;
+    columns.dollarMode = dollarMode;
+    return columns;
 }
 
 }  // namespace
@@ -182,7 +165,7 @@ QWidget* TFrmCash_Out::buildEntry()
     suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
     suiEdit1->setReadOnly(true);
     suiEdit1->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d3f7a;"));
-    DateTimePicker2 = makeDatePicker(box, QStringLiteral("DateTimePicker2"));
+    DateTimePicker2 = Kit::datePicker(box, "DateTimePicker2");
     suiPart = new QComboBox(box);
     suiPart->setObjectName(QStringLiteral("suiPart"));
     suiPart->setEditable(true);
@@ -190,14 +173,14 @@ QWidget* TFrmCash_Out::buildEntry()
     suiPart->setEditText(u8(kInitialDepartment));
     suiEdit3 = new QLineEdit(box);
     suiEdit3->setObjectName(QStringLiteral("suiEdit3"));
-    suiButton1 = makeButton(box, QStringLiteral("suiButton1"), QStringLiteral("검색"));
+    suiButton1 = Kit::button(box, "suiButton1", "검색", Kit::kPlainButton);
     editfirst = new QLineEdit(box);
     editfirst->setObjectName(QStringLiteral("editfirst"));
     editfirst->setReadOnly(true);
     editsecond = new QLineEdit(box);
     editsecond->setObjectName(QStringLiteral("editsecond"));
     editsecond->setReadOnly(true);
-    DateTimePicker1 = makeDatePicker(box, QStringLiteral("DateTimePicker1"));
+    DateTimePicker1 = Kit::datePicker(box, "DateTimePicker1");
     CEdit1 = new CurrencyEdit(box);
     CEdit1->setObjectName(QStringLiteral("CEdit1"));
     CEdit2 = new CurrencyEdit(box);
@@ -243,9 +226,9 @@ QWidget* TFrmCash_Out::buildEntry()
     grid->addWidget(Label3, row++, 0, 1, 3);
     grid->addWidget(Label7, row++, 0, 1, 3);
 
-    BitBtn1 = makeButton(box, QStringLiteral("BitBtn1"), QStringLiteral("새로시작"));
-    BitBtn3 = makeButton(box, QStringLiteral("BitBtn3"), QStringLiteral("저장"));
-    BitBtn7 = makeButton(box, QStringLiteral("BitBtn7"), QStringLiteral("수 정"));
+    BitBtn1 = Kit::button(box, "BitBtn1", "새로시작", Kit::kPlainButton);
+    BitBtn3 = Kit::button(box, "BitBtn3", "저장", Kit::kPlainButton);
+    BitBtn7 = Kit::button(box, "BitBtn7", "수 정", Kit::kPlainButton);
     BitBtn7->setToolTip(QStringLiteral("입력값을 수정합니다."));
     BitBtn7->setEnabled(false);
     auto* buttons = new QHBoxLayout;
@@ -305,17 +288,14 @@ QWidget* TFrmCash_Out::buildDayList()
     layout->setContentsMargins(6, 8, 6, 6);
     layout->setSpacing(5);
 
-    DateTimePicker3 = makeDatePicker(box, QStringLiteral("DateTimePicker3"));
-    DateTimePicker4 = makeDatePicker(box, QStringLiteral("DateTimePicker4"));
-    suiButton5 = makeButton(box, QStringLiteral("suiButton5"), QStringLiteral("검색"));
-    auto* period = new QHBoxLayout;
-    period->addWidget(DateTimePicker3);
-    period->addWidget(new QLabel(QStringLiteral("부터"), box));
-    period->addWidget(DateTimePicker4);
-    period->addWidget(new QLabel(QStringLiteral("까지"), box));
-    period->addStretch(1);
-    period->addWidget(suiButton5);
-    layout->addLayout(period);
+    auto* row = new QHBoxLayout;
+    PeriodBar period(box, row, PeriodBar::Caption::None, 0);
+    period.namePickers("DateTimePicker3", "DateTimePicker4");
+    DateTimePicker3 = period.from;
+    DateTimePicker4 = period.to;
+    suiButton5 = Kit::button(box, "suiButton5", "검색", Kit::kPlainButton);
+    Kit::fillButtonRow(row, {suiButton5});
+    layout->addLayout(row);
 
     RadioGroup1 = new QGroupBox(QStringLiteral("정렬방식"), box);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -366,12 +346,12 @@ QWidget* TFrmCash_Out::buildDayList()
     totals->addWidget(Label2);
     layout->addLayout(totals);
 
-    BitBtn2 = makeButton(box, QStringLiteral("BitBtn2"), QStringLiteral("삭제"));
-    suiButton2 = makeButton(box, QStringLiteral("suiButton2"), QStringLiteral("해당계정"));
-    suiButton3 = makeButton(box, QStringLiteral("suiButton3"), QStringLiteral("금일지출"));
-    btnOutDaySum = makeButton(box, QStringLiteral("btnOutDaySum"), QStringLiteral("일계표"));
+    BitBtn2 = Kit::button(box, "BitBtn2", "삭제", Kit::kPlainButton);
+    suiButton2 = Kit::button(box, "suiButton2", "해당계정", Kit::kPlainButton);
+    suiButton3 = Kit::button(box, "suiButton3", "금일지출", Kit::kPlainButton);
+    btnOutDaySum = Kit::button(box, "btnOutDaySum", "일계표", Kit::kPlainButton);
     btnOutDaySum->setToolTip(QStringLiteral("기록일자의 일계표를 엽니다."));
-    BitBtn6 = makeButton(box, QStringLiteral("BitBtn6"), QStringLiteral("닫기"));
+    BitBtn6 = Kit::button(box, "BitBtn6", "닫기", Kit::kPlainButton);
     suiButton2->setToolTip(QStringLiteral("해당 계정 지출 내역을 Excel로 저장합니다."));
     suiButton3->setToolTip(QStringLiteral("지출 목록을 Excel로 저장합니다."));
     auto* buttons = new QHBoxLayout;
@@ -515,7 +495,7 @@ QString TFrmCash_Out::accountKind(const QString& code)
 void TFrmCash_Out::showDayRows(const std::vector<ExpenseRow>& rows, bool cursorToLast)
 {
     m_dayRows = rows;
-    const bool dollar = m_ctx.session.DollarMode;
+    const Grid::Columns columns = listColumns({DayPk, DayAmount}, m_ctx.session.DollarMode);
     QHash<QString, QString> names;  // one chart lookup per code
     DBAdvStringGrid1->setRowCount(0);
     DBAdvStringGrid1->setRowCount(static_cast<int>(rows.size()));
@@ -523,12 +503,8 @@ void TFrmCash_Out::showDayRows(const std::vector<ExpenseRow>& rows, bool cursorT
         const ExpenseRow& row = rows[static_cast<size_t>(r)];
         auto found = names.constFind(row.account);
         if (found == names.constEnd()) found = names.insert(row.account, accountName(row.account));
-        DBAdvStringGrid1->setItem(r, DayPk, cell(QString::number(row.pkid), Qt::AlignRight | Qt::AlignVCenter));
-        DBAdvStringGrid1->setItem(r, DayVoucher, cell(row.transactid));
-        DBAdvStringGrid1->setItem(r, DayExpenseDate, cell(Formats::shortDate(row.inoutdate)));
-        DBAdvStringGrid1->setItem(r, DayAccount, cell(found.value()));
-        DBAdvStringGrid1->setItem(r, DayAmount, amountCell(row.amount, dollar));
-        DBAdvStringGrid1->setItem(r, DayMemo, cell(row.memo));
+        Grid::setTypedRow(DBAdvStringGrid1, r, {row.pkid, row.transactid, row.inoutdate, found.value(), row.amount, row.memo},
+                          columns);
     }
     fitColumns(DBAdvStringGrid1);
     DBAdvStringGrid1->setColumnWidth(DayPk, 30);
@@ -548,17 +524,13 @@ void TFrmCash_Out::showDayTotal()
 
 void TFrmCash_Out::showAccountRows(const std::vector<ExpenseRow>& rows)
 {
-    const bool dollar = m_ctx.session.DollarMode;
+    const Grid::Columns columns = listColumns({AccAmount}, m_ctx.session.DollarMode);
     DBAdvStringGrid2->setRowCount(0);
     DBAdvStringGrid2->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const ExpenseRow& row = rows[static_cast<size_t>(r)];
-        DBAdvStringGrid2->setItem(r, AccVoucher, cell(row.transactid));
-        DBAdvStringGrid2->setItem(r, AccRecordDate, cell(Formats::shortDate(row.transactdate)));
-        DBAdvStringGrid2->setItem(r, AccExpenseDate, cell(Formats::shortDate(row.inoutdate)));
-        DBAdvStringGrid2->setItem(r, AccDepartment, cell(row.refname));
-        DBAdvStringGrid2->setItem(r, AccAmount, amountCell(row.amount, dollar));
-        DBAdvStringGrid2->setItem(r, AccMemo, cell(row.memo));
+        Grid::setTypedRow(DBAdvStringGrid2, r,
+                          {row.transactid, row.transactdate, row.inoutdate, row.refname, row.amount, row.memo}, columns);
     }
     fitColumns(DBAdvStringGrid2);
 }

@@ -9,24 +9,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "widgets/FormKit.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "base/Session.h"
 #include "base/common.h"
 #include "expense/ChartRowEdit.h"
+#include "widgets/DialogFrame.h"
+#include "widgets/Kit.h"
 
 namespace {
 
 const char* const kFillAll = "모든 항목을 입력하십시요.";
-
-QComboBox* choiceBox(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(items);
-    return box;
-}
 
 }  // namespace
 
@@ -37,35 +30,30 @@ TFrmInoutAccountEdit::TFrmInoutAccountEdit(AppContext& ctx, QWidget* parent) : Q
     setModal(true);
     setFixedSize(470, 390);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    SpeedButton1 = FormKit::titleBand(this, QStringLiteral("SpeedButton1"), QStringLiteral("지출계정[목]"));
-    layout->addWidget(SpeedButton1);
-    auto* help = FormKit::label(this, QStringLiteral("Label8"),
-                                QStringLiteral("- 그룹명을 선택하여 그룹코드 확인\n- 그룹코드 + 원하는 코드 입력\n"
-                                               "- 지출 입력시 계정코드로 관리 됨"));
+    DialogFrame frame(this, "지출계정[목]");
+    SpeedButton1 = frame.titleBand;
+    auto* help = Kit::label(this, "Label8",
+                            "- 그룹명을 선택하여 그룹코드 확인\n- 그룹코드 + 원하는 코드 입력\n"
+                            "- 지출 입력시 계정코드로 관리 됨");
     help->setStyleSheet(QStringLiteral("color: #1b4f9c; padding: 6px 14px 0px 14px;"));
-    layout->addWidget(help);
+    frame.layout->addWidget(help);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* page = new QWidget(PageControl1);
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(page, QStringLiteral("계정 추가/수정"));
+    QWidget* page = frame.addPage("계정 추가/수정", 4);
+    PageControl1 = frame.pages;
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setVerticalSpacing(8);
     ComboBox1 = new QComboBox(page);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    EditAlias = FormKit::edit(page, QStringLiteral("EditAlias"));
+    EditAlias = Kit::edit(page, "EditAlias");
     EditAlias->setReadOnly(true);
     EditAlias->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; }"));
-    EditAlias1 = FormKit::edit(page, QStringLiteral("EditAlias1"));
-    lbUserCode = FormKit::label(page, QStringLiteral("Label6"), QStringLiteral("사용자코드입력"));
-    EditName = FormKit::edit(page, QStringLiteral("EditName"));
-    ComboBox2 = choiceBox(page, QStringLiteral("ComboBox2"), AccountChart::inOutChoices());
-    ComboBox3 = choiceBox(page, QStringLiteral("ComboBox3"), AccountChart::acctChoices());
-    ComboBox4 = choiceBox(page, QStringLiteral("ComboBox4"), AccountChart::refChoices());
+    EditAlias1 = Kit::edit(page, "EditAlias1");
+    lbUserCode = Kit::label(page, "Label6", "사용자코드입력");
+    EditName = Kit::edit(page, "EditName");
+    ComboBox2 = Kit::combo(page, "ComboBox2", AccountChart::inOutChoices());
+    ComboBox3 = Kit::combo(page, "ComboBox3", AccountChart::acctChoices());
+    ComboBox4 = Kit::combo(page, "ComboBox4", AccountChart::refChoices());
 
     grid->addWidget(new QLabel(QStringLiteral("그룹[항]선택"), page), 0, 0);
     grid->addWidget(ComboBox1, 0, 1, 1, 3);
@@ -85,15 +73,11 @@ TFrmInoutAccountEdit::TFrmInoutAccountEdit(AppContext& ctx, QWidget* parent) : Q
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(6, 1);
-    auto* pageBox = new QVBoxLayout;
-    pageBox->setContentsMargins(10, 4, 10, 0);
-    pageBox->addWidget(PageControl1);
-    layout->addLayout(pageBox, 1);
 
-    BitBtn1 = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("추가"));
-    BitBtn3 = FormKit::button(this, QStringLiteral("BitBtn3"), QStringLiteral("수정"));
-    BitBtn2 = FormKit::button(this, QStringLiteral("BitBtn2"), QStringLiteral("닫기"));
-    FormKit::addButtonRow(layout, {BitBtn1, BitBtn3, BitBtn2});
+    frame.addButtons();
+    BitBtn1 = frame.addButton;
+    BitBtn3 = frame.modifyButton;
+    BitBtn2 = frame.closeButton;
 
     // Enter walks through the inputs and ends on "추가".
     m_enterChain = {EditAlias, ComboBox1, EditAlias1, EditName, ComboBox2, ComboBox3, ComboBox4};

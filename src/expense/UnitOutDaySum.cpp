@@ -20,6 +20,7 @@
 #include "expense/ExpenseRows.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
+#include "widgets/Kit.h"
 
 namespace {
 
@@ -65,34 +66,19 @@ void TFrmOutDaySum::buildUi()
     top->setFrameShape(QFrame::StyledPanel);
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(8, 4, 8, 4);
-    Label1 = new QLabel(QStringLiteral("■ 검색결과"), top);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
-    Label2 = new QLabel(QStringLiteral("조회기간 :"), top);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    DateTimePicker1 = new QDateEdit(top);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DateTimePicker1->setMinimumWidth(110);
-    auto button = [top](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), top);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(26);
-        return b;
-    };
-    suiButton1 = button("suiButton1", "미리보기");
+    Label1 = Kit::heading(top, "Label1", "■ 검색결과");
+    Label2 = Kit::label(top, "Label2", "조회기간 :");
+    DateTimePicker1 = Kit::datePicker(top, "DateTimePicker1");
+    suiButton1 = Kit::button(top, "suiButton1", "미리보기", Kit::kRowButton);
     suiButton1->hide();
-    suiButton4 = button("suiButton4", "엑셀저장");
-    suiButton2 = button("suiButton2", "새로고침");
-    suiButton3 = button("suiButton3", "닫기");
+    suiButton4 = Kit::button(top, "suiButton4", "엑셀저장", Kit::kRowButton);
+    suiButton2 = Kit::button(top, "suiButton2", "새로고침", Kit::kRowButton);
+    suiButton3 = Kit::button(top, "suiButton3", "닫기", Kit::kRowButton);
     topRow->addWidget(Label1);
     topRow->addSpacing(16);
     topRow->addWidget(Label2);
     topRow->addWidget(DateTimePicker1);
-    topRow->addStretch(1);
-    for (QPushButton* b : {suiButton1, suiButton4, suiButton2, suiButton3}) topRow->addWidget(b);
+    Kit::fillButtonRow(topRow, {suiButton1, suiButton4, suiButton2, suiButton3});
     layout->addWidget(top);
 
     AdvStringGrid1 = new QTableWidget(0, DaySheet::kColumns, this);

@@ -9,11 +9,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "widgets/FormKit.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "base/common.h"
 #include "expense/ChartRowEdit.h"
+#include "widgets/DialogFrame.h"
+#include "widgets/Kit.h"
 
 namespace {
 const char* const kFillAll = "모든 항목을 입력하십시요.";
@@ -26,40 +27,30 @@ TFrmOutGroupAdd::TFrmOutGroupAdd(AppContext& ctx, QWidget* parent) : QDialog(par
     setModal(true);
     setFixedSize(420, 330);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    SpeedButton1 = FormKit::titleBand(this, QStringLiteral("SpeedButton1"), QStringLiteral("지출계정[항] 추가"));
-    layout->addWidget(SpeedButton1);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("지출계정 추가"));
+    DialogFrame frame(this, "지출계정[항] 추가");
+    SpeedButton1 = frame.titleBand;
+    TabSheet1 = frame.addPage("지출계정 추가");
+    PageControl1 = frame.pages;
     auto* form = new QFormLayout(TabSheet1);
     form->setContentsMargins(14, 12, 14, 12);
     form->setVerticalSpacing(8);
-    EditAlias = FormKit::edit(TabSheet1, QStringLiteral("EditAlias"));
-    EditName = FormKit::edit(TabSheet1, QStringLiteral("EditName"));
+    EditAlias = Kit::edit(TabSheet1, "EditAlias");
+    EditName = Kit::edit(TabSheet1, "EditName");
     Memo1 = new QPlainTextEdit(TabSheet1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
-    CurrencyEdit1 = FormKit::edit(TabSheet1, QStringLiteral("CurrencyEdit1"));
+    CurrencyEdit1 = Kit::edit(TabSheet1, "CurrencyEdit1");
     CurrencyEdit1->setAlignment(Qt::AlignRight);
-    lbAmount = FormKit::label(TabSheet1, QStringLiteral("Label4"), QStringLiteral("예산액"));
+    lbAmount = Kit::label(TabSheet1, "Label4", "예산액");
     form->addRow(QStringLiteral("코드"), EditAlias);
     form->addRow(QStringLiteral("그룹[항]명칭"), EditName);
     form->addRow(QStringLiteral("기타"), Memo1);
     form->addRow(lbAmount, CurrencyEdit1);
-    auto* pageBox = new QVBoxLayout;
-    pageBox->setContentsMargins(10, 8, 10, 0);
-    pageBox->addWidget(PageControl1);
-    layout->addLayout(pageBox, 1);
 
-    BitBtn1 = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("추가"));
-    BitBtn3 = FormKit::button(this, QStringLiteral("BitBtn3"), QStringLiteral("수정"));
-    BitBtn2 = FormKit::button(this, QStringLiteral("BitBtn2"), QStringLiteral("닫기"));
-    FormKit::addButtonRow(layout, {BitBtn1, BitBtn3, BitBtn2});
+    frame.addButtons();
+    BitBtn1 = frame.addButton;
+    BitBtn3 = frame.modifyButton;
+    BitBtn2 = frame.closeButton;
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmOutGroupAdd::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmOutGroupAdd::BitBtn3Click);

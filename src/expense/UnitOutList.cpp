@@ -14,6 +14,7 @@
 #include "data/AppContext.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
+#include "widgets/GridFill.h"
 
 namespace {
 
@@ -126,22 +127,24 @@ void TFrmOutList::setRows(QSqlQuery& query)
     for (size_t i = 0; i < std::size(kFields); ++i) fieldOf[i] = record.indexOf(QString::fromUtf8(kFields[i]));
     const bool dollar = m_ctx.session.DollarMode;
 
+    Grid::Columns columns;
+    columns.right = {1, 2, 3};
+    columns.leftOthers = true;
     DBAdvStringGrid1->setRowCount(0);
     int r = 0;
     while (query.next()) {
         DBAdvStringGrid1->insertRow(r);
         DBAdvStringGrid1->setItem(r, 0, new QTableWidgetItem);
+        QStringList texts;
         for (size_t i = 0; i < std::size(kFields); ++i) {
-            const int column = static_cast<int>(i) + 1;
             QString text = fieldOf[i] < 0 ? QString() : query.value(fieldOf[i]).toString();
-            if (column == kAmountColumn && !text.isEmpty()) {
+            if (static_cast<int>(i) + 1 == kAmountColumn && !text.isEmpty()) {
                 double amount = 0;
                 if (Formats::parseAmount(text, &amount)) text = Formats::gridAmount(amount, dollar);
             }
-            auto* item = new QTableWidgetItem(text);
-            item->setTextAlignment((column <= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            DBAdvStringGrid1->setItem(r, column, item);
+            texts << text;
         }
+        Grid::setRow(DBAdvStringGrid1, r, texts, columns, 1);
         ++r;
     }
     DBAdvStringGrid1->resizeColumnsToContents();

@@ -11,7 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "expense/AccountChart.h"
@@ -60,13 +61,13 @@ TFrmSelectAccount::TFrmSelectAccount(AppContext& ctx, QWidget* parent) : QDialog
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    auto* caption = FormKit::label(this, QStringLiteral("Label1"), QStringLiteral("지출 항목을 선택하세요"));
+    auto* caption = Kit::label(this, "Label1", "지출 항목을 선택하세요");
     caption->setStyleSheet(QStringLiteral("font-weight: bold; color: #1b4f9c;"));
     layout->addWidget(caption);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("검색:"), this));
-    Edit1 = FormKit::edit(this, QStringLiteral("Edit1"));
+    Edit1 = Kit::edit(this, "Edit1");
     searchRow->addWidget(Edit1, 1);
     auto* search = new QToolButton(this);
     search->setObjectName(QStringLiteral("SpeedButton1"));
@@ -77,7 +78,7 @@ TFrmSelectAccount::TFrmSelectAccount(AppContext& ctx, QWidget* parent) : QDialog
 
     DBGrid1 = new QTableWidget(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    FormKit::setupGrid(DBGrid1, {QStringLiteral("코 드"), QStringLiteral("명 칭")});
+    Grid::setup(DBGrid1, {QStringLiteral("코 드"), QStringLiteral("명 칭")});
     DBGrid1->setColumnWidth(0, 90);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(DBGrid1, 1);
@@ -85,8 +86,8 @@ TFrmSelectAccount::TFrmSelectAccount(AppContext& ctx, QWidget* parent) : QDialog
     auto* bottom = new QHBoxLayout;
     CheckBox1 = new QCheckBox(QStringLiteral("공통계정 포함"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    suiButton1 = FormKit::button(this, QStringLiteral("suiButton1"), QStringLiteral("선택"));
-    suiButton2 = FormKit::button(this, QStringLiteral("suiButton2"), QStringLiteral("닫기"));
+    suiButton1 = Kit::button(this, "suiButton1", "선택");
+    suiButton2 = Kit::button(this, "suiButton2", "닫기");
     bottom->addWidget(CheckBox1);
     bottom->addStretch(1);
     bottom->addWidget(suiButton1);
@@ -163,7 +164,7 @@ void TFrmSelectAccount::showRows()
     DBGrid1->clearContents();
     DBGrid1->setRowCount(static_cast<int>(m_rows.size()));
     for (int r = 0; r < static_cast<int>(m_rows.size()); ++r)
-        FormKit::setRowTexts(DBGrid1, r, {m_rows[r].Alias, m_rows[r].Name});
+        Grid::setRow(DBGrid1, r, {m_rows[r].Alias, m_rows[r].Name}, Grid::lockedColumns());
     m_current = -1;
     if (!m_rows.empty()) {
         m_current = 0;

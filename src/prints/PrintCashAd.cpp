@@ -20,48 +20,23 @@
 #include "offering/EntryWidgets.h"
 #include "prints/PrintAdvLayouts.h"
 #include "queries/SearchConditionPane.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 namespace {
 
-const char* const kTitleStyle =
-    "background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;";
 const QColor kFixedCell(0xe8, 0xe8, 0xe8);
 const char* const kHorizontalQuestion = "가로형태 내보내기가 가능합니다. 진행하시겠습니까?";
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
 
 }  // namespace
 
 void showListGrid(QTableWidget* grid, const std::vector<QStringList>& rows, const QList<int>& rightAligned)
 {
-    grid->clearContents();
-    grid->setRowCount(0);
-    if (rows.empty()) {
-        grid->setColumnCount(2);
-        grid->setHorizontalHeaderLabels({QString(), QString()});
-        return;
-    }
-    const int columns = static_cast<int>(rows.front().size());
-    grid->setColumnCount(columns);
-    grid->setHorizontalHeaderLabels(rows.front());
-    grid->setRowCount(static_cast<int>(rows.size()) - 1);
-    for (int r = 1; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < columns && c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            if (rightAligned.contains(c)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 0) item->setBackground(kFixedCell);
-            grid->setItem(r - 1, c, item);
-        }
-    grid->resizeColumnsToContents();
-    grid->setColumnWidth(0, 14);
-    for (int c = 1; c < columns; ++c) grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 24, 90));
+    Grid::Columns rules;
+    rules.right = rightAligned;
+    rules.firstColumnShade = kFixedCell;
+    Grid::setHeadedRows(grid, rows, rules, 90, 2);
 }
 
 TCashPrintForAd::TCashPrintForAd(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), m_owner(owner)
@@ -132,19 +107,9 @@ QWidget* TCashPrintForAd::buildResultPane()
     auto* v = new QVBoxLayout(pane);
     v->setContentsMargins(0, 0, 0, 0);
 
-    auto* title = new QLabel(QStringLiteral("검 색 결 과"), pane);
-    title->setObjectName(QStringLiteral("GridTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QString::fromLatin1(kTitleStyle));
-    v->addWidget(title);
+    v->addWidget(Kit::gridTitle(pane, "GridTitle", "검 색 결 과"));
 
-    AdvStringGrid1 = new QTableWidget(0, 2, pane);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->verticalHeader()->hide();
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(22);
-    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
+    AdvStringGrid1 = Kit::resultGrid(pane, "AdvStringGrid1", 2);
     showListGrid(AdvStringGrid1, {});
     v->addWidget(AdvStringGrid1, 1);
 
@@ -160,14 +125,11 @@ QWidget* TCashPrintForAd::buildResultPane()
     count->addWidget(new QLabel(QStringLiteral("건"), pane));
     v->addLayout(count);
 
-    auto* buttons = new QHBoxLayout;
-    BitBtn5 = makeButton(pane, "BitBtn5", QStringLiteral("미리보기1"));
-    BitBtn4 = makeButton(pane, "BitBtn4", QStringLiteral("미리보기2"));
-    BitBtn2 = makeButton(pane, "BitBtn2", QStringLiteral("Excel 화일로 저장"));
-    BitBtn3 = makeButton(pane, "BitBtn3", QStringLiteral("닫   기"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {BitBtn5, BitBtn4, BitBtn2, BitBtn3}) buttons->addWidget(b);
-    v->addLayout(buttons);
+    BitBtn5 = Kit::button(pane, "BitBtn5", "미리보기1", Kit::kListButton);
+    BitBtn4 = Kit::button(pane, "BitBtn4", "미리보기2", Kit::kListButton);
+    BitBtn2 = Kit::button(pane, "BitBtn2", "Excel 화일로 저장", Kit::kListButton);
+    BitBtn3 = Kit::button(pane, "BitBtn3", "닫   기", Kit::kListButton);
+    Kit::addButtonRow(v, {BitBtn5, BitBtn4, BitBtn2, BitBtn3}, {});
 
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });

@@ -20,6 +20,7 @@
 #include "offering/SearchedListUnit.h"
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"
+#include "widgets/Kit.h"
 
 namespace {
 
@@ -28,30 +29,14 @@ const char* const kAllOffices = "모든직분";
 const char* const kAllDistricts = "모든교구";
 const char* const kAllDepartments = "모든부서";
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
+// An editable choice that opens on its "all" text.
+QComboBox* choiceList(QWidget* parent, const char* name, const char* initialText)
 {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 30);
-    return b;
-}
-
-QComboBox* makeList(QWidget* parent, const char* name, const char* initialText)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    QComboBox* box = Kit::combo(parent, name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setEditText(QString::fromUtf8(initialText));
     return box;
-}
-
-QLineEdit* makeEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
 }
 
 // A caption above the box and the hint beneath it.
@@ -135,16 +120,16 @@ QWidget* TFrmContriPrint::buildFilters()
     yearsRow->addWidget(SpinEdit2);
     v->addWidget(years);
 
-    ComboBox4 = makeList(panel, "ComboBox4", kAllKinds);
-    Edit1 = makeEdit(panel, "Edit1");
+    ComboBox4 = choiceList(panel, "ComboBox4", kAllKinds);
+    Edit1 = Kit::edit(panel, "Edit1");
     // A member number is a whole number; anything else cannot be typed.
     Edit1->setValidator(new QIntValidator(0, 999999999, Edit1));
-    Edit2 = makeEdit(panel, "Edit2");
+    Edit2 = Kit::edit(panel, "Edit2");
     Edit2->installEventFilter(this);
-    ComboBox1 = makeList(panel, "ComboBox1", kAllOffices);
-    ComboBox2 = makeList(panel, "ComboBox2", kAllDistricts);
-    Edit3 = makeEdit(panel, "Edit3");
-    ComboBox3 = makeList(panel, "ComboBox3", kAllDepartments);
+    ComboBox1 = choiceList(panel, "ComboBox1", kAllOffices);
+    ComboBox2 = choiceList(panel, "ComboBox2", kAllDistricts);
+    Edit3 = Kit::edit(panel, "Edit3");
+    ComboBox3 = choiceList(panel, "ComboBox3", kAllDepartments);
     v->addWidget(filterCell(panel, "대상헌금선택", ComboBox4));
     v->addWidget(filterCell(panel, "교인번호", Edit1));
     v->addWidget(filterCell(panel, "교인성명", Edit2));
@@ -154,9 +139,9 @@ QWidget* TFrmContriPrint::buildFilters()
     v->addWidget(filterCell(panel, "소속부서", ComboBox3));
     v->addStretch(1);
 
-    BitBtn1 = makeButton(panel, "BitBtn1", "조  회");
-    BitBtn5 = makeButton(panel, "BitBtn5", "출력미리보기");
-    BitBtn3 = makeButton(panel, "BitBtn3", "닫   기");
+    BitBtn1 = Kit::button(panel, "BitBtn1", "조  회", Kit::kLargeButton);
+    BitBtn5 = Kit::button(panel, "BitBtn5", "출력미리보기", Kit::kLargeButton);
+    BitBtn3 = Kit::button(panel, "BitBtn3", "닫   기", Kit::kLargeButton);
     for (QPushButton* b : {BitBtn1, BitBtn5, BitBtn3}) v->addWidget(b);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

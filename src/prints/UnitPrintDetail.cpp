@@ -23,6 +23,8 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 #include "base/common.h"
 #include "offering/MemberLookup.h"
 #include "offering/SearchedListUnit.h"
@@ -44,22 +46,6 @@ const QStringList kLayoutCaptions = {QStringLiteral("기부금 납입 증명서"
                                      QStringLiteral("Contribution Report (한/영)"),
                                      QStringLiteral("기부금 영수증(현행 서식)")};
 constexpr int kCurrentForm = 4;
-
-QLineEdit* makeEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(28);
-    return b;
-}
 
 QToolButton* searchButton(QWidget* parent, const char* name)
 {
@@ -127,21 +113,21 @@ QWidget* TFrmPrintDetail::buildMemberPanel()
     auto* v = new QVBoxLayout(panel);
 
     auto* form = new QFormLayout;
-    Edit4 = makeEdit(panel, "Edit4");
+    Edit4 = Kit::edit(panel, "Edit4");
     SpeedButton5 = searchButton(panel, "SpeedButton5");
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(Edit4);
     numberRow->addWidget(SpeedButton5);
     form->addRow(QStringLiteral("교인번호"), numberRow);
 
-    Edit6 = makeEdit(panel, "Edit6");
+    Edit6 = Kit::edit(panel, "Edit6");
     SpeedButton3 = searchButton(panel, "SpeedButton3");
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(Edit6);
     nameRow->addWidget(SpeedButton3);
     form->addRow(QStringLiteral("성 명"), nameRow);
 
-    Edit3 = makeEdit(panel, "Edit3");
+    Edit3 = Kit::edit(panel, "Edit3");
     Edit3->setValidator(new QIntValidator(kFirstYear, kLastYear, Edit3));
     Edit3->setMaximumWidth(70);
     UpDown1 = new QWidget(panel);
@@ -186,7 +172,7 @@ QWidget* TFrmPrintDetail::buildMemberPanel()
     m_familyOption->button(1)->setChecked(true);
     v->addWidget(RadioGroup2);
 
-    BitBtn1 = makeButton(panel, "BitBtn1", QStringLiteral("조  회"));
+    BitBtn1 = Kit::button(panel, "BitBtn1", "조  회", Kit::kTallButton);
     v->addWidget(BitBtn1);
 
     Memo1 = new QPlainTextEdit(panel);
@@ -209,36 +195,36 @@ QWidget* TFrmPrintDetail::buildChurchPanel()
     auto* form = new QFormLayout(panel);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
-    Edit13 = makeEdit(panel, "Edit13");
+    Edit13 = Kit::edit(panel, "Edit13");
     form->addRow(QStringLiteral("성명"), Edit13);
-    Edit2 = makeEdit(panel, "Edit2");
+    Edit2 = Kit::edit(panel, "Edit2");
     form->addRow(QStringLiteral("성도주소"), Edit2);
     Label12 = new QLabel(QStringLiteral("주소확인"), panel);
     Label12->setObjectName(QStringLiteral("Label12"));
     Label12->setWordWrap(true);
-    Button1 = makeButton(panel, "Button1", QStringLiteral("사용"));
+    Button1 = Kit::button(panel, "Button1", "사용", Kit::kTallButton);
     Button1->setMinimumHeight(24);
     auto* second = new QHBoxLayout;
     second->addWidget(Label12, 1);
     second->addWidget(Button1);
     form->addRow(QString(), second);
-    Edit5 = makeEdit(panel, "Edit5");
+    Edit5 = Kit::edit(panel, "Edit5");
     form->addRow(QStringLiteral("헌금번호"), Edit5);
-    EditResidentNumber = makeEdit(panel, "EditResidentNumber");
+    EditResidentNumber = Kit::edit(panel, "EditResidentNumber");
     EditResidentNumber->setEchoMode(QLineEdit::PasswordEchoOnEdit);
     EditResidentNumber->setToolTip(QStringLiteral("현행 서식에만 인쇄되며 저장하지 않습니다."));
     form->addRow(QStringLiteral("주민등록번호"), EditResidentNumber);
-    Edit7 = makeEdit(panel, "Edit7");
+    Edit7 = Kit::edit(panel, "Edit7");
     form->addRow(QStringLiteral("기준일자"), Edit7);
-    Edit9 = makeEdit(panel, "Edit9");
+    Edit9 = Kit::edit(panel, "Edit9");
     form->addRow(QStringLiteral("교회구분"), Edit9);
-    Edit11 = makeEdit(panel, "Edit11");
+    Edit11 = Kit::edit(panel, "Edit11");
     form->addRow(QStringLiteral("교회명"), Edit11);
-    Edit12 = makeEdit(panel, "Edit12");
+    Edit12 = Kit::edit(panel, "Edit12");
     form->addRow(QStringLiteral("교회 Tax ID"), Edit12);
-    Edit8 = makeEdit(panel, "Edit8");
+    Edit8 = Kit::edit(panel, "Edit8");
     form->addRow(QStringLiteral("교회주소"), Edit8);
-    Edit10 = makeEdit(panel, "Edit10");
+    Edit10 = Kit::edit(panel, "Edit10");
     form->addRow(QStringLiteral("Treasurer Name"), Edit10);
     return panel;
 }
@@ -266,19 +252,19 @@ QWidget* TFrmPrintDetail::buildTotalsPanel()
 
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(new QLabel(QStringLiteral("총 헌금 누계"), panel));
-    Edit1 = makeEdit(panel, "Edit1");
+    Edit1 = Kit::edit(panel, "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setAlignment(Qt::AlignRight);
     totalRow->addWidget(Edit1, 1);
     totalRow->addWidget(new QLabel(QStringLiteral("원"), panel));
     v->addLayout(totalRow);
 
-    BitBtn4 = makeButton(panel, "BitBtn4", QStringLiteral("양식1미리보기"));
-    BitBtn5 = makeButton(panel, "BitBtn5", QStringLiteral("양식2미리보기"));
-    BitBtn2 = makeButton(panel, "BitBtn2", QStringLiteral("Excel 저장"));
-    BitBtn3 = makeButton(panel, "BitBtn3", QStringLiteral("닫   기"));
-    BitBtnCurrentForm = makeButton(panel, "BitBtnCurrentForm", QStringLiteral("현행서식미리보기"));
-    BitBtnBatch = makeButton(panel, "BitBtnBatch", QStringLiteral("일괄 출력"));
+    BitBtn4 = Kit::button(panel, "BitBtn4", "양식1미리보기", Kit::kTallButton);
+    BitBtn5 = Kit::button(panel, "BitBtn5", "양식2미리보기", Kit::kTallButton);
+    BitBtn2 = Kit::button(panel, "BitBtn2", "Excel 저장", Kit::kTallButton);
+    BitBtn3 = Kit::button(panel, "BitBtn3", "닫   기", Kit::kTallButton);
+    BitBtnCurrentForm = Kit::button(panel, "BitBtnCurrentForm", "현행서식미리보기", Kit::kTallButton);
+    BitBtnBatch = Kit::button(panel, "BitBtnBatch", "일괄 출력", Kit::kTallButton);
     auto* buttons = new QGridLayout;
     buttons->addWidget(BitBtn4, 0, 0);
     buttons->addWidget(BitBtn5, 0, 1);
@@ -484,14 +470,10 @@ void TFrmPrintDetail::showTotals(const MonthlyTotals& totals)
     AdvStringGrid1->setRowCount(0);
     const std::vector<QStringList> rows = monthRows(totals, dollar);
     AdvStringGrid1->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        auto* month = new QTableWidgetItem(rows[r][0]);
-        month->setTextAlignment(Qt::AlignCenter);
-        auto* amount = new QTableWidgetItem(rows[r][1]);
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        AdvStringGrid1->setItem(r, 1, month);
-        AdvStringGrid1->setItem(r, 2, amount);
-    }
+    Grid::Columns columns;
+    columns.centred = {1};
+    columns.right = {2};
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) Grid::setRow(AdvStringGrid1, r, rows[r].mid(0, 2), columns, 1);
     if (!rows.empty()) {
         AdvStringGrid1->resizeColumnToContents(1);
         AdvStringGrid1->setColumnWidth(1, AdvStringGrid1->columnWidth(1) + 16);

@@ -25,37 +25,20 @@
 #include "queries/Print_SearchCash.h"
 #include "queries/DirectPrint.h"
 #include "queries/SearchConditionPane.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 namespace {
 
-const char* const kTitleStyle =
-    "background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;";
 const QColor kFixedCell(0xe8, 0xe8, 0xe8);
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
 
-QLabel* makeLabel(QWidget* parent, const QString& text)
+// A caption in front of its box.
+QLabel* caption(QWidget* parent, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = Kit::label(parent, "", text);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
-}
-
-QLineEdit* makeTotalBox(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(130);
-    return e;
 }
 
 // Switches the keyboard to Hangul whenever the name box gets the focus.
@@ -100,10 +83,10 @@ QWidget* TCashSearch::buildConditionPane()
     auto* condition = new QGroupBox(pane);
     auto* g = new QGridLayout(condition);
     ComboBox6 = SearchConditionPane::makeFieldCombo(condition);
-    g->addWidget(makeLabel(condition, QStringLiteral("검색필드")), 0, 0);
+    g->addWidget(caption(condition, QStringLiteral("검색필드")), 0, 0);
     g->addWidget(ComboBox6, 0, 1, 1, 2);
 
-    NameLabel = makeLabel(condition, QStringLiteral("검 색 명"));
+    NameLabel = caption(condition, QStringLiteral("검 색 명"));
     Edit5 = new QLineEdit(condition);
     Edit5->setObjectName(QStringLiteral("Edit5"));
     SpeedButton1 = new QToolButton(condition);
@@ -114,7 +97,7 @@ QWidget* TCashSearch::buildConditionPane()
     g->addWidget(Edit5, 1, 1);
     g->addWidget(SpeedButton1, 1, 2);
 
-    KindLabel = makeLabel(condition, QStringLiteral("헌금종류선택"));
+    KindLabel = caption(condition, QStringLiteral("헌금종류선택"));
     ComboBox7 = new QComboBox(condition);
     ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
     // The kind box takes the place of the name box: only one of them shows.
@@ -162,45 +145,32 @@ QWidget* TCashSearch::buildResultPane()
     auto* v = new QVBoxLayout(pane);
     v->setContentsMargins(0, 0, 0, 0);
 
-    GridTitle = new QLabel(QStringLiteral("검 색 결 과"), pane);
-    GridTitle->setObjectName(QStringLiteral("GridTitle"));
-    GridTitle->setAlignment(Qt::AlignCenter);
-    GridTitle->setStyleSheet(QString::fromLatin1(kTitleStyle));
+    GridTitle = Kit::gridTitle(pane, "GridTitle", "검 색 결 과");
     v->addWidget(GridTitle);
 
-    AdvStringGrid1 = new QTableWidget(0, 3, pane);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->verticalHeader()->hide();
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    AdvStringGrid1 = Kit::resultGrid(pane, "AdvStringGrid1", 3);
     AdvStringGrid1->setHorizontalHeaderLabels({QString(), QString(), QString()});
-    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
     v->addWidget(AdvStringGrid1, 1);
 
     auto* totals = new QHBoxLayout;
-    Edit1 = makeTotalBox(pane, "Edit1");
-    UnitLabel = makeLabel(pane, QStringLiteral("원"));
+    Edit1 = Kit::totalBox(pane, "Edit1", 130);
+    UnitLabel = caption(pane, QStringLiteral("원"));
     UnitLabel->setObjectName(QStringLiteral("UnitLabel"));
-    Edit2 = makeTotalBox(pane, "Edit2");
-    Edit2->setMinimumWidth(70);
-    totals->addWidget(makeLabel(pane, QStringLiteral("총 헌금 누계")));
+    Edit2 = Kit::totalBox(pane, "Edit2", 70);
+    totals->addWidget(caption(pane, QStringLiteral("총 헌금 누계")));
     totals->addWidget(Edit1, 2);
     totals->addWidget(UnitLabel);
     totals->addSpacing(16);
-    totals->addWidget(makeLabel(pane, QStringLiteral("총 헌금 건수")));
+    totals->addWidget(caption(pane, QStringLiteral("총 헌금 건수")));
     totals->addWidget(Edit2, 1);
-    totals->addWidget(makeLabel(pane, QStringLiteral("건")));
+    totals->addWidget(caption(pane, QStringLiteral("건")));
     v->addLayout(totals);
 
-    auto* buttons = new QHBoxLayout;
-    BitBtn4 = makeButton(pane, "BitBtn4", QStringLiteral("검색결과출력"));
-    BitBtn5 = makeButton(pane, "BitBtn5", QStringLiteral("출력미리보기"));
-    BitBtn2 = makeButton(pane, "BitBtn2", QStringLiteral("Excel 화일저장"));
-    BitBtn3 = makeButton(pane, "BitBtn3", QStringLiteral("닫기"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn2, BitBtn3}) buttons->addWidget(b);
-    v->addLayout(buttons);
+    BitBtn4 = Kit::button(pane, "BitBtn4", "검색결과출력", Kit::kListButton);
+    BitBtn5 = Kit::button(pane, "BitBtn5", "출력미리보기", Kit::kListButton);
+    BitBtn2 = Kit::button(pane, "BitBtn2", "Excel 화일저장", Kit::kListButton);
+    BitBtn3 = Kit::button(pane, "BitBtn3", "닫기", Kit::kListButton);
+    Kit::addButtonRow(v, {BitBtn4, BitBtn5, BitBtn2, BitBtn3}, {});
 
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
@@ -322,25 +292,11 @@ void TCashSearch::clearGrid()
 
 void TCashSearch::showGrid(const std::vector<QStringList>& rows)
 {
-    clearGrid();
-    if (rows.empty()) return;
-    const int columns = static_cast<int>(rows.front().size());
-    AdvStringGrid1->setColumnCount(columns);
-    AdvStringGrid1->setHorizontalHeaderLabels(rows.front());
-    AdvStringGrid1->setRowCount(static_cast<int>(rows.size()) - 1);
-    for (int r = 1; r < static_cast<int>(rows.size()); ++r) {
-        for (int c = 0; c < columns && c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            // Amounts right-aligned; the first column looks like a fixed column.
-            if (c == columns - 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 0) item->setBackground(kFixedCell);
-            AdvStringGrid1->setItem(r - 1, c, item);
-        }
-    }
-    AdvStringGrid1->resizeColumnsToContents();
-    AdvStringGrid1->setColumnWidth(0, 14);
-    for (int c = 1; c < columns; ++c)
-        AdvStringGrid1->setColumnWidth(c, std::max(AdvStringGrid1->columnWidth(c) + 24, 110));
+    // Amounts right-aligned; the first column looks like a fixed column.
+    Grid::Columns rules;
+    if (!rows.empty()) rules.right = {static_cast<int>(rows.front().size()) - 1};
+    rules.firstColumnShade = kFixedCell;
+    Grid::setHeadedRows(AdvStringGrid1, rows, rules, 110, 3);
 }
 
 void TCashSearch::setOrderItems(const QStringList& items)

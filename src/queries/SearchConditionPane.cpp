@@ -9,19 +9,7 @@
 #include <QVBoxLayout>
 
 #include "offering/EntryWidgets.h"
-
-namespace {
-
-QDateEdit* makeDateEdit(QWidget* parent, const char* name, const QDate& date)
-{
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-}  // namespace
+#include "widgets/Kit.h"
 
 SearchConditionPane::SearchConditionPane(QWidget* window, const QDate& today)
 {
@@ -32,8 +20,8 @@ SearchConditionPane::SearchConditionPane(QWidget* window, const QDate& today)
 
     auto* period = new QGroupBox(QStringLiteral("검색기간"), pane);
     auto* p = new QHBoxLayout(period);
-    DateTimePicker1 = makeDateEdit(period, "DateTimePicker1", today);
-    DateTimePicker2 = makeDateEdit(period, "DateTimePicker2", today);
+    DateTimePicker1 = Kit::datePicker(period, "DateTimePicker1", today, 0);
+    DateTimePicker2 = Kit::datePicker(period, "DateTimePicker2", today, 0);
     p->addWidget(DateTimePicker1, 1);
     p->addWidget(new QLabel(QStringLiteral("~"), period));
     p->addWidget(DateTimePicker2, 1);
@@ -59,10 +47,8 @@ RadioGroup* SearchConditionPane::addOrderChoice()
 
 QPushButton* SearchConditionPane::addSearchButton()
 {
-    auto* button = new QPushButton(QStringLiteral("조  회"), pane);
-    button->setObjectName(QStringLiteral("BitBtn1"));
+    QPushButton* button = Kit::button(pane, "BitBtn1", "조  회", {0, 32}, true);
     button->setDefault(true);
-    button->setMinimumHeight(32);
     layout->addWidget(button);
     return button;
 }

@@ -16,27 +16,12 @@
 #include "queries/Print_SearchCash.h"
 #include "queries/DirectPrint.h"
 #include "queries/SearchConditionPane.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
 
-QLineEdit* makeTotalBox(QWidget* parent, const char* name, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(width);
-    return e;
-}
 
 }  // namespace
 
@@ -88,25 +73,14 @@ QWidget* TfrmCashInputList::buildResultPane()
     auto* v = new QVBoxLayout(pane);
     v->setContentsMargins(0, 0, 0, 0);
 
-    auto* title = new QLabel(QStringLiteral("검 색 결 과"), pane);
-    title->setObjectName(QStringLiteral("GridTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(
-        QStringLiteral("background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;"));
-    v->addWidget(title);
+    v->addWidget(Kit::gridTitle(pane, "GridTitle", "검 색 결 과"));
 
-    AdvStringGrid1 = new QTableWidget(0, 5, pane);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->verticalHeader()->hide();
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(22);
-    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
+    AdvStringGrid1 = Kit::resultGrid(pane, "AdvStringGrid1", 5);
     v->addWidget(AdvStringGrid1, 1);
 
     auto* totals = new QHBoxLayout;
-    Edit1 = makeTotalBox(pane, "Edit1", 130);
-    Edit2 = makeTotalBox(pane, "Edit2", 70);
+    Edit1 = Kit::totalBox(pane, "Edit1", 130);
+    Edit2 = Kit::totalBox(pane, "Edit2", 70);
     totals->addWidget(new QLabel(QStringLiteral("총 헌금 누계"), pane));
     totals->addWidget(Edit1, 2);
     totals->addWidget(new QLabel(QStringLiteral("원"), pane));
@@ -116,14 +90,11 @@ QWidget* TfrmCashInputList::buildResultPane()
     totals->addWidget(new QLabel(QStringLiteral("건"), pane));
     v->addLayout(totals);
 
-    auto* buttons = new QHBoxLayout;
-    BitBtn5 = makeButton(pane, "BitBtn5", QStringLiteral("출력미리보기"));
-    BitBtn4 = makeButton(pane, "BitBtn4", QStringLiteral("검색결과출력"));
-    BitBtn2 = makeButton(pane, "BitBtn2", QStringLiteral("Excel 화일저장"));
-    BitBtn3 = makeButton(pane, "BitBtn3", QStringLiteral("닫   기"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {BitBtn5, BitBtn4, BitBtn2, BitBtn3}) buttons->addWidget(b);
-    v->addLayout(buttons);
+    BitBtn5 = Kit::button(pane, "BitBtn5", "출력미리보기", Kit::kListButton);
+    BitBtn4 = Kit::button(pane, "BitBtn4", "검색결과출력", Kit::kListButton);
+    BitBtn2 = Kit::button(pane, "BitBtn2", "Excel 화일저장", Kit::kListButton);
+    BitBtn3 = Kit::button(pane, "BitBtn3", "닫   기", Kit::kListButton);
+    Kit::addButtonRow(v, {BitBtn5, BitBtn4, BitBtn2, BitBtn3}, {});
 
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
@@ -150,23 +121,10 @@ bool TfrmCashInputList::runSearch()
 void TfrmCashInputList::showGrid()
 {
     const std::vector<QStringList> rows = SortedQueries::entryGrid(m_rows, m_ctx.session.DollarMode);
-    AdvStringGrid1->clearContents();
-    AdvStringGrid1->setRowCount(0);
-    AdvStringGrid1->setColumnCount(5);
-    AdvStringGrid1->setHorizontalHeaderLabels(QStringList(5, QString()));
-    if (rows.empty()) return;
-    AdvStringGrid1->setHorizontalHeaderLabels(rows.front());
-    AdvStringGrid1->setRowCount(static_cast<int>(rows.size()) - 1);
-    for (int r = 1; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < 5; ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            if (c == 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 0) item->setBackground(QColor(0xe8, 0xe8, 0xe8));
-            AdvStringGrid1->setItem(r - 1, c, item);
-        }
-    AdvStringGrid1->resizeColumnsToContents();
-    AdvStringGrid1->setColumnWidth(0, 14);
-    for (int c = 1; c < 5; ++c) AdvStringGrid1->setColumnWidth(c, std::max(AdvStringGrid1->columnWidth(c) + 24, 110));
+    Grid::Columns rules;
+    rules.right = {4};
+    rules.firstColumnShade = QColor(0xe8, 0xe8, 0xe8);
+    Grid::setHeadedRows(AdvStringGrid1, rows, rules, 110, 5);
 }
 
 void TfrmCashInputList::BitBtn1Click()

@@ -20,11 +20,8 @@
 #include "base/FiscalPeriod.h"
 #include "base/Formats.h"
 #include "statistics/UnitPrintWeekStat.h"
-#include "widgets/FormWidgets.h"
-
-using FormWidgets::makeButton;
-using FormWidgets::makeLabel;
-using FormWidgets::makePicker;
+#include "widgets/Kit.h"
+#include "widgets/PeriodBar.h"
 
 namespace {
 
@@ -130,27 +127,14 @@ QWidget* TFrmCashReport::buildTopPanel()
     auto* box = new QVBoxLayout(panel);
     box->setContentsMargins(10, 6, 10, 6);
     auto* row = new QHBoxLayout;
-    Label1 = makeLabel(panel, "Label1", "■ 검색결과 -");
-    Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
-    Label2 = makeLabel(panel, "Label2", "조회기간 :");
-    DateTimePicker1 = makePicker(panel, "DateTimePicker1");
-    Label3 = makeLabel(panel, "Label3", "부터");
-    DateTimePicker2 = makePicker(panel, "DateTimePicker2");
-    Label4 = makeLabel(panel, "Label4", "까지");
-    suiButton5 = makeButton(panel, "suiButton5", "검색");
-    row->addWidget(Label1);
-    row->addSpacing(16);
-    row->addWidget(Label2);
-    row->addWidget(DateTimePicker1);
-    row->addWidget(Label3);
-    row->addSpacing(8);
-    row->addWidget(DateTimePicker2);
-    row->addWidget(Label4);
-    row->addSpacing(8);
+    const PeriodBar period = PeriodBar::underHeading(panel, row);
+    DateTimePicker1 = period.from;
+    DateTimePicker2 = period.to;
+    suiButton5 = Kit::button(panel, "suiButton5", "검색", Kit::kToolbarButton);
     row->addWidget(suiButton5);
     row->addStretch(1);
     box->addLayout(row);
-    Label5 = makeLabel(panel, "Label5", "이월금은 조회기간 시작일 이전의 회기기간 동안의 수입지출을 기준으로 계산됩니다.");
+    Label5 = Kit::label(panel, "Label5", "이월금은 조회기간 시작일 이전의 회기기간 동안의 수입지출을 기준으로 계산됩니다.");
     Label5->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     box->addWidget(Label5);
     connect(suiButton5, &QPushButton::clicked, this, [this] { suiButton5Click(); });
@@ -164,14 +148,13 @@ QWidget* TFrmCashReport::buildBottomPanel()
     panel->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(10, 6, 10, 6);
-    suiButton1 = makeButton(panel, "suiButton1", "미리보기");
+    suiButton1 = Kit::button(panel, "suiButton1", "미리보기", Kit::kToolbarButton);
     suiButton1->hide();
-    suiButton2 = makeButton(panel, "suiButton2", "새로고침");
-    suiButton4 = makeButton(panel, "suiButton4", "엑셀변환");
-    BitBtn6 = makeButton(panel, "BitBtn6", "재정결산보고");
-    suiButton3 = makeButton(panel, "suiButton3", "닫기");
-    row->addStretch(1);
-    for (QPushButton* b : {suiButton1, suiButton2, suiButton4, BitBtn6, suiButton3}) row->addWidget(b);
+    suiButton2 = Kit::button(panel, "suiButton2", "새로고침", Kit::kToolbarButton);
+    suiButton4 = Kit::button(panel, "suiButton4", "엑셀변환", Kit::kToolbarButton);
+    BitBtn6 = Kit::button(panel, "BitBtn6", "재정결산보고", Kit::kToolbarButton);
+    suiButton3 = Kit::button(panel, "suiButton3", "닫기", Kit::kToolbarButton);
+    Kit::fillButtonRow(row, {suiButton1, suiButton2, suiButton4, BitBtn6, suiButton3});
     connect(suiButton2, &QPushButton::clicked, this, [this] { suiButton2Click(); });
     connect(suiButton4, &QPushButton::clicked, this, [this] { suiButton4Click(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });

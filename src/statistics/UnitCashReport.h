@@ -65,12 +65,8 @@ private:
     CashBookModel* m_model = nullptr;
     bool m_shown = false;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
     QDateEdit* DateTimePicker1 = nullptr;
-    QLabel* Label3 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;
-    QLabel* Label4 = nullptr;
     QPushButton* suiButton5 = nullptr;
     QLabel* Label5 = nullptr;
     QTableView* AdvStringGrid1 = nullptr;

@@ -15,15 +15,21 @@
 #include "widgets/ExcelExport.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitPrintInMonthly.h"
-#include "widgets/FormWidgets.h"
-
-using FormWidgets::makeButton;
-using FormWidgets::makeLabel;
-using FormWidgets::makePicker;
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
+#include "widgets/PeriodBar.h"
 
 namespace {
 
 const QColor kFixedColumn(236, 236, 236);
+
+// The columns first .. end-1.
+QList<int> columnsFrom(int first, int end)
+{
+    QList<int> out;
+    for (int c = first; c < end; ++c) out << c;
+    return out;
+}
 
 }  // namespace
 
@@ -51,24 +57,11 @@ void MonthlyStatsWindow::buildUi()
     top->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(10, 6, 10, 6);
-    Label1 = makeLabel(top, "Label1", "■ 검색결과 -");
-    Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
-    Label2 = makeLabel(top, "Label2", "조회기간 :");
-    DateTimePicker1 = makePicker(top, "DateTimePicker1");
-    Label3 = makeLabel(top, "Label3", "부터");
-    DateTimePicker2 = makePicker(top, "DateTimePicker2");
-    Label4 = makeLabel(top, "Label4", "까지");
-    suiButton5 = makeButton(top, "suiButton5", "검색(월별)");
-    BitBtn1 = makeButton(top, "BitBtn1", "검색(합산)");
-    row->addWidget(Label1);
-    row->addSpacing(16);
-    row->addWidget(Label2);
-    row->addWidget(DateTimePicker1);
-    row->addWidget(Label3);
-    row->addSpacing(8);
-    row->addWidget(DateTimePicker2);
-    row->addWidget(Label4);
-    row->addSpacing(8);
+    const PeriodBar period = PeriodBar::underHeading(top, row);
+    DateTimePicker1 = period.from;
+    DateTimePicker2 = period.to;
+    suiButton5 = Kit::button(top, "suiButton5", "검색(월별)", Kit::kToolbarButton);
+    BitBtn1 = Kit::button(top, "BitBtn1", "검색(합산)", Kit::kToolbarButton);
     row->addWidget(suiButton5);
     row->addWidget(BitBtn1);
     row->addStretch(1);
@@ -95,12 +88,11 @@ void MonthlyStatsWindow::buildUi()
     static_cast<QFrame*>(m_bottom)->setFrameShape(QFrame::StyledPanel);
     auto* buttons = new QHBoxLayout(m_bottom);
     buttons->setContentsMargins(10, 6, 10, 6);
-    suiButton1 = makeButton(m_bottom, "suiButton1", "미리보기");
-    suiButton4 = makeButton(m_bottom, "suiButton4", "엑셀저장");
-    suiButton2 = makeButton(m_bottom, "suiButton2", "새로고침");
-    suiButton3 = makeButton(m_bottom, "suiButton3", "닫기");
-    buttons->addStretch(1);
-    for (QPushButton* b : {suiButton1, suiButton4, suiButton2, suiButton3}) buttons->addWidget(b);
+    suiButton1 = Kit::button(m_bottom, "suiButton1", "미리보기", Kit::kToolbarButton);
+    suiButton4 = Kit::button(m_bottom, "suiButton4", "엑셀저장", Kit::kToolbarButton);
+    suiButton2 = Kit::button(m_bottom, "suiButton2", "새로고침", Kit::kToolbarButton);
+    suiButton3 = Kit::button(m_bottom, "suiButton3", "닫기", Kit::kToolbarButton);
+    Kit::fillButtonRow(buttons, {suiButton1, suiButton4, suiButton2, suiButton3});
     layout->addWidget(m_bottom);
 
     connect(suiButton5, &QPushButton::clicked, this, [this] { suiButton5Click(); });
@@ -140,14 +132,14 @@ void MonthlyStatsWindow::setRows(const std::vector<QStringList>& rows)
 {
     const int columns = AdvStringGrid1->columnCount();
     AdvStringGrid1->setRowCount(static_cast<int>(rows.size()) + 1);
+    Grid::Columns rules;
+    rules.right = columnsFrom(firstRightColumn(), columns);
+    rules.leftOthers = true;
+    rules.firstColumnShade = kFixedColumn;
     for (int r = 0; r < AdvStringGrid1->rowCount(); ++r) {
-        const QStringList cells = r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : QStringList();
-        for (int c = 0; c < columns; ++c) {
-            auto* item = new QTableWidgetItem(cells.value(c));
-            item->setTextAlignment(Qt::AlignVCenter | (c >= firstRightColumn() ? Qt::AlignRight : Qt::AlignLeft));
-            if (c == 0) item->setBackground(kFixedColumn);
-            AdvStringGrid1->setItem(r, c, item);
-        }
+        QStringList cells = r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : QStringList();
+        cells.resize(columns);
+        Grid::setRow(AdvStringGrid1, r, cells, rules);
     }
 }
 

@@ -58,12 +58,8 @@ protected:
 
     AppContext& m_ctx;
     ReportData m_queryStats;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
     QDateEdit* DateTimePicker1 = nullptr;
-    QLabel* Label3 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;
-    QLabel* Label4 = nullptr;
     QPushButton* suiButton5 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QTableWidget* AdvStringGrid1 = nullptr;

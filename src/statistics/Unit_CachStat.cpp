@@ -16,24 +16,12 @@
 #include "widgets/ExcelExport.h"
 #include "base/FiscalPeriod.h"
 #include "base/Formats.h"
-#include "widgets/FormWidgets.h"
-
-using FormWidgets::makeButton;
-using FormWidgets::makePicker;
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 namespace {
 
 const int kDesignWidths[BudgetVsIncome::kColumns] = {64, 120, 81, 101, 109};
-
-QLineEdit* makeTotalBox(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setMinimumWidth(120);
-    return e;
-}
 
 }  // namespace
 
@@ -63,11 +51,11 @@ void TFrmCashStat::buildUi()
     layout->addWidget(Panel1);
 
     auto* pickers = new QHBoxLayout;
-    DateTimePicker1 = makePicker(this, "DateTimePicker1");
+    DateTimePicker1 = Kit::datePicker(this, "DateTimePicker1");
     Label3 = new QLabel(QStringLiteral("~"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    DateTimePicker2 = makePicker(this, "DateTimePicker2");
-    suiButton5 = makeButton(this, "suiButton5", "검색");
+    DateTimePicker2 = Kit::datePicker(this, "DateTimePicker2");
+    suiButton5 = Kit::button(this, "suiButton5", "검색", Kit::kToolbarButton);
     pickers->addWidget(DateTimePicker1);
     pickers->addWidget(Label3);
     pickers->addWidget(DateTimePicker2);
@@ -91,14 +79,14 @@ void TFrmCashStat::buildUi()
     layout->addWidget(XStringGrid1, 1);
 
     auto* totals = new QHBoxLayout;
-    CurrencyEdit1 = makeTotalBox(this, "CurrencyEdit1");
-    CurrencyEdit2 = makeTotalBox(this, "CurrencyEdit2");
+    CurrencyEdit1 = Kit::totalBox(this, "CurrencyEdit1", 120, Qt::AlignRight | Qt::AlignVCenter);
+    CurrencyEdit2 = Kit::totalBox(this, "CurrencyEdit2", 120, Qt::AlignRight | Qt::AlignVCenter);
     StaticText1 = new QLabel(QStringLiteral("%"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StaticText1->setFrameShape(QFrame::StyledPanel);
     StaticText1->setMinimumWidth(70);
-    CurrencyEdit3 = makeTotalBox(this, "CurrencyEdit3");
+    CurrencyEdit3 = Kit::totalBox(this, "CurrencyEdit3", 120, Qt::AlignRight | Qt::AlignVCenter);
     totals->addStretch(1);
     for (QWidget* w : {static_cast<QWidget*>(CurrencyEdit1), static_cast<QWidget*>(CurrencyEdit2),
                        static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(CurrencyEdit3)})
@@ -106,11 +94,9 @@ void TFrmCashStat::buildUi()
     layout->addLayout(totals);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn2 = makeButton(this, "BitBtn2", "Excel 화일저장");
-    BitBtn8 = makeButton(this, "BitBtn8", "닫기");
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn8);
+    BitBtn2 = Kit::button(this, "BitBtn2", "Excel 화일저장", Kit::kToolbarButton);
+    BitBtn8 = Kit::button(this, "BitBtn8", "닫기", Kit::kToolbarButton);
+    Kit::fillButtonRow(buttons, {BitBtn2, BitBtn8});
     layout->addLayout(buttons);
 
     connect(suiButton5, &QPushButton::clicked, this, [this] { suiButton5Click(); });
@@ -163,13 +149,10 @@ void TFrmCashStat::BuildBudgetVsIncome(const QDate& start, const QDate& end)
         BudgetVsIncome::build(budget, income, m_ctx.session.DollarMode, StaticText1->text());
 
     XStringGrid1->setRowCount(int(r.rows.size()));
-    for (int i = 0; i < int(r.rows.size()); ++i) {
-        for (int c = 0; c < BudgetVsIncome::kColumns; ++c) {
-            auto* item = new QTableWidgetItem(r.rows[size_t(i)].at(c));
-            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
-            XStringGrid1->setItem(i, c, item);
-        }
-    }
+    Grid::Columns rules;
+    for (int c = 1; c < BudgetVsIncome::kColumns; ++c) rules.right << c;
+    rules.leftOthers = true;
+    for (int i = 0; i < int(r.rows.size()); ++i) Grid::setRow(XStringGrid1, i, r.rows[size_t(i)], rules);
     QFont bold = XStringGrid1->font();
     bold.setBold(true);
     for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->item(int(r.rows.size()) - 1, c)->setFont(bold);

@@ -11,21 +11,8 @@
 #include "statistics/PeriodGraphs.h"
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"
-#include "widgets/FormWidgets.h"
-
-using FormWidgets::makePicker;
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumSize(96, 28);
-    return b;
-}
-
-}  // namespace
+#include "widgets/Kit.h"
+#include "widgets/PeriodBar.h"
 
 TCashWeek::TCashWeek(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx)
 {
@@ -67,27 +54,17 @@ void TCashWeek::buildUi()
     layout->addWidget(grid, 1);
 
     auto* row = new QHBoxLayout;
-    DateTimePicker1 = makePicker(this, "DateTimePicker1");
-    Label1 = new QLabel(QStringLiteral("부터"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    DateTimePicker2 = makePicker(this, "DateTimePicker2");
-    Label2 = new QLabel(QStringLiteral("까지"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    OKBtn = makeButton(this, "OKBtn", "확 인");
+    PeriodBar period(this, row);
+    period.nameLabels("Label1", "Label2");
+    DateTimePicker1 = period.from;
+    Label1 = period.fromLabel;
+    DateTimePicker2 = period.to;
+    Label2 = period.toLabel;
+    OKBtn = Kit::button(this, "OKBtn", "확 인", Kit::kToolbarButton, true);
     OKBtn->setDefault(true);
-    BitBtn2 = makeButton(this, "BitBtn2", "그래프 출력");
-    BitBtn2->setAutoDefault(false);
-    BitBtn1 = makeButton(this, "BitBtn1", "닫 기");
-    BitBtn1->setAutoDefault(false);
-    row->addWidget(DateTimePicker1);
-    row->addWidget(Label1);
-    row->addSpacing(8);
-    row->addWidget(DateTimePicker2);
-    row->addWidget(Label2);
-    row->addStretch(1);
-    row->addWidget(OKBtn);
-    row->addWidget(BitBtn2);
-    row->addWidget(BitBtn1);
+    BitBtn2 = Kit::button(this, "BitBtn2", "그래프 출력", Kit::kToolbarButton);
+    BitBtn1 = Kit::button(this, "BitBtn1", "닫 기", Kit::kToolbarButton);
+    Kit::fillButtonRow(row, {OKBtn, BitBtn2, BitBtn1});
     layout->addLayout(row);
 
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });

@@ -13,16 +13,10 @@
 #include "statistics/PeriodGraphs.h"
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"
+#include "widgets/Kit.h"
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumSize(96, 28);
-    return b;
-}
 
 QFrame* chartFrame(QWidget* parent, const char* name, ChartPanel* chart)
 {
@@ -88,10 +82,9 @@ void TCashYear::buildUi()
     spin->addWidget(SpinUp);
     spin->addWidget(SpinDown);
 
-    OKBtn = makeButton(this, "OKBtn", "확인");
+    OKBtn = Kit::button(this, "OKBtn", "확인", Kit::kToolbarButton, true);
     OKBtn->setDefault(true);
-    BitBtn2 = makeButton(this, "BitBtn2", "그래프 출력");
-    BitBtn2->setAutoDefault(false);
+    BitBtn2 = Kit::button(this, "BitBtn2", "그래프 출력", Kit::kToolbarButton);
     top->addSpacing(8);
     top->addWidget(YearBox);
     top->addWidget(SpinButton1);
@@ -119,8 +112,7 @@ void TCashYear::buildUi()
     layout->addWidget(chartFrame(this, "grMain", chvProducts), 1);
 
     auto* bottom = new QHBoxLayout;
-    BitBtn1 = makeButton(this, "BitBtn1", "닫기");
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = Kit::button(this, "BitBtn1", "닫기", Kit::kToolbarButton);
     bottom->addStretch(1);
     bottom->addWidget(BitBtn1);
     layout->addLayout(bottom);

@@ -1,0 +1,45 @@
+#pragma once
+// Filling a grid from rows: one cell per value, aligned and shaded by the
+// column rules, amounts and dates formatted one way for every grid.
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QTableWidget;
+
+namespace Grid {
+
+struct Columns {
+    QList<int> right;           // right-aligned columns
+    QList<int> centred;         // centred columns
+    bool leftOthers = false;    // the other columns are left-aligned explicitly
+    QColor firstColumnShade;    // the background of column 0 (none when invalid)
+    bool locked = false;        // cells can be selected, never edited
+    bool dollarMode = false;    // amounts in dollars
+};
+
+// Cells that can be selected but not edited, left-aligned unless named.
+Columns lockedColumns(const QList<int>& centred = {}, const QList<int>& right = {});
+
+// The text of a typed value: a double is an amount of the grid format, a date
+// "yyyy-MM-dd", anything else its own text.
+QString cellText(const QVariant& value, bool dollarMode);
+
+// Fills row from firstColumn on with one cell per text, up to the last column.
+void setRow(QTableWidget* grid, int row, const QStringList& texts, const Columns& columns, int firstColumn = 0);
+// The same from typed values.
+void setTypedRow(QTableWidget* grid, int row, const QVariantList& values, const Columns& columns);
+// Sets the number of rows to rows' and fills each.
+void setRows(QTableWidget* grid, const std::vector<QStringList>& rows, const Columns& columns);
+// rows' first row is the heading: it becomes the column headings and the
+// number of columns, the rest the rows. Then the columns fit their texts, a
+// narrow first column and the others at least leastWidth wide. Without rows
+// the grid keeps emptyColumns columns without headings.
+void setHeadedRows(QTableWidget* grid, const std::vector<QStringList>& rows, const Columns& columns, int leastWidth,
+                   int emptyColumns);
+// A read-only grid with whole-row selection and the given headings.
+void setup(QTableWidget* grid, const QStringList& header);
+
+}  // namespace Grid

@@ -1,0 +1,132 @@
+#include "widgets/Kit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "widgets/CurrencyEdit.h"
+
+namespace Kit {
+
+QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView text, QSize least, bool autoDefault)
+{
+    auto* b = new QPushButton(text.toString(), parent);
+    b->setObjectName(name.toString());
+    if (!autoDefault) b->setAutoDefault(false);
+    b->setMinimumSize(least);
+    return b;
+}
+
+QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text)
+{
+    auto* l = new QLabel(text.toString(), parent);
+    l->setObjectName(name.toString());
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, QAnyStringView name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name.toString());
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, QAnyStringView name, const QStringList& items)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name.toString());
+    box->addItems(items);
+    return box;
+}
+
+QDateEdit* datePicker(QWidget* parent, QAnyStringView name, QDate date, int leastWidth)
+{
+    auto* p = date.isValid() ? new QDateEdit(date, parent) : new QDateEdit(parent);
+    p->setObjectName(name.toString());
+    p->setCalendarPopup(true);
+    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    if (leastWidth > 0) p->setMinimumWidth(leastWidth);
+    return p;
+}
+
+QLineEdit* totalBox(QWidget* parent, QAnyStringView name, int leastWidth, Qt::Alignment alignment)
+{
+    QLineEdit* e = edit(parent, name);
+    e->setReadOnly(true);
+    e->setAlignment(alignment);
+    e->setMinimumWidth(leastWidth);
+    return e;
+}
+
+CurrencyEdit* amountTotalBox(QWidget* parent, QAnyStringView name, int leastWidth)
+{
+    auto* box = new CurrencyEdit(parent);
+    box->setObjectName(name.toString());
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setMinimumWidth(leastWidth);
+    return box;
+}
+
+QPushButton* titleBand(QWidget* parent, QAnyStringView name, QAnyStringView text)
+{
+    auto* b = new QPushButton(text.toString(), parent);
+    b->setObjectName(name.toString());
+    b->setAutoDefault(false);
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(34);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #3a5f96; color: white; font-weight: bold; "
+                                    "font-size: 11pt; border: none; text-align: left; padding-left: 12px; }"));
+    return b;
+}
+
+QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text)
+{
+    QLabel* l = label(parent, name, text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(
+        QStringLiteral("background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;"));
+    return l;
+}
+
+QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text)
+{
+    QLabel* l = label(parent, name, text);
+    l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
+    return l;
+}
+
+QTableWidget* resultGrid(QWidget* parent, QAnyStringView name, int columns)
+{
+    auto* grid = new QTableWidget(0, columns, parent);
+    grid->setObjectName(name.toString());
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setHighlightSections(false);
+    return grid;
+}
+
+void fillButtonRow(QBoxLayout* row, const QList<QPushButton*>& buttons)
+{
+    row->addStretch(1);
+    for (QPushButton* b : buttons) row->addWidget(b);
+}
+
+QHBoxLayout* addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& buttons, QMargins margins)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(margins);
+    fillButtonRow(row, buttons);
+    layout->addLayout(row);
+    return row;
+}
+
+}  // namespace Kit

@@ -1,0 +1,65 @@
+#pragma once
+// The small builders every window makes its controls with, so that buttons,
+// labels, date pickers, total boxes, title bands and button rows look and act
+// alike. Names and texts are taken as UTF-8 literals or QStrings.
+#include <QAnyStringView>
+#include <QDate>
+#include <QList>
+#include <QMargins>
+#include <QSize>
+#include <QStringList>
+
+class CurrencyEdit;
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace Kit {
+
+// Least sizes of the button families (0: no least size that way).
+inline constexpr QSize kDialogButton{72, 26};    // dialogs of the account chart and administration
+inline constexpr QSize kToolbarButton{96, 28};   // statistics and chart windows
+inline constexpr QSize kListButton{96, 0};       // result panes of the query windows
+inline constexpr QSize kTallButton{0, 28};       // receipt printing
+inline constexpr QSize kLargeButton{110, 30};    // receipt list
+inline constexpr QSize kRowButton{0, 26};        // buttons in a window's top bar
+inline constexpr QSize kPlainButton{0, 0};       // no least size
+
+// A push button. Unless autoDefault, it never acts as the dialog's default
+// button, so that Enter in an edit box stays with that box.
+QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView text, QSize least = kDialogButton,
+                    bool autoDefault = false);
+QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text);
+QLineEdit* edit(QWidget* parent, QAnyStringView name);
+// A drop-down choice of the given items.
+QComboBox* combo(QWidget* parent, QAnyStringView name, const QStringList& items = {});
+// A date picker with a calendar, showing "yyyy-MM-dd"; a null date keeps the
+// picker's own start date.
+QDateEdit* datePicker(QWidget* parent, QAnyStringView name, QDate date = {}, int leastWidth = 110);
+// A read-only box for a total.
+QLineEdit* totalBox(QWidget* parent, QAnyStringView name, int leastWidth, Qt::Alignment alignment = Qt::AlignRight);
+// A read-only amount box for a total that takes no focus.
+CurrencyEdit* amountTotalBox(QWidget* parent, QAnyStringView name, int leastWidth = 120);
+
+// The dark title band at the top of a dialog (a flat button, as the title is clickable elsewhere).
+QPushButton* titleBand(QWidget* parent, QAnyStringView name, QAnyStringView text);
+// The dark caption over a result grid.
+QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text);
+// The bold caption that opens a window's top bar ("■ 검색결과").
+QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text);
+
+// The read-only result grid of the query windows, columns wide, rows chosen whole.
+QTableWidget* resultGrid(QWidget* parent, QAnyStringView name, int columns);
+
+// Puts the buttons at the right end of row.
+void fillButtonRow(QBoxLayout* row, const QList<QPushButton*>& buttons);
+// A row of the given buttons at the right end, under layout's other contents.
+QHBoxLayout* addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& buttons, QMargins margins = {10, 0, 10, 0});
+
+}  // namespace Kit
