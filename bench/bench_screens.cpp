@@ -146,6 +146,13 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              run.rows = rows.size();
          }},
         {"approval list, all kinds, by amount", approval(all)},
+        {"approval list, all kinds, by amount: first block",
+         [&dm, request = bulletin(all, OfferingSearch::KindOrder::ByAmount)](Run& run) {
+             const auto block = BulletinLists::approvalBlock(dm, request, std::nullopt, BulletinLists::kApprovalBlockRows);
+             run.statementsDone();
+             const auto grid = BulletinLists::approvalGridRows(block.rows, true, false);
+             run.rows = block.rows.size();
+         }},
         {"approval list, one kind, by amount", approval(oneKind)},
         {"giver totals, all kinds", giverTotals(all)},
         {"giver totals, one kind", giverTotals(oneKind)},
@@ -164,6 +171,13 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              const auto kinds = BulletinLists::rowsPerKind(dm, dm.QueryCodeList(14), first, last, true);
              run.statementsDone();
              const auto grid = BulletinLists::horizontalNames(kinds);
+             run.rows = grid.size();
+         }},
+        {"rows per kind (every offering)",
+         [&dm, first, last](Run& run) {
+             const auto kinds = BulletinLists::rowsPerKind(dm, dm.QueryCodeList(14), first, last, false);
+             run.statementsDone();
+             const auto grid = BulletinLists::horizontalAmounts(kinds, true, false);
              run.rows = grid.size();
          }},
         {"day list over the year, by kind: first block", dayList(false)},

@@ -41,14 +41,24 @@ CREATE INDEX IF NOT EXISTS ix_contribution_church_member
 DROP INDEX IF EXISTS ix_contribution_church_person ON CONTRIBUTION;
 -- The day list by kind, read in blocks: the key ends in REC_ID (InnoDB appends
 -- the row key), so "order by ContriName, REC_ID limit n" reads a block in the
--- index's order instead of sorting the whole period for every block.
-CREATE INDEX IF NOT EXISTS ix_contribution_church_kind
+-- index's order instead of sorting the whole period for every block. (Named
+-- apart from the earlier kind index, which the next lines replace and drop.)
+CREATE INDEX IF NOT EXISTS ix_contribution_church_kind_rec
     ON CONTRIBUTION (churchcode, ContriName);
 -- Offerings of one kind: lists and totals of a kind, monthly statistics
 -- grouped by kind in this order (covering).
 CREATE INDEX IF NOT EXISTS ix_contribution_church_kind_cover
     ON CONTRIBUTION (churchcode, ContriName, ContriDay, Cash, per_num, name, anonymous);
 DROP INDEX IF EXISTS ix_contribution_church_kind ON CONTRIBUTION;
+
+-- The approval list, read in blocks in its order with REC_ID breaking ties
+-- (REC_ID written into the key so that it follows the name): by amount
+-- (largest first, then kind and name) and by kind and name (covering). A server
+-- without descending keys reads the first one in the wrong direction and sorts.
+CREATE INDEX IF NOT EXISTS ix_contribution_church_amount
+    ON CONTRIBUTION (churchcode, Cash DESC, ContriName, name, REC_ID, ContriDay, anonymous);
+CREATE INDEX IF NOT EXISTS ix_contribution_church_kind_name
+    ON CONTRIBUTION (churchcode, ContriName, name, REC_ID, ContriDay, Cash, anonymous);
 
 -- Expense rows by record date (day lists, cash book, voucher numbers) and by account.
 CREATE INDEX IF NOT EXISTS ix_inout_church_date ON INOUT_ (churchcode, transactdate);

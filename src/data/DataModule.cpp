@@ -305,16 +305,22 @@ QString TDM::GetNamebyOutCode(const QString& alias, int wantCode)
     return {};
 }
 
-const TCodeMng* TDM::findAccount(const QString& alias)
+const TCodeMng* TDM::cachedAccount(const QString& alias) const
 {
-    auto lookup = [&]() -> const TCodeMng* {
-        for (const TCodeMng& m : CodeMngList)
-            if (m.alias == alias) return &m;
-        return nullptr;
-    };
-    if (const TCodeMng* m = lookup()) return m;
-    GetCodeListFromServer();  // the chart may have changed since it was cached
-    return lookup();
+    for (const TCodeMng& m : CodeMngList)
+        if (m.alias == alias) return &m;
+    return nullptr;
+}
+
+const TCodeMng* TDM::findAccount(const QString& alias) { return AccountLookup(*this).find(alias); }
+
+const TCodeMng* AccountLookup::find(const QString& alias)
+{
+    if (const TCodeMng* m = m_dm.cachedAccount(alias)) return m;
+    if (m_reread) return nullptr;
+    m_reread = true;
+    m_dm.GetCodeListFromServer();  // the chart may have changed since it was cached
+    return m_dm.cachedAccount(alias);
 }
 
 void TDM::SetLog(const QString& log, const QString& detailLog)

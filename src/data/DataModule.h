@@ -71,6 +71,8 @@ public:
     int LastInOutType = 0;
     // The cached account with this code; on a miss the cache is read again once.
     const TCodeMng* findAccount(const QString& alias);
+    // The cached account with this code, without reading the chart.
+    const TCodeMng* cachedAccount(const QString& alias) const;
 
     // Activity log row; errors are ignored.
     void SetLog(const QString& log, const QString& detailLog);
@@ -113,4 +115,18 @@ private:
     TDM& m_dm;
     QString m_name;
     int m_connection = 0;
+};
+
+// The account lookups of one action (a list, a sheet, a book): the first code
+// missing from the chart cache reads the chart again, later misses of the same
+// action do not, so codes found nowhere cost one reading of the chart in all.
+// A pointer it returns lives until the chart is read again.
+class AccountLookup {
+public:
+    explicit AccountLookup(TDM& dm) : m_dm(dm) {}
+    const TCodeMng* find(const QString& alias);
+
+private:
+    TDM& m_dm;
+    bool m_reread = false;
 };

@@ -480,12 +480,6 @@ void TFrmCash_Out::BitBtn1Click() { m_ctx.guarded([this] { ResetEntry(); }); }
 // ---------------------------------------------------------------------------
 // Lists
 
-QString TFrmCash_Out::accountName(const QString& code)
-{
-    const TCodeMng* account = m_ctx.dm().findAccount(code);
-    return account ? account->NAME : QString();
-}
-
 QString TFrmCash_Out::accountKind(const QString& code)
 {
     const TCodeMng* account = m_ctx.dm().findAccount(code);
@@ -497,12 +491,16 @@ void TFrmCash_Out::showDayRows(const std::vector<ExpenseRow>& rows, bool cursorT
     m_dayRows = rows;
     const Grid::Columns columns = listColumns({DayPk, DayAmount}, m_ctx.session.DollarMode);
     QHash<QString, QString> names;  // one chart lookup per code
+    AccountLookup lookup(m_ctx.dm());   // at most one reading of the chart for the list
     DBAdvStringGrid1->setRowCount(0);
     DBAdvStringGrid1->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const ExpenseRow& row = rows[static_cast<size_t>(r)];
         auto found = names.constFind(row.account);
-        if (found == names.constEnd()) found = names.insert(row.account, accountName(row.account));
+        if (found == names.constEnd()) {
+            const TCodeMng* account = lookup.find(row.account);
+            found = names.insert(row.account, account ? account->NAME : QString());
+        }
         Grid::setTypedRow(DBAdvStringGrid1, r, {row.pkid, row.transactid, row.inoutdate, found.value(), row.amount, row.memo},
                           columns);
     }

@@ -73,7 +73,6 @@ private:
     void showDayRows(const std::vector<ExpenseRow>& rows, bool cursorToLast);
     void showAccountRows(const std::vector<ExpenseRow>& rows);
     void showDayTotal();
-    QString accountName(const QString& code);
     QString accountKind(const QString& code);  // inouttype as text; the initial text when unknown
     void exportGrid(QTableWidget* grid, const QString& name);
 

@@ -27,14 +27,15 @@ namespace {
 const QColor kGrey(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 
-// Accounts by the chart cache; a code the cache lacks reads the chart again
-// (once per code), and one that exists nowhere stays unplaced.
+// Accounts by the chart cache; the first code the cache lacks reads the chart
+// again (once per sheet), and one that exists nowhere stays unplaced.
 DaySheetLookup chartLookup(TDM& dm)
 {
     auto missing = std::make_shared<QSet<QString>>();
-    return [&dm, missing](const QString& code) -> std::optional<DaySheetAccount> {
+    auto lookup = std::make_shared<AccountLookup>(dm);
+    return [lookup, missing](const QString& code) -> std::optional<DaySheetAccount> {
         if (missing->contains(code)) return std::nullopt;
-        const TCodeMng* account = dm.findAccount(code);
+        const TCodeMng* account = lookup->find(code);
         if (!account) {
             missing->insert(code);
             return std::nullopt;

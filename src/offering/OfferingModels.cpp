@@ -25,7 +25,7 @@ void DayListModel::setBlockReader(DayListReader reader, int blockSize, DayTotals
     m_totals = totals;
     m_reader = std::move(reader);
     m_last.reset();
-    m_blockSize = blockSize;
+    m_blockSize = m_firstBlockSize = blockSize;
     endResetModel();
     fetchMore();
 }
@@ -40,6 +40,7 @@ void DayListModel::fetchMore(const QModelIndex& parent)
     if (static_cast<int>(block.rows.size()) < m_blockSize) m_reader = nullptr;
     if (block.rows.empty()) return;
     m_last = block.last;
+    m_blockSize = std::min(m_blockSize * 2, m_firstBlockSize * kDayListBlockGrowth);
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(block.rows.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(block.rows.begin()), std::make_move_iterator(block.rows.end()));

@@ -102,25 +102,64 @@ ReportData bulletinReportRows(const std::vector<Giver>& rows)
 
 // ---- approval ----
 
-QString approvalSql(const Request& request, const QString& churchCode, QVariantMap* params)
+namespace {
+
+// The approval list's order; the select list is name, anonymous, kind, amount, REC_ID.
+std::vector<KeyColumn> approvalKeys(OfferingSearch::KindOrder order)
+{
+    const KeyColumn name{QStringLiteral("C.Name"), false, 0}, kind{QStringLiteral("C.ContriName"), false, 2},
+        cash{QStringLiteral("C.Cash"), true, 3}, recId{QStringLiteral("C.REC_ID"), false, 4};
+    if (order == OfferingSearch::KindOrder::ByAmount) return {cash, kind, name, recId};
+    return {kind, name, recId};
+}
+
+}  // namespace
+
+QString approvalSql(const Request& request, const QString& churchCode, const std::optional<KeysetCursor>& after,
+                    int limit, QVariantMap* params)
 {
     const OfferingSearch::Condition c = restriction(request);
     *params = c.params;
     bindPeriod(params, churchCode, request.first, request.last);
-    return QStringLiteral("select C.Name as NAME, C.anonymous, C.ContriName as CONTRINAME, C.Cash"
+    const std::vector<KeyColumn> keys = approvalKeys(request.order);
+    return QStringLiteral("select C.Name as NAME, C.anonymous, C.ContriName as CONTRINAME, C.Cash, C.REC_ID"
                           " from CONTRIBUTION C"
                           " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
-           c.sql + QStringLiteral(" order by ") +
-           (request.order == OfferingSearch::KindOrder::ByAmount ? QStringLiteral("C.Cash desc, C.ContriName, C.Name")
-                                                                 : QStringLiteral("C.ContriName, C.Name"));
+           c.sql + (after ? keysetAfter(keys, *after, params) : QString()) + keysetOrder(keys) +
+           QStringLiteral(" limit %1").arg(limit);
+}
+
+ApprovalBlock approvalBlock(TDM& dm, const Request& request, const std::optional<KeysetCursor>& after, int limit)
+{
+    QVariantMap params;
+    const QString sql = approvalSql(request, dm.churchCode(), after, limit, &params);
+    QSqlQuery query = dm.select(sql, params);
+    ApprovalBlock block;
+    while (query.next()) {
+        block.rows.push_back(giverAt(query));
+        // Only a full block has a next one to start from.
+        if (static_cast<int>(block.rows.size()) == limit) block.last = keysetCursorAt(query, approvalKeys(request.order));
+    }
+    return block;
+}
+
+std::optional<std::vector<Giver>> approvalOfferings(TDM& dm, const Request& request, const ReadProgress& progress,
+                                                    int blockRows)
+{
+    std::vector<Giver> rows;
+    std::optional<KeysetCursor> after;
+    for (;;) {
+        ApprovalBlock block = approvalBlock(dm, request, after, blockRows);
+        rows.insert(rows.end(), block.rows.begin(), block.rows.end());
+        if (progress && !progress(rows.size())) return std::nullopt;
+        if (static_cast<int>(block.rows.size()) < blockRows) return rows;
+        after = std::move(block.last);
+    }
 }
 
 std::vector<Giver> approvalOfferings(TDM& dm, const Request& request)
 {
-    QVariantMap params;
-    const QString sql = approvalSql(request, dm.churchCode(), &params);
-    QSqlQuery query = dm.select(sql, params);
-    return readGivers(query);
+    return *approvalOfferings(dm, request, {});
 }
 
 double totalOf(const std::vector<Giver>& rows)
@@ -150,33 +189,59 @@ ReportData approvalReportRows(const std::vector<Giver>& rows)
 
 // ---- horizontal forms ----
 
+namespace {
+
+// For each asked kind, the place of the first asked kind the database holds
+// equal to it (letter case and trailing blanks as the kind column compares).
+std::vector<int> firstEqualKinds(TDM& dm, const QString& asked, int count, const QVariantMap& params)
+{
+    QStringList firsts;
+    for (int i = 0; i < count; ++i)
+        firsts << QStringLiteral("field(:K%1 collate utf8mb4_unicode_ci, %2) - 1").arg(i).arg(asked);
+    QSqlQuery query = dm.select(QStringLiteral("select ") + firsts.join(QStringLiteral(", ")), params);
+    std::vector<int> first(count);
+    if (query.next())
+        for (int i = 0; i < count; ++i) first[i] = query.value(i).toInt();
+    return first;
+}
+
+}  // namespace
+
 std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first, const QDate& last,
                                   bool distinctGivers)
 {
     std::vector<KindRows> out;
     for (const QString& kind : kinds) out.push_back({kind, {}});
     if (kinds.isEmpty()) return out;
-    // One statement for every kind: the asked kinds as a small table K with their
-    // place in the list, joined on the kind as "C.ContriName = :CName" compares.
+    // One statement for every kind, read in the order of the giver-name index
+    // (no sort, no temporary table): each row carries the place of its kind in
+    // the asked list, and goes to every asked kind equal to that one.
     QVariantMap params;
-    QStringList asked;
+    QStringList names;
     for (int i = 0; i < kinds.size(); ++i) {
-        const QString name = QStringLiteral(":K%1").arg(i);
-        asked << QStringLiteral("select %1 as pos, %2 as kind").arg(i).arg(name);
-        params.insert(name, kinds[i]);
+        names << QStringLiteral(":K%1").arg(i);
+        params.insert(names.back(), kinds[i]);
     }
+    const QString asked = names.join(QStringLiteral(", "));
+    const std::vector<int> firstEqual = firstEqualKinds(dm, asked, static_cast<int>(kinds.size()), params);
     bindPeriod(&params, dm.churchCode(), first, last);
-    const QString from = QStringLiteral(" from CONTRIBUTION C join (") + asked.join(QStringLiteral(" union all ")) +
-                         QStringLiteral(") K on C.ContriName = K.kind"
-                                        " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay");
+    const QString place = QStringLiteral(", field(C.ContriName, %1) - 1").arg(asked);
+    const QString from = QStringLiteral(" from CONTRIBUTION C"
+                                        " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
+                                        " and C.ContriName in (%1)").arg(asked);
     const QString sql =
         distinctGivers
-            ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash), K.pos") + from +
-                  QStringLiteral(" group by K.pos, C.Name, C.anonymous, C.ContriName order by K.pos, C.Name, C.anonymous")
-            : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash, K.pos") + from +
-                  QStringLiteral(" order by K.pos, C.Name");
+            ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash)") + place + from +
+                  QStringLiteral(" group by C.Name, C.anonymous, C.ContriName order by C.Name, C.anonymous, C.ContriName")
+            : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash") + place + from +
+                  QStringLiteral(" order by C.Name");
     QSqlQuery query = dm.select(sql, params);
-    while (query.next()) out[query.value(4).toUInt()].rows.push_back(giverAt(query));
+    while (query.next()) {
+        const int kind = query.value(4).toInt();
+        const Giver giver = giverAt(query);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (firstEqual[i] == kind) out[i].rows.push_back(giver);
+    }
     return out;
 }
 

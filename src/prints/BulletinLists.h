@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "data/Keyset.h"
 #include "queries/OfferingSearch.h"
 
 class TDM;
@@ -55,7 +58,24 @@ ReportData bulletinReportRows(const std::vector<Giver>& rows);
 
 // ---- the approval list: every offering ----
 
-QString approvalSql(const Request& request, const QString& churchCode, QVariantMap* params);
+// A year of offerings is read in blocks, in the list's order with REC_ID
+// breaking ties (amount: amount descending, kind, name; else kind, name).
+inline constexpr int kApprovalBlockRows = 50000;
+
+struct ApprovalBlock {
+    std::vector<Giver> rows;
+    KeysetCursor last;  // the last row of a full block (where the next block starts)
+};
+
+// The statement of one block: at most `limit` offerings after `after`.
+QString approvalSql(const Request& request, const QString& churchCode, const std::optional<KeysetCursor>& after,
+                    int limit, QVariantMap* params);
+ApprovalBlock approvalBlock(TDM& dm, const Request& request, const std::optional<KeysetCursor>& after, int limit);
+// Called after each block with the rows read so far; returning false stops the reading.
+using ReadProgress = std::function<bool(std::size_t read)>;
+// Every offering, block by block; nothing when `progress` stopped the reading.
+std::optional<std::vector<Giver>> approvalOfferings(TDM& dm, const Request& request, const ReadProgress& progress,
+                                                    int blockRows = kApprovalBlockRows);
 std::vector<Giver> approvalOfferings(TDM& dm, const Request& request);
 double totalOf(const std::vector<Giver>& rows);
 // Grid: "성명", "헌금종류", "금액" in row 0 from column 1; one offering per row; an empty row.

@@ -1,12 +1,14 @@
 #include "prints/PrintCashSign.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -85,12 +87,15 @@ BulletinLists::Request TCashPrintForSign::request() const
 bool TCashPrintForSign::runSearch()
 {
     showListGrid(AdvStringGrid1, {});
+    m_searchCancelled = false;
     if (searchField() != OfferingSearch::Field::Kind) {
         m_ctx.messages().warning(QStringLiteral("검색조건을 헌금종류으로 설정하십시요."));
         return false;
     }
     if (!checkPeriod()) return false;
-    m_offerings = BulletinLists::approvalOfferings(m_ctx.dm(), request());
+    std::optional<std::vector<BulletinLists::Giver>> offerings = readOfferings();
+    if (!offerings) return false;
+    m_offerings = std::move(*offerings);
 
     const bool dollar = m_ctx.session.DollarMode;
     Edit2->setText(QString::number(m_offerings.size()));
@@ -102,10 +107,28 @@ bool TCashPrintForSign::runSearch()
     return true;
 }
 
+// A long period is read block by block under a progress dialog that can stop
+// it; a stopped reading shows nothing.
+std::optional<std::vector<BulletinLists::Giver>> TCashPrintForSign::readOfferings()
+{
+    QProgressDialog progress(QStringLiteral("헌금 목록을 읽는 중입니다."), QStringLiteral("취소"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);  // the dialog shows itself once the reading has taken that long
+    auto offerings = BulletinLists::approvalOfferings(m_ctx.dm(), request(), [&progress](std::size_t read) {
+        progress.setLabelText(QStringLiteral("헌금 목록을 읽는 중입니다. (%L1건)").arg(read));
+        QCoreApplication::processEvents();  // shows the dialog when due, takes the cancel click
+        return !progress.wasCanceled();
+    });
+    m_searchCancelled = !offerings;
+    return offerings;
+}
+
 void TCashPrintForSign::preview(SignListLayout& layout)
 {
     m_ctx.guarded([&] {
         runSearch();
+        if (m_searchCancelled) return;
         layout.setPeriodLine(QStringLiteral("검색기간 : ") + Formats::shortDate(DateTimePicker1->date()) +
                              QStringLiteral(" ~ ") + Formats::shortDate(DateTimePicker2->date()));
         layout.setSearchLine(searchField() == OfferingSearch::Field::Kind

@@ -4,6 +4,7 @@
 // on a sheet with the approval box and exported to a workbook, also in a
 // horizontal form with two columns per kind. It keeps the controls of the
 // offering search window and redefines its search, previews and export.
+#include <optional>
 #include <vector>
 
 #include "prints/BulletinLists.h"
@@ -31,8 +32,10 @@ private:
     BulletinLists::Request request() const;
     void preview(SignListLayout& layout);
     bool buildHorizontalForm();
+    std::optional<std::vector<BulletinLists::Giver>> readOfferings();
 
     std::vector<BulletinLists::Giver> m_offerings;
+    bool m_searchCancelled = false;  // the last search was stopped by the user
     QList<int> m_amountColumns;  // of the grid as last shown
     QCheckBox* CheckBox1 = nullptr;
     QLabel* Panel3 = nullptr;

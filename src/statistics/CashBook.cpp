@@ -233,11 +233,12 @@ CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
 CashBookAccounts chartAccounts(TDM& dm)
 {
     auto known = std::make_shared<QHash<QString, std::optional<CashBookAccount>>>();
-    return [&dm, known](const QString& code) -> std::optional<CashBookAccount> {
+    auto lookup = std::make_shared<AccountLookup>(dm);
+    return [lookup, known](const QString& code) -> std::optional<CashBookAccount> {
         auto it = known->constFind(code);
         if (it != known->constEnd()) return it.value();
         std::optional<CashBookAccount> account;
-        if (const TCodeMng* m = dm.findAccount(code)) account = CashBookAccount{m->NAME, m->inouttype};
+        if (const TCodeMng* m = lookup->find(code)) account = CashBookAccount{m->NAME, m->inouttype};
         known->insert(code, account);
         return account;
     };

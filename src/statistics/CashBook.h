@@ -77,6 +77,7 @@ extern const char* const kNotSeparatelyManaged;
 // is shown otherwise. Throws DbError.
 CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end);
 
-// Accounts from the data module's chart cache; a code the cache lacks makes it
-// read the chart once more, and a code found nowhere is remembered as missing.
+// Accounts from the data module's chart cache; the first code the cache lacks
+// makes it read the chart once more (once per book), and a code found nowhere
+// is remembered as missing.
 CashBookAccounts chartAccounts(TDM& dm);

@@ -62,6 +62,24 @@ private Q_SLOTS:
         QVERIFY(!t.dm().findAccount("9999"));
     }
 
+    // The lookups of one action read the chart at most once: after the first
+    // miss has read it, an account added later is not seen by the same action,
+    // only by the next one.
+    void accountLookupReadsTheChartOncePerAction()
+    {
+        TestContext t("CH001");
+        Fixture::account("CH001", "5001", "헌금", "기타수입", 0);
+        t.dm().GetCodeListFromServer();
+        Fixture::account("CH001", "5002", "관리비", "전기료", 1);
+        AccountLookup action(t.dm());
+        QCOMPARE(action.find("5001")->NAME, QStringLiteral("기타수입"));  // cached: no reading
+        QCOMPARE(action.find("5002")->NAME, QStringLiteral("전기료"));    // the one reading
+        Fixture::account("CH001", "5003", "관리비", "수도료", 1);
+        QVERIFY(!action.find("9999"));
+        QVERIFY(!action.find("5003"));
+        QCOMPARE(AccountLookup(t.dm()).find("5003")->NAME, QStringLiteral("수도료"));
+    }
+
     void memberCacheOnlyOwnChurch()
     {
         TestContext t("CH001");

@@ -864,6 +864,32 @@ private Q_SLOTS:
                                                  "and ContriDay between '2024-05-01' and '2024-05-31'").toDouble());
     }
 
+    // After the first block each block asks for twice the rows of the one
+    // before, up to a fixed multiple of the first; a short block ends the list.
+    void laterBlocksGrowUpToALimit()
+    {
+        const int total = 2 * (1 + 2 + 4 + 8 + 16) + 2 * kDayListBlockGrowth * 3 + 5;
+        std::vector<int> limits;
+        int served = 0;
+        DayListModel model;
+        model.setBlockReader([&](const std::optional<DayListCursor>&, int limit) {
+            limits.push_back(limit);
+            DayListBlock block;
+            for (; served < total && int(block.rows.size()) < limit; ++served) {
+                OfferingRow row;
+                row.recId = served + 1;
+                block.rows.push_back(row);
+            }
+            block.last.recId = served;
+            return block;
+        }, 2, {});
+        while (model.canFetchMore()) model.fetchMore();
+        const int most = 2 * kDayListBlockGrowth;
+        QCOMPARE(limits, (std::vector<int>{2, 4, 8, 16, most, most, most, most, most}));
+        QCOMPARE(model.rowCount(), total);
+        QCOMPARE(model.rows().back().recId, total);
+    }
+
     // The window shows the first block with the totals of the whole range, reads
     // the rest as the grid scrolls, and exports every row.
     void longRangeListsTheFirstBlockAndExportsEveryRow()

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -167,6 +168,75 @@ private Q_SLOTS:
         r.order = order ? KindOrder::ByAmount : KindOrder::ByKind;
         const auto rows = BulletinLists::approvalOfferings(t->dm(), r);
         QCOMPARE(listed(rows), expected);
+    }
+
+    // A long list is read in blocks, each starting after the last row of the one
+    // before: joined, the blocks are the list of one statement in the same order
+    // (the row key breaking ties), whatever the block size, with equal and null
+    // amounts, kinds and names, and another church's rows interleaved.
+    void blocksJoinToTheWholeList_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("order");
+        for (const char* kind : {"전체헌금", "주일헌금"})
+            for (int order : {0, 1})
+                QTest::newRow(QStringLiteral("%1 %2").arg(QString::fromUtf8(kind), order ? "by amount" : "by kind")
+                                  .toUtf8())
+                    << QString::fromUtf8(kind) << order;
+    }
+
+    void blocksJoinToTheWholeList()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, order);
+        const QVariant null;
+        const std::vector<Fixture::LooseOffering> rows{
+            {"김성도", "주일헌금", 1000, 0}, {"kim", "주일헌금", 1000, 0},   {"Kim", "주일헌금", 1000, 1},
+            {null, "주일헌금", 1000, 0},     {"김성도", null, 500, 0},       {"박성도", "주일헌금", null, 0},
+            {"김성도", "감사헌금", 1000, 0}, {"김성도", "주일헌금", 1000, 0}, {"박성도", "건축헌금", 3000, 0},
+            {"박성도", "주일헌금 ", 1000, 0}, {null, null, null, 0},         {"이성도", "감사헌금", 7000, 1}};
+        Fixture::interleavedOfferings(kChurch, QStringLiteral("CH002"), QStringLiteral("2024-05-12"), rows);
+        auto r = kindRequest("");
+        r.kind = kind;
+        r.order = order ? KindOrder::ByAmount : KindOrder::ByKind;
+        // The whole list in one statement, as it was read before blocks.
+        const OfferingSearch::Condition c = BulletinLists::restriction(r);
+        QVariantMap params = c.params;
+        params.insert(":churchcode", kChurch);
+        params.insert(":FDay", "2024-05-01");
+        params.insert(":LDay", "2024-05-31");
+        QSqlQuery whole = t->dm().select(
+            QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash from CONTRIBUTION C"
+                           " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
+                c.sql +
+                (order ? QStringLiteral(" order by C.Cash desc, C.ContriName, C.Name, C.REC_ID")
+                       : QStringLiteral(" order by C.ContriName, C.Name, C.REC_ID")),
+            params);
+        std::vector<Giver> expected;
+        while (whole.next())
+            expected.push_back({whole.value(0).toString(), whole.value(1).toInt() == 1, whole.value(2).toString(),
+                                whole.value(3).toDouble()});
+        QVERIFY(expected.size() > 5);
+        for (int blockRows : {1, 2, 3, 7, 1000}) {
+            std::vector<std::size_t> reported;
+            const auto got = BulletinLists::approvalOfferings(
+                t->dm(), r,
+                [&reported](std::size_t read) {
+                    reported.push_back(read);
+                    return true;
+                },
+                blockRows);
+            QVERIFY(got);
+            QCOMPARE(listed(*got), listed(expected));
+            QCOMPARE(reported.back(), expected.size());
+            QCOMPARE(reported.size(), expected.size() / blockRows + 1);
+        }
+        // Stopped after the first block: nothing.
+        int calls = 0;
+        const auto stopped = BulletinLists::approvalOfferings(
+            t->dm(), r, [&calls](std::size_t) { return ++calls < 1; }, 2);
+        QVERIFY(!stopped);
+        QCOMPARE(calls, 1);
     }
 
     void gridShowsAnonymousOnlyWhenAsked()

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -259,6 +260,66 @@ private Q_SLOTS:
             QCOMPARE(got, rows);
         }
         QVERIFY(BulletinLists::rowsPerKind(t->dm(), {}, day("2024-05-01"), day("2024-05-31"), distinct).empty());
+    }
+
+    // The rows per kind come from the giver-name order of the index: for each
+    // asked kind they equal what the statement joined with the asked kinds
+    // finds, ordered by kind and name, with repeated and null names, null kinds
+    // and amounts, a kind with a trailing blank, and a look-alike church interleaved.
+    void rowsPerKindEqualTheJoinedStatement_data()
+    {
+        QTest::addColumn<bool>("distinct");
+        QTest::newRow("distinct givers") << true;
+        QTest::newRow("every offering") << false;
+    }
+
+    void rowsPerKindEqualTheJoinedStatement()
+    {
+        QFETCH(bool, distinct);
+        const QVariant null;
+        const std::vector<Fixture::LooseOffering> rows{
+            {"김성도", "주일헌금", 1000, 0}, {"Kim", "주일헌금", 300, 0},    {"Kim", "주일헌금", 200, 0},
+            {"Kim", "주일헌금", 200, 1},     {null, "주일헌금", 1000, 0},    {"김성도", null, 500, 0},
+            {"박성도", "주일헌금", null, 0}, {"김성도", "감사헌금", 1000, 0}, {"김성도", "주일헌금", 700, 0},
+            {"박성도", "주일헌금 ", 1000, 0}, {"가성도", "건축헌금", 3000, 0}, {"이성도", "감사헌금", 7000, 1}};
+        Fixture::interleavedOfferings(kChurch, QStringLiteral("CH002"), QStringLiteral("2024-05-12"), rows);
+        const QStringList asked{"주일헌금", "감사헌금", "선교헌금", "주일헌금 ", "건축헌금"};
+        // The joined statement, each kind's rows in its order (ties by entry).
+        QStringList kinds;
+        QVariantMap params{{":churchcode", kChurch}, {":FDay", "2024-05-01"}, {":LDay", "2024-05-31"}};
+        for (int i = 0; i < asked.size(); ++i) {
+            kinds << QStringLiteral("select %1 as pos, :K%1 as kind").arg(i);
+            params.insert(QStringLiteral(":K%1").arg(i), asked[i]);
+        }
+        const QString from = QStringLiteral(" from CONTRIBUTION C join (") + kinds.join(" union all ") +
+                             QStringLiteral(") K on C.ContriName = K.kind where C.churchcode = :churchcode"
+                                            " and C.ContriDay between :FDay and :LDay");
+        QSqlQuery joined = t->dm().select(
+            distinct ? QStringLiteral("select K.pos, C.Name, C.anonymous, sum(C.Cash)") + from +
+                           QStringLiteral(" group by K.pos, C.Name, C.anonymous, C.ContriName"
+                                          " order by K.pos, C.Name, C.anonymous")
+                     : QStringLiteral("select K.pos, C.Name, C.anonymous, C.Cash") + from +
+                           QStringLiteral(" order by K.pos, C.Name, C.anonymous, C.Cash"),
+            params);
+        QStringList expected;
+        while (joined.next())
+            expected << QStringLiteral("%1|%2|%3|%4")
+                            .arg(asked[joined.value(0).toInt()], joined.value(1).toString())
+                            .arg(joined.value(2).toInt())
+                            .arg(joined.value(3).toDouble());
+        QStringList got;
+        for (const BulletinLists::KindRows& k : BulletinLists::rowsPerKind(t->dm(), asked, day("2024-05-01"),
+                                                                            day("2024-05-31"), distinct)) {
+            for (const Giver& g : k.rows)
+                got << QStringLiteral("%1|%2|%3|%4").arg(k.kind, g.name).arg(int(g.anonymous)).arg(g.cash);
+        }
+        QVERIFY(expected.size() > 10);
+        if (!distinct) {
+            // Equal names keep no particular order among themselves in a list of every offering.
+            got.sort();
+            expected.sort();
+        }
+        QCOMPARE(got, expected);
     }
 
     void headCellCountsTheRows()

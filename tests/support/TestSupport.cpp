@@ -296,6 +296,17 @@ void offering(const QString& church, int perNum, const QString& name, const QStr
                {":anon", anonymous}, {":church", church}});
 }
 
+void interleavedOfferings(const QString& church, const QString& lookAlike, const QString& day,
+                          const std::vector<LooseOffering>& rows)
+{
+    for (const LooseOffering& r : rows)
+        for (const QString& c : {church, lookAlike})
+            db().exec(QStringLiteral("insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, anonymous,"
+                                     " churchcode) values (:name, 1, :day, :kind, :cash, :anon, :church)"),
+                      {{":name", r.name}, {":day", day}, {":kind", r.kind}, {":cash", r.cash},
+                       {":anon", r.anonymous}, {":church", c}});
+}
+
 void account(const QString& church, const QString& alias, const QString& group, const QString& name, int inouttype)
 {
     db().exec(QStringLiteral("insert into InOutAccount (Alias, GroupName, Name, inouttype, Acct, Reftype, "

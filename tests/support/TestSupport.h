@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
+#include <vector>
 
 #include "data/AppContext.h"
 #include "data/DataModule.h"
@@ -156,6 +157,15 @@ void member(const QString& church, int perNum, const QString& name, const QStrin
             const QString& state = QStringLiteral("교인"));
 void offering(const QString& church, int perNum, const QString& name, const QString& day, const QString& kind,
               double cash, int anonymous = 0);
+// An offering whose name, kind or amount may be SQL null (a null QVariant).
+struct LooseOffering {
+    QVariant name, kind, cash;
+    int anonymous = 0;
+};
+// Each row on `day` for `church` and, right after it, for `lookAlike`, so that
+// the two churches' rows lie interleaved in the table as on a shared server.
+void interleavedOfferings(const QString& church, const QString& lookAlike, const QString& day,
+                          const std::vector<LooseOffering>& rows);
 void account(const QString& church, const QString& alias, const QString& group, const QString& name, int inouttype);
 void group(const QString& church, const QString& code, const QString& name);
 void movement(const QString& church, const QString& transactid, const QString& transactdate, const QString& inoutdate,
