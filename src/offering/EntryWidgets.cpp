@@ -2,10 +2,13 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this))
@@ -80,4 +83,19 @@ private:
 void onEnterKey(QWidget* widget, std::function<bool(Qt::KeyboardModifiers)> handler)
 {
     widget->installEventFilter(new EnterKeyFilter(widget, std::move(handler)));
+}
+
+QVBoxLayout* setUpTitledPane(QFrame* pane, const QString& name, const QString& title, const QString& titleName)
+{
+    pane->setObjectName(name);
+    pane->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto* caption = new QLabel(title, pane);
+    caption->setObjectName(titleName);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setStyleSheet(QStringLiteral(
+        "background: #3a5f96; color: white; font-size: 13pt; font-weight: bold; padding: 4px;"));
+    layout->addWidget(caption);
+    return layout;
 }

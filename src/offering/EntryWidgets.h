@@ -7,6 +7,8 @@
 #include <functional>
 
 class QButtonGroup;
+class QFrame;
+class QVBoxLayout;
 
 // "RadioGroup": a titled box of radio buttons in columns, read by item index
 // (-1 when none is chosen). clicked() is emitted only for a user's choice.
@@ -38,6 +40,10 @@ protected:
 private:
     QString m_emptyText;
 };
+
+// Makes pane one of the main window's framed columns under a title band
+// (objectName titleName); returns the column's layout.
+QVBoxLayout* setUpTitledPane(QFrame* pane, const QString& name, const QString& title, const QString& titleName);
 
 // Calls handler for Return/Enter in widget; the key is consumed when the
 // handler returns true (so a dialog's default button does not also fire).

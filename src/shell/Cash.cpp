@@ -7,21 +7,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "shell/LoginUnit.h"
 #include "shell/UpdateLaunch.h"
-#include "offering/MemberSearchService.h"
-#include "offering/MemberSearchService.h"
 #include "widgets/NavBar.h"
 
 namespace {
@@ -142,22 +137,6 @@ const std::vector<NavGroup>& navTable()
     return groups;
 }
 
-QFrame* titledPane(QWidget* parent, const QString& objectName, const QString& title)
-{
-    auto* pane = new QFrame(parent);
-    pane->setObjectName(objectName);
-    pane->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(6, 6, 6, 6);
-    auto* caption = new QLabel(title, pane);
-    caption->setObjectName(objectName + QStringLiteral("Title"));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(QStringLiteral(
-        "background: #3a5f96; color: white; font-size: 13pt; font-weight: bold; padding: 4px;"));
-    layout->addWidget(caption);
-    return pane;
-}
-
 }  // namespace
 
 TCash_Input::TCash_Input(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx)
@@ -247,15 +226,27 @@ void TCash_Input::buildPanes()
     row->setSpacing(4);
     buildNavigation();
     row->addWidget(m_nav);
-    m_centrePane = titledPane(central, QStringLiteral("PanelCenter"), QStringLiteral("헌 금 입 력"));
-    m_rightPane = titledPane(central, QStringLiteral("PanelRight"), QStringLiteral("금 일 헌 금 내 역"));
-    m_rightPane->setFixedWidth(333);
-    row->addWidget(m_centrePane, 1);
-    row->addWidget(m_rightPane);
+    m_entry = new OfferingEntryPane(m_ctx, *this, central);
+    m_dayList = new DayListPane(m_ctx, *this, central);
+    row->addWidget(m_entry, 1);
+    row->addWidget(m_dayList);
     setCentralWidget(central);
-    buildEntryPane(m_centrePane);
-    buildDayListPane(m_rightPane);
 }
+
+void TCash_Input::refreshDayList() { m_dayList->refresh(); }
+
+void TCash_Input::showSavedOffering(int perNum, const QString& kind, double cash)
+{
+    m_dayList->moveTo(perNum, kind, cash);
+}
+
+void TCash_Input::displayModeChanged() { m_dayList->applyDisplayMode(); }
+
+QDate TCash_Input::entryDate() const { return m_entry->entryDate(); }
+
+void TCash_Input::dayRowChosen(const OfferingRow& row) { m_entry->showOffering(row); }
+
+void TCash_Input::closeRequested() { askAndClose(true); }
 
 QAction* TCash_Input::menuAction(const QString& caption) const { return m_menuItems.value(caption); }
 
@@ -285,7 +276,7 @@ QWidget* TCash_Input::openScreen(const ScreenTarget& target)
             window->setWindowModality(Qt::ApplicationModal);
             window->show();
         }
-        if (target.reloadKinds) m_ctx.guarded([this] { LoadKinds(); });
+        if (target.reloadKinds) m_ctx.guarded([this] { m_entry->loadKinds(); });
         return guard.data();
     }
     // Owned: kept above the main window, not blocking it.
@@ -324,12 +315,6 @@ void TCash_Input::readLocalSettings()
     Settings& s = m_ctx.settings;
     Session& session = m_ctx.session;
     session.DollarMode = s.readFlag("SetLocale", "ISUS", "FALSE", false);
-    m_showHistory = s.readFlag("SetHistory", "ISHISTORY", "FALSE", false);
-    m_webSearch = s.readFlag("SetSearch", "ISDefault", "FALSE", false);
-    m_barcode = s.readFlag("SetBarcode", "ISBarcode", "FALSE", false);
-    bool ok = false;
-    const int perNumChoice = s.ReadSetting("SetBarcode", "ISPERNUM", "0").trimmed().toInt(&ok);
-    m_perNumChoice = ok && perNumChoice == 1 ? 1 : 0;  // anything unreadable means "교번"
     session.IncludeCommonAccounts = s.readFlag("OutCode", "ISCommon", "TRUE", true);
 }
 
@@ -343,10 +328,10 @@ void TCash_Input::loadSession()
         barcodeValues = m_ctx.dm().QueryCodeList(29);
     } catch (const DbError&) {
     }
-    m_barcodeAllowed = !barcodeValues.isEmpty() && barcodeValues.first() == u"1";
-    applySessionToEntryPane();
+    m_entry->applySession(!barcodeValues.isEmpty() && barcodeValues.first() == u"1");
+    m_dayList->applySession();
     try {
-        LoadKinds(true);
+        m_entry->loadKinds(true);
     } catch (const DbError&) {
     }
     try {
@@ -354,7 +339,7 @@ void TCash_Input::loadSession()
     } catch (const DbError&) {
     }
     try {
-        RefreshDayList();
+        m_dayList->refresh();
     } catch (const DbError&) {
     }
 }

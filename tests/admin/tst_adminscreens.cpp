@@ -63,7 +63,7 @@ void TestAdminScreens::itemsEnabled()
 
 void TestAdminScreens::settingsOpenOnChosenTabAndKindsReload()
 {
-    main->LoadKinds();
+    main->entryPane()->loadKinds();
     QComboBox* kinds = entryKinds();
     QVERIFY(kinds);
     QCOMPARE(kinds->count(), 1);

@@ -9,6 +9,8 @@
 
 #include "TestSupport.h"
 #include "data/FiscalSettings.h"
+#include "admin/FiscalPeriodPage.h"
+#include "admin/IncomeBudgetPage.h"
 #include "admin/Unit_SetEnv.h"
 #include "WindowDriver.h"
 #include "base/FiscalPeriod.h"
@@ -249,7 +251,7 @@ void TestSetEnv::carryOverWithoutSourceRows()
     QVERIFY(t->messages->shown.isEmpty());
     QCOMPARE(lines(side, kCur).size(), 1);
     QCOMPARE(child<QLineEdit>(w.get(), "MaskEdit1")->text(), kPrev);
-    QCOMPARE(w->sPrevPeriod, kPrev);
+    QCOMPARE(w->fiscalPage()->previousPeriod(), kPrev);
 }
 
 void TestSetEnv::carryOverReplacesCurrentLines()
@@ -579,7 +581,7 @@ void TestSetEnv::budgetEditWrittenWhenLeavingRow()
     auto* grid = child<QTableWidget>(w.get(), "RxDBGrid1");
     grid->setCurrentCell(0, 1);
     grid->item(0, 1)->setText("1,000");
-    QVERIFY(w->m_bEditValue);
+    QVERIFY(w->budgetPage()->edited());
     QVERIFY(db().scalar("select CodeLevel from CodeList where CodeSValue = '십일조'").isNull());
     grid->setCurrentCell(1, 1);
     QCOMPARE(db().scalar("select CodeLevel from CodeList where CodeSValue = '십일조'").toDouble(), 1000.0);

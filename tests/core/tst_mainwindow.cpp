@@ -123,7 +123,7 @@ private Q_SLOTS:
         main.loadSession();
         QVERIFY(t->session.DollarMode);
         QVERIFY(t->session.IncludeCommonAccounts);
-        QCOMPARE(main.m_perNumChoice, 0);
+        QCOMPARE(main.entryPane()->options().perNumChoice, 0);
     }
 
     void cancelledLoginEndsWithoutLogout()

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "admin/ExpenseAccountsPage.h"
 #include "admin/Unit_SetEnv.h"
 #include "WindowDriver.h"
 #include "base/Settings.h"
@@ -554,7 +555,7 @@ void TestAccountChart::groupingByGroupColumn()
     QCOMPARE(columnTexts(grid, 0), QStringList({"1001", "1002", "2001"}));
 
     emit grid->horizontalHeader()->sectionClicked(1);
-    QVERIFY(w->accountGrouping());
+    QVERIFY(w->accountsPage()->accountGrouping());
     QCOMPARE(columnTexts(grid, 0), QStringList({"관리비", "2001", "인건비", "1001", "1002"}));
     QCOMPARE(grid->columnSpan(0, 0), grid->columnCount());
     // A heading row is not an account: 삭제 there does nothing.
@@ -568,7 +569,7 @@ void TestAccountChart::groupingByGroupColumn()
     QCOMPARE(t->messages->texts().size(), 2);
 
     clickRow(grid, 3, 2);  // a cell of another column ungroups, keeping the row
-    QVERIFY(!w->accountGrouping());
+    QVERIFY(!w->accountsPage()->accountGrouping());
     QCOMPARE(columnTexts(grid, 0), QStringList({"1001", "1002", "2001"}));
     QCOMPARE(grid->currentRow(), 0);
 
@@ -576,7 +577,7 @@ void TestAccountChart::groupingByGroupColumn()
     emit grid->horizontalHeader()->sectionClicked(1);
     w->close();
     w->show();
-    QVERIFY(!w->accountGrouping());
+    QVERIFY(!w->accountsPage()->accountGrouping());
     QCOMPARE(columnTexts(grid, 0), QStringList({"1001", "1002", "2001"}));
 }
 

@@ -215,8 +215,8 @@ private Q_SLOTS:
         QVERIFY(!shown->isVisible());
         QCOMPARE(number()->text(), QString("23"));
         QCOMPARE(name()->text(), QString("이순신"));
-        QCOMPARE(w->pernum, 23);
-        QCOMPARE(w->familyCode, QString("이순신"));
+        QCOMPARE(w->entryPane()->picked().perNum, 23);
+        QCOMPARE(w->entryPane()->picked().familyCode, QString("이순신"));
         QVERIFY(kindFocused());
         QCOMPARE(msgs().texts(), QStringList());
     }
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(*seen);
         QCOMPARE(number()->text(), QString("1235"));
         QCOMPARE(name()->text(), QString("김영희"));
-        QCOMPARE(w->familyCode, QString("김철수"));
+        QCOMPARE(w->entryPane()->picked().familyCode, QString("김철수"));
     }
 
     void nameNotRegistered()
@@ -270,7 +270,7 @@ private Q_SLOTS:
         }, Qt::ControlModifier);
         QVERIFY(*seen);
         QCOMPARE(name()->text(), QString("김철수,김영희"));
-        QCOMPARE(w->pernum, 1235);
+        QCOMPARE(w->entryPane()->picked().perNum, 1235);
         QCOMPARE(number()->text(), QString("1234"));  // stored under the member found first
         QVERIFY(kindFocused());
     }
@@ -312,7 +312,7 @@ private Q_SLOTS:
         Fixture::member("CH001", 303, "박다", "박다");
         open();
         searchName("박가", [](TSearchedList*) {});
-        QCOMPARE(w->familyCode, QString("박%"));
+        QCOMPARE(w->entryPane()->picked().familyCode, QString("박%"));
         QStringList listed;
         searchName(QString(), [&](TSearchedList* list) { listed = listedNames(list); }, Qt::ControlModifier);
         listed.sort();
@@ -421,7 +421,7 @@ private Q_SLOTS:
         });
         QVERIFY(m->get<QCheckBox>("CheckBox5")->isChecked());
         number()->setText("77");
-        w->familyCode = "이전가족";
+        w->entryPane()->setFamilyCode("이전가족");
         QStringList fieldsWhenShown;
         auto seen = searchName("홍", [&](TSearchedList* list) {
             QVERIFY(list->webGrid()->isVisible());
@@ -443,8 +443,8 @@ private Q_SLOTS:
             QCOMPARE(fieldsWhenShown, QStringList({"1024", "홍길동"}));
             QCOMPARE(number()->text(), QString("2048"));
             QCOMPARE(name()->text(), QString("홍길순"));
-            QCOMPARE(w->pernum, 2048);
-            QCOMPARE(w->familyCode, QString("이전가족"));  // a web pick leaves the family code
+            QCOMPARE(w->entryPane()->picked().perNum, 2048);
+            QCOMPARE(w->entryPane()->picked().familyCode, QString("이전가족"));  // a web pick leaves the family code
             QVERIFY(kindFocused());
         } else {
             QCOMPARE(number()->text(), QString("77"));  // nothing changed

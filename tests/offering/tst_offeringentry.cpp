@@ -547,7 +547,7 @@ private Q_SLOTS:
         msgs().clear();
         amount()->setValue(1);
         QCOMPARE(button("BitBtn7")->isEnabled(), modifyEnabled);
-        w->BitBtn7Click();
+        w->entryPane()->BitBtn7Click();
         button("BitBtn2")->click();
         QCOMPARE(msgs().texts(),
                  QStringList({"수정 대상 헌금을 선택하시기 바랍니다.", "삭제할 헌금을 선택하시기 바랍니다."}));
@@ -922,7 +922,7 @@ private Q_SLOTS:
         QCOMPARE(dayGrid()->model()->rowCount(), count);
         const std::vector<OfferingRow> whole =
             OfferingStore(m->t->dm()).range(QDate(2024, 5, 1), QDate(2024, 5, 31), DayListOrder::Name);
-        QCOMPARE(recIds(w->dayListRows()), recIds(whole));
+        QCOMPARE(recIds(w->dayListPane()->rows()), recIds(whole));
         for (int r : {0, kDayListBlockRows - 1, kDayListBlockRows, count - 1}) {
             QCOMPARE(sheet[3 + r].mid(0, 2), QStringList({cell(r, 0), cell(r, 1)}));
             QCOMPARE(sheet[3 + r].value(2), cell(r, 2));
@@ -943,7 +943,7 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(static_cast<EmptyTextTableView*>(grid)->emptyText(), QString("검색 결과가 존재하지 않습니다."));
         number()->setText("1234");
-        w->LoadMemberHistory();
+        w->entryPane()->LoadMemberHistory();
         QCOMPARE(grid->model()->rowCount(), 3);
         auto row = [grid](int r) {
             QStringList out;

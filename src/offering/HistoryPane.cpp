@@ -1,21 +1,19 @@
-// The member's history of the year under the entry fields: a table of the
-// sums per day and kind and the same sums as a stacked bar chart.
+#include "offering/HistoryPane.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QDateEdit>
 #include <QLocale>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
-#include "data/AppContext.h"
-#include "shell/Cash.h"
 #include "base/Formats.h"
+#include "data/AppContext.h"
 #include "offering/EntryWidgets.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
@@ -32,15 +30,14 @@ QLabel* sectionTitle(const QString& text, QWidget* parent)
 
 }  // namespace
 
-void TCash_Input::buildHistory(QWidget* pane)
+HistoryPane::HistoryPane(AppContext& ctx, QWidget* pane, QBoxLayout* layout) : m_ctx(ctx)
 {
-    auto* layout = static_cast<QBoxLayout*>(pane->layout());
     layout->addWidget(sectionTitle(QStringLiteral("개인별 헌금 내역"), pane));
     auto* row = new QHBoxLayout;
     HistoryGrid = new EmptyTextTableView(QStringLiteral("검색 결과가 존재하지 않습니다."), pane);
     HistoryGrid->setObjectName(QStringLiteral("HistoryGrid"));
-    m_historyModel = new HistoryModel(this);
-    HistoryGrid->setModel(m_historyModel);
+    m_model = new HistoryModel(pane);
+    HistoryGrid->setModel(m_model);
     HistoryGrid->horizontalHeader()->hide();
     HistoryGrid->verticalHeader()->hide();
     HistoryGrid->verticalHeader()->setDefaultSectionSize(21);
@@ -50,7 +47,6 @@ void TCash_Input::buildHistory(QWidget* pane)
     HistoryGrid->setFixedWidth(250);
     HistoryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     HistoryGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // the columns below fit beside it
-
 
     auto* chart = new QChart;
     chart->setMargins(QMargins(0, 4, 4, 0));
@@ -67,17 +63,27 @@ void TCash_Input::buildHistory(QWidget* pane)
     layout->addLayout(row, 1);
 }
 
-void TCash_Input::LoadMemberHistory()
+void HistoryPane::load(int perNum, int year)
 {
     std::vector<HistoryRow> rows;
-    const int perNum = Edit4->text().toInt();
-    const int year = DateTimePicker1->date().year();
     if (!m_ctx.guarded([&] { rows = OfferingStore(m_ctx.dm()).memberHistory(perNum, year); })) return;
-    m_historyModel->setRows(rows);
-    showHistory(rows);
+    m_model->setRows(rows);
+    show(rows);
 }
 
-void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
+void HistoryPane::clear()
+{
+    m_model->setRows({});
+    show({});
+}
+
+void HistoryPane::applyDisplayMode()
+{
+    m_model->setDollarMode(m_ctx.session.DollarMode);
+    show(m_model->rows());
+}
+
+void HistoryPane::show(const std::vector<HistoryRow>& rows)
 {
     HistoryGrid->setColumnWidth(0, 78);
     HistoryGrid->setColumnWidth(1, 64);
@@ -112,7 +118,7 @@ void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
     values->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
-    QFont small = font();
+    QFont small = HistoryChart->window()->font();
     small.setPointSize(7);
     kinds->setLabelsFont(small);
     values->setLabelsFont(small);
@@ -120,10 +126,12 @@ void TCash_Input::showHistory(const std::vector<HistoryRow>& rows)
     // The days are listed in the table beside the chart; a bar names its day
     // when the pointer rests on it, which leaves the width to the kind names.
     chart->legend()->hide();
-    connect(series, &QStackedBarSeries::hovered, HistoryChart, [this, data](bool on, int kind, QBarSet* set) {
+    QChartView* view = HistoryChart;
+    AppContext* ctx = &m_ctx;
+    QObject::connect(series, &QStackedBarSeries::hovered, view, [view, ctx, data](bool on, int kind, QBarSet* set) {
         const int day = data.days.indexOf(set->label());
-        HistoryChart->setToolTip(on && day >= 0 ? data.days[day] + u' ' + data.kinds[kind] + u' ' +
-                                                      Formats::gridAmount(data.values[day][kind], m_ctx.session.DollarMode)
-                                                : QString());
+        view->setToolTip(on && day >= 0 ? data.days[day] + u' ' + data.kinds[kind] + u' ' +
+                                              Formats::gridAmount(data.values[day][kind], ctx->session.DollarMode)
+                                        : QString());
     });
 }

@@ -1,25 +1,25 @@
-// Member lookup of the entry pane: by member number (with the barcode
+// Member lookup of the offering entry: by member number (with the barcode
 // readings), by name in the member cache or through the web service, and by
 // family.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSslCertificate>
 
-#include "data/AppContext.h"
-#include "shell/Cash.h"
-#include "data/DataModule.h"
 #include "base/common.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
 #include "offering/EntryWidgets.h"
 #include "offering/MemberLookup.h"
 #include "offering/MemberSearchService.h"
+#include "offering/OfferingEntryPane.h"
 #include "offering/OfferingStore.h"
 #include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"
 
-TSearchedList* TCash_Input::searchedList()
+TSearchedList* OfferingEntryPane::searchedList()
 {
     if (!m_searchedList) {
-        m_searchedList = new TSearchedList(this);
+        m_searchedList = new TSearchedList(window());
         connect(m_searchedList, &TSearchedList::webRowChosen, this, [this](const QString& number, const QString& name) {
             Edit4->setText(number);
             Edit1->setText(name);
@@ -28,7 +28,7 @@ TSearchedList* TCash_Input::searchedList()
     return m_searchedList;
 }
 
-MemberSearchService& TCash_Input::memberSearch()
+MemberSearchService& OfferingEntryPane::memberSearch()
 {
     if (!m_memberSearch) {
         m_memberSearch = std::make_unique<MemberSearchService>(QUrl(m_ctx.config.webServiceHost));
@@ -38,12 +38,12 @@ MemberSearchService& TCash_Input::memberSearch()
     return *m_memberSearch;
 }
 
-bool TCash_Input::SearchByName()
+bool OfferingEntryPane::SearchByName()
 {
     return CheckBox5->isChecked() ? searchByNameOnWeb(Edit1->text()) : searchByNameInCache(Edit1->text());
 }
 
-bool TCash_Input::searchByNameInCache(const QString& text)
+bool OfferingEntryPane::searchByNameInCache(const QString& text)
 {
     MemberList& cache = m_ctx.dm().MemberCache;
     if (filterByNamePrefix(cache, text) == 0) {
@@ -58,14 +58,14 @@ bool TCash_Input::searchByNameInCache(const QString& text)
     const MemberRow* row = cache.current();
     if (!row) return false;
     Edit4->setText(QString::number(row->perNum()));
-    pernum = row->perNum();
+    m_picked.perNum = row->perNum();
     Edit1->setText(row->name());
-    familyCode = row->familyCode();
+    m_picked.familyCode = row->familyCode();
     ComboBox1->setFocus();
     return true;
 }
 
-bool TCash_Input::searchByNameOnWeb(const QString& text)
+bool OfferingEntryPane::searchByNameOnWeb(const QString& text)
 {
     const MemberSearchResult result = memberSearch().search(m_ctx.session.CurChurchCode, text);
     if (!result.ok) {
@@ -80,12 +80,12 @@ bool TCash_Input::searchByNameOnWeb(const QString& text)
     TSearchedList* list = searchedList();
     list->fillWebGrid(rows);
     list->exec();
-    pernum = Edit4->text().toInt();
+    m_picked.perNum = Edit4->text().toInt();
     ComboBox1->setFocus();
     return true;
 }
 
-bool TCash_Input::SearchFamily(const QString& family)
+bool OfferingEntryPane::SearchFamily(const QString& family)
 {
     MemberList members;
     if (!m_ctx.guarded([&] { members = PersonStore(m_ctx.dm()).family(family); })) return false;
@@ -101,12 +101,12 @@ bool TCash_Input::SearchFamily(const QString& family)
     const MemberRow* row = members.current();
     if (!row) return false;
     Edit1->setText(Edit1->text() + u',' + row->name());
-    pernum = row->perNum();
+    m_picked.perNum = row->perNum();
     ComboBox1->setFocus();
     return true;
 }
 
-void TCash_Input::LookupMemberNumber()
+void OfferingEntryPane::LookupMemberNumber()
 {
     const auto mode = RadioGroup2->itemIndex() == 1 ? MemberNumberMode::NumberAndKind : MemberNumberMode::Number;
     const MemberNumberReading reading = readMemberNumber(Edit4->text(), mode);

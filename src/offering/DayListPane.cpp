@@ -1,8 +1,7 @@
-// Day list pane of the main window: the offerings of the entry date (or of a
-// date range), their total and count, the sort choice, delete, export, close.
+#include "offering/DayListPane.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,15 +10,16 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
-#include "data/AppContext.h"
-#include "shell/Cash.h"
-#include "widgets/ExcelExport.h"
 #include "base/Formats.h"
+#include "data/AppContext.h"
+#include "data/RowChange.h"
 #include "offering/EntryWidgets.h"
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
+#include "widgets/ExcelExport.h"
 
 namespace {
 
@@ -53,42 +53,52 @@ constexpr int kExportBlock = 5000;
 
 }  // namespace
 
-void TCash_Input::buildDayListPane(QFrame* pane)
+DayListPane::DayListPane(AppContext& ctx, DayListHost& host, QWidget* parent)
+    : QFrame(parent), m_ctx(ctx), m_host(host)
 {
-    auto* layout = static_cast<QBoxLayout*>(pane->layout());
-    Panel18 = pane->findChild<QLabel*>(QStringLiteral("PanelRightTitle"));
-    Panel18->setObjectName(QStringLiteral("Panel18"));
+    build();
+    connectActions();
+    showDayList({});
+    applyDisplayMode();
+}
+
+void DayListPane::build()
+{
+    QVBoxLayout* layout =
+        setUpTitledPane(this, QStringLiteral("PanelRight"), QStringLiteral("금 일 헌 금 내 역"), QStringLiteral("Panel18"));
+    setFixedWidth(333);
+    Panel18 = findChild<QLabel*>(QStringLiteral("Panel18"));
 
     // Range search, then the sort choice with the refresh button.
     auto* range = new QHBoxLayout;
     range->setSpacing(4);
-    SpeedButton1 = new QToolButton(pane);
+    SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setToolTip(QStringLiteral("새로고침"));
     SpeedButton1->setText(QStringLiteral("↻"));
     SpeedButton1->setMinimumSize(30, 30);
-    DateTimePicker3 = rangePicker("DateTimePicker3", pane);
-    DateTimePicker4 = rangePicker("DateTimePicker4", pane);
-    suiButton5 = new QPushButton(QStringLiteral("검색"), pane);
+    DateTimePicker3 = rangePicker("DateTimePicker3", this);
+    DateTimePicker4 = rangePicker("DateTimePicker4", this);
+    suiButton5 = new QPushButton(QStringLiteral("검색"), this);
     suiButton5->setObjectName(QStringLiteral("suiButton5"));
     suiButton5->setFixedWidth(48);
     range->addWidget(DateTimePicker3, 1);
-    range->addWidget(new QLabel(QStringLiteral("부터"), pane));
+    range->addWidget(new QLabel(QStringLiteral("부터"), this));
     range->addWidget(DateTimePicker4, 1);
-    range->addWidget(new QLabel(QStringLiteral("까지"), pane));
+    range->addWidget(new QLabel(QStringLiteral("까지"), this));
     range->addWidget(suiButton5);
     layout->addLayout(range);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("정렬방식"),
                                  {QStringLiteral("이름순서"), QStringLiteral("헌금종류"), QStringLiteral("입력순서")}, 3,
-                                 pane);
+                                 this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto* sortRow = new QHBoxLayout;
     sortRow->addWidget(RadioGroup1, 1);
     sortRow->addWidget(SpeedButton1, 0, Qt::AlignBottom);
     layout->addLayout(sortRow);
 
-    DBGrid1 = new QTableView(pane);
+    DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_dayModel = new DayListModel(this);
     DBGrid1->setModel(m_dayModel);
@@ -102,23 +112,23 @@ void TCash_Input::buildDayListPane(QFrame* pane)
     layout->addWidget(DBGrid1, 1);
 
     auto* totals = new QGridLayout;
-    Edit3 = readOnlyField("Edit3", pane);
-    Edit5 = readOnlyField("Edit5", pane);
-    m_totalUnit = new QLabel(QStringLiteral("원"), pane);
-    totals->addWidget(new QLabel(QStringLiteral("금일합계"), pane), 0, 0);
+    Edit3 = readOnlyField("Edit3", this);
+    Edit5 = readOnlyField("Edit5", this);
+    m_totalUnit = new QLabel(QStringLiteral("원"), this);
+    totals->addWidget(new QLabel(QStringLiteral("금일합계"), this), 0, 0);
     totals->addWidget(Edit3, 0, 1);
     totals->addWidget(m_totalUnit, 0, 2);
-    totals->addWidget(new QLabel(QStringLiteral("입력건수"), pane), 1, 0);
+    totals->addWidget(new QLabel(QStringLiteral("입력건수"), this), 1, 0);
     totals->addWidget(Edit5, 1, 1);
-    totals->addWidget(new QLabel(QStringLiteral("건"), pane), 1, 2);
+    totals->addWidget(new QLabel(QStringLiteral("건"), this), 1, 2);
     totals->setColumnStretch(1, 1);
     layout->addLayout(totals);
 
     auto* sending = new QHBoxLayout;
-    auto* CheckBox2 = new QCheckBox(QStringLiteral("헌금확인 메시지 발송"), pane);
+    auto* CheckBox2 = new QCheckBox(QStringLiteral("헌금확인 메시지 발송"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setEnabled(false);
-    auto* BitBtn5 = new QPushButton(QStringLiteral("전체일괄발송"), pane);
+    auto* BitBtn5 = new QPushButton(QStringLiteral("전체일괄발송"), this);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setEnabled(false);
     sending->addWidget(CheckBox2);
@@ -127,39 +137,56 @@ void TCash_Input::buildDayListPane(QFrame* pane)
     layout->addLayout(sending);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn2 = new QPushButton(QStringLiteral("삭 제"), pane);
+    BitBtn2 = new QPushButton(QStringLiteral("삭 제"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setToolTip(QStringLiteral("현재 데이타를 삭제합니다."));
-    BitBtn4 = new QPushButton(QStringLiteral("Excel"), pane);
+    BitBtn4 = new QPushButton(QStringLiteral("Excel"), this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn6 = new QPushButton(QStringLiteral("닫 기"), pane);
+    BitBtn6 = new QPushButton(QStringLiteral("닫 기"), this);
     BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
     for (QPushButton* b : {BitBtn2, BitBtn4, BitBtn6}) {
         b->setMinimumHeight(30);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+}
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { m_ctx.guarded([this] { RefreshDayList(); }); });
+void DayListPane::connectActions()
+{
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { m_ctx.guarded([this] { refresh(); }); });
     connect(suiButton5, &QPushButton::clicked, this, [this] { RangeSearch(); });
-    connect(RadioGroup1, &RadioGroup::clicked, this, [this] { m_ctx.guarded([this] { RefreshDayList(); }); });
+    connect(RadioGroup1, &RadioGroup::clicked, this, [this] { m_ctx.guarded([this] { refresh(); }); });
     connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) { DayListRowClicked(index.row()); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { askAndClose(true); });
-    showDayList({});
-    applyDisplayMode();  // both panes exist now: captions of the starting mode
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { m_host.closeRequested(); });
 }
 
-const std::vector<OfferingRow>& TCash_Input::dayListRows() const { return m_dayModel->rows(); }
+const std::vector<OfferingRow>& DayListPane::rows() const { return m_dayModel->rows(); }
 
-void TCash_Input::RefreshDayList()
+void DayListPane::applySession()
+{
+    DateTimePicker3->setDate(m_ctx.today());
+    DateTimePicker4->setDate(m_ctx.today());
+    applyDisplayMode();
+}
+
+void DayListPane::applyDisplayMode()
+{
+    const bool dollar = m_ctx.session.DollarMode;
+    m_dayModel->setDollarMode(dollar);
+    Edit3->setText(Formats::boxAmount(m_dayModel->totals().sum, dollar));
+    m_totalUnit->setVisible(!dollar);  // "$" already names the unit
+    DBGrid1->viewport()->update();
+}
+
+void DayListPane::refresh()
 {
     m_ctx.session.SelectedRecID = 0;
-    showDayList(OfferingStore(m_ctx.dm()).day(DateTimePicker1->date(), orderOf(RadioGroup1->itemIndex())));
+    showDayList(OfferingStore(m_ctx.dm()).day(m_host.entryDate(), orderOf(RadioGroup1->itemIndex())));
 }
 
-void TCash_Input::RangeSearch()
+void DayListPane::RangeSearch()
 {
     m_ctx.session.SelectedRecID = 0;
     if (DateTimePicker3->date() > DateTimePicker4->date()) {
@@ -171,14 +198,14 @@ void TCash_Input::RangeSearch()
     });
 }
 
-void TCash_Input::showDayList(std::vector<OfferingRow> rows)
+void DayListPane::showDayList(std::vector<OfferingRow> rows)
 {
     m_rangeList.reset();
     m_dayModel->setRows(std::move(rows));
     showDayListTotals();
 }
 
-void TCash_Input::showRangeList(const QDate& from, const QDate& to, int order)
+void DayListPane::showRangeList(const QDate& from, const QDate& to, int order)
 {
     const DayTotals totals = OfferingStore(m_ctx.dm()).rangeTotals(from, to);
     m_rangeList = RangeList{from, to, order};
@@ -193,7 +220,7 @@ void TCash_Input::showRangeList(const QDate& from, const QDate& to, int order)
     showDayListTotals();
 }
 
-void TCash_Input::showDayListTotals()
+void DayListPane::showDayListTotals()
 {
     const DayTotals& totals = m_dayModel->totals();
     Edit3->setText(Formats::boxAmount(totals.sum, m_ctx.session.DollarMode));
@@ -212,7 +239,7 @@ void TCash_Input::showDayListTotals()
     DBGrid1->setColumnWidth(2, 96);
 }
 
-void TCash_Input::moveDayListTo(int perNum, const QString& kind, double cash)
+void DayListPane::moveTo(int perNum, const QString& kind, double cash)
 {
     const int row = findSavedOffering(m_dayModel->rows(), perNum, kind, cash);
     if (row < 0) return;
@@ -221,9 +248,35 @@ void TCash_Input::moveDayListTo(int perNum, const QString& kind, double cash)
     DBGrid1->scrollTo(index);
 }
 
-void TCash_Input::BitBtn4Click()
+void DayListPane::DayListRowClicked(int row)
 {
-    const QString title = QStringLiteral("금일 헌금 목록 | ") + Formats::shortDate(DateTimePicker1->date());
+    const std::vector<OfferingRow>& rows = m_dayModel->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    m_ctx.session.SelectedRecID = rows[row].recId;
+    m_host.dayRowChosen(rows[row]);
+}
+
+void DayListPane::BitBtn2Click()
+{
+    if (m_ctx.refuseIfViewOnly()) return;
+    Messages& msg = m_ctx.messages();
+    if (m_ctx.session.SelectedRecID == 0) {
+        msg.warning(QStringLiteral("삭제할 헌금을 선택하시기 바랍니다."));
+        return;
+    }
+    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?"))) {
+        msg.warning(QStringLiteral("삭제가 취소되었습니다."));
+        return;
+    }
+    // A delete that fails keeps the row selected: the list is not read again.
+    const int recId = m_ctx.session.SelectedRecID;
+    const auto reload = [this] { refresh(); };
+    if (changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).remove(recId); }, reload)) m_ctx.guarded(reload);
+}
+
+void DayListPane::BitBtn4Click()
+{
+    const QString title = QStringLiteral("금일 헌금 목록 | ") + Formats::shortDate(m_host.entryDate());
     if (m_dayModel->complete()) {
         m_ctx.guarded([&] { ExportDBGridToExcel(m_ctx, DBGrid1, title, {2}); });  // 헌금액
         return;
@@ -232,13 +285,13 @@ void TCash_Input::BitBtn4Click()
 }
 
 // Every row of the range, read block by block; a cancelled export writes nothing.
-void TCash_Input::exportRangeList(const QString& title)
+void DayListPane::exportRangeList(const QString& title)
 {
     const RangeList range = *m_rangeList;
     OfferingStore store(m_ctx.dm());
     SheetTable table = sheetFromModel(DayListModel(), true, {2});  // the headings only
     QProgressDialog progress(QStringLiteral("헌금 목록을 내보내는 중입니다."), QStringLiteral("취소"), 0,
-                             m_dayModel->totals().count, this);
+                             m_dayModel->totals().count, window());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     std::optional<DayListCursor> after;

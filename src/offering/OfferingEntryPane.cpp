@@ -1,29 +1,29 @@
-// Offering entry pane of the main window: the fields, the amount keys, the
-// display mode and the save / modify / delete / clear actions. The member
-// lookups are in CashLookup.cpp, the member's history in CashHistory.cpp.
+#include "offering/OfferingEntryPane.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
-#include "data/AppContext.h"
-#include "shell/Cash.h"
-#include "data/DataModule.h"
-#include "base/Formats.h"
-#include "data/RowChange.h"
 #include "base/common.h"
+#include "data/AppContext.h"
+#include "data/DataModule.h"
+#include "data/RowChange.h"
 #include "offering/EntryWidgets.h"
+#include "offering/HistoryPane.h"
 #include "offering/MemberLookup.h"
+#include "offering/MemberSearchService.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
+#include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"
 
 namespace {
@@ -81,23 +81,27 @@ const char* const kMemberNotFound = "입력한 교인번호의 성도를 찾을 
 
 }  // namespace
 
-void TCash_Input::buildEntryPane(QFrame* pane)
+OfferingEntryPane::OfferingEntryPane(AppContext& ctx, EntryPaneHost& host, QWidget* parent)
+    : QFrame(parent), m_ctx(ctx), m_host(host)
 {
-    auto* layout = static_cast<QBoxLayout*>(pane->layout());
-    if (auto* title = pane->findChild<QLabel*>(QStringLiteral("PanelCenterTitle"))) title->setObjectName("Panel1");
-
-    auto* group = new QGroupBox(pane);
+    QVBoxLayout* layout =
+        setUpTitledPane(this, QStringLiteral("PanelCenter"), QStringLiteral("헌 금 입 력"), QStringLiteral("Panel1"));
+    auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setToolTip(QStringLiteral("성명을 입력한 후 ENTER를 치십시요\nENTER를 치시면 교인번호가 입력됩니다."));
     group->setStatusTip(QStringLiteral("교인번호를 입력하기 위해 성명 입력 후 ENTER를 치세요"));
-    buildEntryFields(group);
+    buildFields(group);
     layout->addWidget(group);
-    buildHistory(pane);
-    connectEntryPane();
+    m_history = std::make_unique<HistoryPane>(ctx, this, layout);
+    connectFields();
+    connectOptions();
     setRowSelectedState(false);
+    applyDisplayMode();
 }
 
-void TCash_Input::buildEntryFields(QWidget* group)
+OfferingEntryPane::~OfferingEntryPane() = default;
+
+void OfferingEntryPane::buildFields(QWidget* group)
 {
     auto* grid = new QGridLayout(group);
     grid->setHorizontalSpacing(8);
@@ -174,7 +178,21 @@ void TCash_Input::buildEntryFields(QWidget* group)
     buttons->addWidget(BitBtn7);
     grid->addLayout(buttons, 6, 0, 1, 4);
 
-    // Display and lookup options.
+    buildOptions(group, grid);
+
+    setTabOrder(Edit4, DateTimePicker1);
+    setTabOrder(DateTimePicker1, Edit1);
+    setTabOrder(Edit1, CheckBox1);
+    setTabOrder(CheckBox1, ComboBox1);
+    setTabOrder(ComboBox1, Edit2);
+    setTabOrder(Edit2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn7);
+}
+
+// Display and lookup options.
+void OfferingEntryPane::buildOptions(QWidget* group, QGridLayout* grid)
+{
     auto* options = new QFrame(group);
     options->setObjectName(QStringLiteral("Panel10"));
     options->setFrameShape(QFrame::StyledPanel);
@@ -195,32 +213,23 @@ void TCash_Input::buildEntryFields(QWidget* group)
     optionRow->addWidget(CheckBox6, 1, 0);
     optionRow->addWidget(RadioGroup2, 1, 1, 1, 2);
     grid->addWidget(options, 7, 0, 1, 4);
-
-    setTabOrder(Edit4, DateTimePicker1);
-    setTabOrder(DateTimePicker1, Edit1);
-    setTabOrder(Edit1, CheckBox1);
-    setTabOrder(CheckBox1, ComboBox1);
-    setTabOrder(ComboBox1, Edit2);
-    setTabOrder(Edit2, BitBtn3);
-    setTabOrder(BitBtn3, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn7);
 }
 
-void TCash_Input::connectEntryPane()
+void OfferingEntryPane::connectFields()
 {
     onEnterKey(Edit4, [this](Qt::KeyboardModifiers) {
         LookupMemberNumber();
         return true;
     });
     onEnterKey(Edit1, [this](Qt::KeyboardModifiers mods) {
-        if (mods & Qt::ControlModifier) return SearchFamily(familyCode);
+        if (mods & Qt::ControlModifier) return SearchFamily(m_picked.familyCode);
         if (!SearchByName()) return false;
         if (CheckBox4->isChecked()) LoadMemberHistory();
         return true;
     });
-    new FocusHook(Edit1, [this] { isHangle(true); });
+    new FocusHook(Edit1, [this] { switchToHangul(); });
     onEnterKey(ComboBox1->lineEdit(), [this](Qt::KeyboardModifiers mods) {
-        if (mods & Qt::ControlModifier) return SearchFamily(familyCode);
+        if (mods & Qt::ControlModifier) return SearchFamily(m_picked.familyCode);
         Edit2->setFocus();
         return true;
     });
@@ -242,71 +251,80 @@ void TCash_Input::connectEntryPane()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingDate) m_ctx.guarded([this] { m_host.refreshDayList(); });
+    });
+}
+
+void OfferingEntryPane::connectOptions()
+{
     connect(CheckBox3, &QCheckBox::clicked, this, [this] { applyDollarMode(); });
     connect(CheckBox7, &QCheckBox::clicked, this, [this] { applyDollarMode(); });
     connect(CheckBox6, &QCheckBox::clicked, this, [this] { onBarcodeOptionClicked(); });
     connect(RadioGroup2, &RadioGroup::clicked, this, [this](int index) {
-        m_perNumChoice = index;
+        m_options.perNumChoice = index;
         m_ctx.settings.WriteSetting("SetBarcode", "ISPERNUM", QString::number(index));
     });
     connect(CheckBox5, &QCheckBox::clicked, this, [this](bool on) {
-        m_webSearch = on;
+        m_options.webSearch = on;
         m_ctx.settings.writeFlag("SetSearch", "ISDefault", on);
     });
     connect(CheckBox4, &QCheckBox::clicked, this, [this](bool on) {
-        m_showHistory = on;
+        m_options.showHistory = on;
         m_ctx.settings.writeFlag("SetHistory", "ISHISTORY", on);
-    });
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate) m_ctx.guarded([this] { RefreshDayList(); });
     });
 }
 
-// Step C.5-C.10 of the first showing: options, focus, dates, captions.
-void TCash_Input::applySessionToEntryPane()
+void OfferingEntryPane::applySession(bool barcodeAllowed)
 {
+    Settings& s = m_ctx.settings;
+    m_options.showHistory = s.readFlag("SetHistory", "ISHISTORY", "FALSE", false);
+    m_options.webSearch = s.readFlag("SetSearch", "ISDefault", "FALSE", false);
+    m_options.barcode = s.readFlag("SetBarcode", "ISBarcode", "FALSE", false);
+    bool ok = false;
+    const int perNumChoice = s.ReadSetting("SetBarcode", "ISPERNUM", "0").trimmed().toInt(&ok);
+    m_options.perNumChoice = ok && perNumChoice == 1 ? 1 : 0;  // anything unreadable means "교번"
+    m_options.barcodeAllowed = barcodeAllowed;
+
     CheckBox3->setChecked(m_ctx.session.DollarMode);
-    CheckBox4->setChecked(m_showHistory);
-    CheckBox5->setChecked(m_webSearch);
-    CheckBox6->setChecked(m_barcode);
-    CheckBox6->setEnabled(m_barcodeAllowed);  // the checked state stays as read
+    CheckBox4->setChecked(m_options.showHistory);
+    CheckBox5->setChecked(m_options.webSearch);
+    CheckBox6->setChecked(m_options.barcode);
+    CheckBox6->setEnabled(m_options.barcodeAllowed);  // the checked state stays as read
     RadioGroup2->setEnabled(CheckBox6->isChecked());
     focusFirstEntryField();
-    RadioGroup2->setItemIndex(m_perNumChoice);
+    RadioGroup2->setItemIndex(m_options.perNumChoice);
     {
         const QSignalBlocker block(DateTimePicker1);
         DateTimePicker1->setDate(m_ctx.today());
     }
-    DateTimePicker3->setDate(m_ctx.today());
-    DateTimePicker4->setDate(m_ctx.today());
     applyDisplayMode();
-    m_historyModel->setRows({});
-    showHistory({});
+    m_history->clear();
 }
 
-bool TCash_Input::isEntryPaneVisible() const { return m_centrePane && m_centrePane->isVisible(); }
+QDate OfferingEntryPane::entryDate() const { return DateTimePicker1->date(); }
 
-void TCash_Input::isHangle(bool SetHangeul)
+void OfferingEntryPane::switchToHangul()
 {
     QWidget* target = QApplication::focusWidget();
-    m_ctx.platform().setHangulInput(target ? target : this, SetHangeul);
+    m_ctx.platform().setHangulInput(target ? target : window(), true);
 }
 
-void TCash_Input::focusFirstEntryField()
+void OfferingEntryPane::focusFirstEntryField()
 {
     // Focus set while the window is hidden takes effect when it is shown.
     (CheckBox6->isChecked() ? static_cast<QWidget*>(Edit4) : Edit1)->setFocus();
 }
 
-void TCash_Input::onBarcodeOptionClicked()
+void OfferingEntryPane::onBarcodeOptionClicked()
 {
-    m_barcode = CheckBox6->isChecked();
-    m_ctx.settings.writeFlag("SetBarcode", "ISBarcode", m_barcode);
-    RadioGroup2->setEnabled(m_barcode);
+    m_options.barcode = CheckBox6->isChecked();
+    m_ctx.settings.writeFlag("SetBarcode", "ISBarcode", m_options.barcode);
+    RadioGroup2->setEnabled(m_options.barcode);
     focusFirstEntryField();
 }
 
-void TCash_Input::LoadKinds(bool widenList)
+void OfferingEntryPane::loadKinds(bool widenList)
 {
     const QStringList kinds = m_ctx.dm().QueryCodeList(14);
     const QString typed = ComboBox1->currentText();
@@ -321,31 +339,29 @@ void TCash_Input::LoadKinds(bool widenList)
     ComboBox1->view()->setMinimumWidth(std::max(ComboBox1->width(), widest + 8));
 }
 
-void TCash_Input::applyDollarMode()
+void OfferingEntryPane::applyDollarMode()
 {
     m_ctx.session.DollarMode = CheckBox3->isChecked();
     applyDisplayMode();
+    m_host.displayModeChanged();
     m_ctx.settings.writeFlag("SetLocale", "ISUS", m_ctx.session.DollarMode);
 }
 
-void TCash_Input::applyDisplayMode()
+void OfferingEntryPane::applyDisplayMode()
 {
     const bool dollar = m_ctx.session.DollarMode;
     Edit2->setDollarMode(dollar);
     Label4->setText(amountHelpText(dollar));
     const QStringList captions = amountPanelCaptions(dollar);
     for (int i = 0; i < 5; ++i) AmountPanels[i]->setText(captions[i]);
-    m_dayModel->setDollarMode(dollar);
-    m_historyModel->setDollarMode(dollar);
-    Edit3->setText(Formats::boxAmount(m_dayModel->totals().sum, dollar));
-    m_totalUnit->setVisible(!dollar);  // "$" already names the unit
-    showHistory(m_historyModel->rows());
-    DBGrid1->viewport()->update();
+    m_history->applyDisplayMode();
 }
 
-// ---- Clear, save, modify, delete
+void OfferingEntryPane::LoadMemberHistory() { m_history->load(Edit4->text().toInt(), DateTimePicker1->date().year()); }
 
-void TCash_Input::setRowSelectedState(bool selected)
+// ---- Clear, save, modify
+
+void OfferingEntryPane::setRowSelectedState(bool selected)
 {
     Edit1->setEnabled(!selected);
     DateTimePicker1->setEnabled(!selected);
@@ -353,7 +369,7 @@ void TCash_Input::setRowSelectedState(bool selected)
     BitBtn7->setEnabled(selected);
 }
 
-void TCash_Input::clearEntry()
+void OfferingEntryPane::clearEntry()
 {
     Edit1->clear();
     if (CheckBox7->isChecked()) Edit2->clearValue();
@@ -363,9 +379,9 @@ void TCash_Input::clearEntry()
     focusFirstEntryField();
 }
 
-void TCash_Input::BitBtn1Click() { clearEntry(); }
+void OfferingEntryPane::BitBtn1Click() { clearEntry(); }
 
-void TCash_Input::BitBtn3Click()
+void OfferingEntryPane::BitBtn3Click()
 {
     if (m_ctx.refuseIfViewOnly()) return;
     const QString kind = TrimCtl(ComboBox1->currentText());
@@ -389,12 +405,12 @@ void TCash_Input::BitBtn3Click()
     // A refused insert shows the server's reason and leaves the entry as typed,
     // so the offering can be saved again instead of being lost.
     if (!m_ctx.guarded([&] { OfferingStore(m_ctx.dm()).insert(offering); })) return;
-    m_ctx.guarded([this] { RefreshDayList(); });
-    if (!CheckBox5->isChecked()) moveDayListTo(offering.perNum, offering.contriName, offering.cash);
+    m_ctx.guarded([this] { m_host.refreshDayList(); });
+    if (!CheckBox5->isChecked()) m_host.showSavedOffering(offering.perNum, offering.contriName, offering.cash);
     clearEntry();
 }
 
-void TCash_Input::BitBtn7Click()
+void OfferingEntryPane::BitBtn7Click()
 {
     if (m_ctx.refuseIfViewOnly()) return;
     Messages& msg = m_ctx.messages();
@@ -409,7 +425,7 @@ void TCash_Input::BitBtn7Click()
     const int recId = m_ctx.session.SelectedRecID;
     const QString kind = TrimCtl(ComboBox1->currentText());
     const double cash = Edit2->value();
-    const auto reload = [this] { RefreshDayList(); };
+    const auto reload = [this] { m_host.refreshDayList(); };
     if (!changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).updateKindAndCash(recId, kind, cash); }, reload))
         return;
     msg.warning(QStringLiteral("헌금종류와 금액의 수정이 완료되었습니다."));
@@ -418,30 +434,8 @@ void TCash_Input::BitBtn7Click()
     clearEntry();
 }
 
-void TCash_Input::BitBtn2Click()
+void OfferingEntryPane::showOffering(const OfferingRow& r)
 {
-    if (m_ctx.refuseIfViewOnly()) return;
-    Messages& msg = m_ctx.messages();
-    if (m_ctx.session.SelectedRecID == 0) {
-        msg.warning(QStringLiteral("삭제할 헌금을 선택하시기 바랍니다."));
-        return;
-    }
-    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?"))) {
-        msg.warning(QStringLiteral("삭제가 취소되었습니다."));
-        return;
-    }
-    // A delete that fails keeps the row selected: the list is not read again.
-    const int recId = m_ctx.session.SelectedRecID;
-    const auto reload = [this] { RefreshDayList(); };
-    if (changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).remove(recId); }, reload)) m_ctx.guarded(reload);
-}
-
-void TCash_Input::DayListRowClicked(int row)
-{
-    const std::vector<OfferingRow>& rows = m_dayModel->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size())) return;
-    const OfferingRow& r = rows[row];
-    m_ctx.session.SelectedRecID = r.recId;
     Edit4->setText(QString::number(r.perNum));
     Edit1->setText(r.name);
     m_settingDate = true;  // showing the row's date is not a change of the entry date
