@@ -120,10 +120,10 @@ int main(int argc, char** argv)
         timer.start();
         input = readCashBookInput(ctx.dm(), start, end);
         const double rd = msSince(timer);
-        CashBook book = BuildCashBook(input, chartAccounts(ctx.dm()), ctx.session.DollarMode);
+        const CashBook book = BuildCashBook(input, chartAccounts(ctx.dm()));
         const double b = msSince(timer);
         rows = book.rows.size();
-        window.model()->setRows(std::move(book.rows));
+        window.model()->setBook(book, ctx.session.DollarMode);
         window.fitColumns();
         window.repaint();
         QApplication::processEvents();

@@ -211,7 +211,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          [&dm, first, last](Run& run) {
              const CashBookInput input = readCashBookInput(dm, first, last);
              run.statementsDone();
-             const CashBook book = BuildCashBook(input, chartAccounts(dm), false);
+             const CashBook book = BuildCashBook(input, chartAccounts(dm));
              run.rows = book.rows.size();
          }},
         {"entry pane: a Sunday's list, a member's history",

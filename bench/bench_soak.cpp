@@ -287,7 +287,7 @@ void checkChurch(const Options& o, const QString& church, const Reported& r, QSt
     const FiscalBounds year = *fiscalBounds(kTerm);
     dm.GetCodeListFromServer();
     const CashBookInput input = readCashBookInput(dm, year.start, year.end);
-    const CashBook book = BuildCashBook(input, chartAccounts(dm), false);
+    const CashBook book = BuildCashBook(input, chartAccounts(dm));
     expect(anomalies, church, QStringLiteral("the cash book's balance"), book.closingBalance, offeringSum - expenseSum);
     double income = 0, expense = 0;
     for (const MonthlySums& s : MonthlyStats::readIncomeSums(dm, year.start, year.end)) income += s.total;

@@ -10,15 +10,11 @@
 
 namespace {
 
-enum Column { kVoucher, kDate, kText, kIncome, kExpense, kBalance, kRefName, kMemo };
-
 double sumOrZero(TDM& dm, const QString& sql, const SqlParams& params)
 {
     const QVariant v = dm.scalar(sql, params);
     return v.isNull() ? 0.0 : v.toDouble();
 }
-
-QStringList emptyRow() { return QStringList(CashBook::kColumns, QString()); }
 
 // Running totals of one computation.
 struct Totals {
@@ -31,8 +27,8 @@ struct Totals {
 
 class Builder {
 public:
-    Builder(const CashBookInput& in, const CashBookAccounts& accounts, bool dollarMode)
-        : in_(in), accounts_(accounts), dollar_(dollarMode) {}
+    Builder(const CashBookInput& in, const CashBookAccounts& accounts)
+        : in_(in), accounts_(accounts) {}
 
     CashBook run()
     {
@@ -41,7 +37,7 @@ public:
             book_.differentYears = true;
             return std::move(book_);
         }
-        book_.rows.push_back(emptyRow());
+        newRow(CashBookRowKind::Blank);
         bucketByMonth();
         const QString year = QString::number(in_.start.year());
         for (int m = in_.start.month(); m <= in_.end.month(); ++m) {
@@ -54,11 +50,10 @@ public:
     }
 
 private:
-    QString amount(double v) const { return cashBookAmount(v, dollar_); }
-
-    QStringList& newRow()
+    CashBookRow& newRow(CashBookRowKind kind)
     {
-        book_.rows.push_back(emptyRow());
+        book_.rows.push_back(CashBookRow{});
+        book_.rows.back().kind = kind;
         return book_.rows.back();
     }
 
@@ -69,10 +64,9 @@ private:
         t_.cumulativeIncome = in_.offeringsBefore;
         t_.cumulativeExpense = in_.movementsBefore;
         book_.carryOver = carry;
-        book_.carryOverText = carry == 0 ? QStringLiteral("0") : amount(carry);
-        QStringList& row = newRow();
-        row[kText] = QStringLiteral("(이월금 합계)");
-        row[kBalance] = book_.carryOverText;
+        CashBookRow& row = newRow(CashBookRowKind::CarriedOver);
+        row.text = QStringLiteral("(이월금 합계)");
+        row.balance = carry;
     }
 
     // A row belongs to the month whose number its date carries; the year is
@@ -93,15 +87,15 @@ private:
             monthIncome += o->amount;
             t_.balance += o->amount;
             t_.cumulativeIncome += o->amount;
-            QStringList& row = newRow();
-            row[kDate] = Formats::shortDate(o->day);
-            row[kText] = o->kind;
-            row[kIncome] = amount(o->amount);
-            row[kBalance] = amount(t_.balance);
+            CashBookRow& row = newRow(CashBookRowKind::Offering);
+            row.date = o->day;
+            row.text = o->kind;
+            row.income = o->amount;
+            row.balance = t_.balance;
         }
-        QStringList& total = newRow();
-        total[kText] = QStringLiteral("(월계(수입):%1)").arg(ym);
-        total[kIncome] = amount(monthIncome);
+        CashBookRow& total = newRow(CashBookRowKind::MonthIncome);
+        total.text = QStringLiteral("(월계(수입):%1)").arg(ym);
+        total.income = monthIncome;
     }
 
     void writeMovements(int month, const QString& ym)
@@ -110,52 +104,51 @@ private:
         for (const CashBookMovement* m : movementsOf_[month]) {
             const std::optional<CashBookAccount> account = accounts_(m->account);
             const int type = account ? account->inouttype : 2;
-            QStringList& row = newRow();
-            row[kVoucher] = m->transactId;
-            row[kDate] = Formats::shortDate(m->inoutDate);
-            row[kText] = account ? account->name : QString();
+            CashBookRow& row = newRow(CashBookRowKind::Movement);
+            row.voucher = m->transactId;
+            row.date = m->inoutDate;
+            row.text = account ? account->name : QString();
             if (type == 1) {
-                row[kExpense] = amount(m->amount);
+                row.expense = m->amount;
                 monthExpense += m->amount;
                 t_.subtotalExpense += m->amount;
                 t_.cumulativeExpense += m->amount;
                 t_.balance -= m->amount;
             } else if (type == 0) {
                 // Income accounts store the credit negated: the stored value is shown and added.
-                row[kIncome] = amount(m->amount);
+                row.income = m->amount;
                 monthIncome += m->amount;
                 t_.cumulativeIncome += m->amount;
                 t_.balance += m->amount;
             }
-            row[kBalance] = amount(t_.balance);
-            row[kRefName] = m->refName;
-            row[kMemo] = m->refMemo;
+            row.balance = t_.balance;
+            row.department = m->refName;
+            row.memo = m->refMemo;
         }
-        QStringList& total = newRow();
-        total[kText] = QStringLiteral("(월계(지출):%1)").arg(ym);
-        total[kIncome] = amount(monthIncome);
-        total[kExpense] = amount(monthExpense);
+        CashBookRow& total = newRow(CashBookRowKind::MonthMovements);
+        total.text = QStringLiteral("(월계(지출):%1)").arg(ym);
+        total.income = monthIncome;
+        total.expense = monthExpense;
     }
 
     void writeClosingRows()
     {
-        book_.rows.push_back(emptyRow());
-        QStringList& sub = newRow();
-        sub[kVoucher] = sub[kText] = QStringLiteral("(소계)");
-        sub[kIncome] = amount(t_.subtotalIncome);
-        sub[kExpense] = amount(t_.subtotalExpense);
-        sub[kBalance] = amount(t_.subtotalIncome - t_.subtotalExpense);
-        QStringList& cum = newRow();
-        cum[kVoucher] = cum[kText] = QStringLiteral("(누계)");
-        cum[kIncome] = amount(t_.cumulativeIncome);
-        cum[kExpense] = amount(t_.cumulativeExpense);
+        newRow(CashBookRowKind::Blank);
+        CashBookRow& sub = newRow(CashBookRowKind::Subtotal);
+        sub.voucher = sub.text = QStringLiteral("(소계)");
+        sub.income = t_.subtotalIncome;
+        sub.expense = t_.subtotalExpense;
+        sub.balance = t_.subtotalIncome - t_.subtotalExpense;
+        CashBookRow& cum = newRow(CashBookRowKind::Cumulative);
+        cum.voucher = cum.text = QStringLiteral("(누계)");
+        cum.income = t_.cumulativeIncome;
+        cum.expense = t_.cumulativeExpense;
         book_.closingBalance = t_.cumulativeIncome - t_.cumulativeExpense;
-        cum[kBalance] = amount(book_.closingBalance);
+        cum.balance = book_.closingBalance;
     }
 
     const CashBookInput& in_;
     const CashBookAccounts& accounts_;
-    const bool dollar_;
     CashBook book_;
     Totals t_;
     std::array<std::vector<const CashBookOffering*>, 13> offeringsOf_;
@@ -181,9 +174,30 @@ QString cashBookAmount(double value, bool dollarMode)
     return Formats::formatFloat(QString::fromLatin1(Formats::gridMaskFixed(dollarMode)), value);
 }
 
-CashBook BuildCashBook(const CashBookInput& input, const CashBookAccounts& accounts, bool dollarMode)
+QString cashBookCarryOverText(double carryOver, bool dollarMode)
 {
-    return Builder(input, accounts, dollarMode).run();
+    return carryOver == 0 ? QStringLiteral("0") : cashBookAmount(carryOver, dollarMode);
+}
+
+QStringList cashBookCells(const CashBookRow& row, bool dollarMode)
+{
+    auto amount = [dollarMode](const std::optional<double>& v) {
+        return v ? cashBookAmount(*v, dollarMode) : QString();
+    };
+    const bool carried = row.kind == CashBookRowKind::CarriedOver;
+    return {row.voucher,
+            row.date.isValid() ? Formats::shortDate(row.date) : QString(),
+            row.text,
+            amount(row.income),
+            amount(row.expense),
+            carried && row.balance ? cashBookCarryOverText(*row.balance, dollarMode) : amount(row.balance),
+            row.department,
+            row.memo};
+}
+
+CashBook BuildCashBook(const CashBookInput& input, const CashBookAccounts& accounts)
+{
+    return Builder(input, accounts).run();
 }
 
 CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)

@@ -46,6 +46,22 @@ struct CashBookInput {
     std::vector<CashBookMovement> movements;  // ordered by voucher number
 };
 
+// What a row of the cash book stands for; the carried-over row shows a zero
+// balance as "0" where every other row shows the mask's empty amount.
+enum class CashBookRowKind { CarriedOver, Blank, Offering, MonthIncome, Movement, MonthMovements, Subtotal, Cumulative };
+
+// One row of the cash book as values. An amount without a value is an empty
+// cell; a value of 0 is shown as the amount mask formats it.
+struct CashBookRow {
+    CashBookRowKind kind = CashBookRowKind::Blank;
+    QString voucher;
+    QDate date;
+    QString text;
+    std::optional<double> income, expense, balance;
+    QString department;
+    QString memo;
+};
+
 struct CashBook {
     static constexpr int kColumns = 8;
     // "전표번호", "입출금일자", "내역", "입금액", "츨금액", "잔액", "지출부서", "적요"
@@ -53,9 +69,8 @@ struct CashBook {
     // Columns 3, 4 and 5 hold amounts and are right-aligned.
     static bool isAmountColumn(int column) { return column >= 3 && column <= 5; }
 
-    std::vector<QStringList> rows;  // the grid below its header row, kColumns texts each
+    std::vector<CashBookRow> rows;  // the grid below its header row
     double carryOver = 0;           // balance carried over from before the start date
-    QString carryOverText;          // as the grid shows it ("0" when exactly zero)
     double closingBalance = 0;      // the "(누계)" balance
     // The range spans two calendar years: only the carried-over row was written.
     bool differentYears = false;
@@ -64,9 +79,16 @@ struct CashBook {
 // Amount text of the cash book: "###,###" in won, "###,###.00" in dollars.
 QString cashBookAmount(double value, bool dollarMode);
 
+// The carried-over balance as the grid and the settlement report show it
+// ("0" when exactly zero).
+QString cashBookCarryOverText(double carryOver, bool dollarMode);
+
+// The kColumns texts of a row as the grid, the workbook and the report show them.
+QStringList cashBookCells(const CashBookRow& row, bool dollarMode);
+
 // Builds the grid from the query results. Rows whose account the chart does not
 // know are listed with an empty name and no amount (as type 2).
-CashBook BuildCashBook(const CashBookInput& input, const CashBookAccounts& accounts, bool dollarMode);
+CashBook BuildCashBook(const CashBookInput& input, const CashBookAccounts& accounts);
 
 // SQL condition on CONTRIBUTION C (bound :churchcode) that leaves out the
 // offerings of separately managed kinds.

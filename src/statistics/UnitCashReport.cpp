@@ -40,6 +40,14 @@ void CashBookModel::setRows(std::vector<QStringList> rows)
     endResetModel();
 }
 
+void CashBookModel::setBook(const CashBook& book, bool dollarMode)
+{
+    std::vector<QStringList> cells;
+    cells.reserve(book.rows.size());
+    for (const CashBookRow& row : book.rows) cells.push_back(cashBookCells(row, dollarMode));
+    setRows(std::move(cells));
+}
+
 int CashBookModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -207,9 +215,10 @@ void TFrmCashReport::BuildCashBook()
         m_ctx.messages().warningYes(QStringLiteral("조회기간을 회기기간 내로 설정해 주세요."));
 
     const CashBookInput input = readCashBookInput(dm, start, end);
-    CashBook book = ::BuildCashBook(input, chartAccounts(dm), m_ctx.session.DollarMode);
-    if (m_report) m_report->setCarryOver(book.carryOverText, book.carryOver);
-    m_model->setRows(std::move(book.rows));
+    const CashBook book = ::BuildCashBook(input, chartAccounts(dm));
+    const bool dollar = m_ctx.session.DollarMode;
+    if (m_report) m_report->setCarryOver(cashBookCarryOverText(book.carryOver, dollar), book.carryOver);
+    m_model->setBook(book, dollar);
     if (book.differentYears)
         m_ctx.messages().warningYes(QStringLiteral("조회 기간을 주단위/월단위로 검색해주세요."));
 }

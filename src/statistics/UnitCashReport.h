@@ -20,6 +20,8 @@ class CashBookModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     void setRows(std::vector<QStringList> rows);
+    // The book's rows formatted in the session's currency.
+    void setBook(const CashBook& book, bool dollarMode);
     void clear() { setRows({}); }
     const std::vector<QStringList>& rows() const { return m_rows; }
 
