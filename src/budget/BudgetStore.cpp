@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "data/DataModule.h"
 #include "data/FiscalSettings.h"
 #include "base/Formats.h"
 
@@ -65,17 +66,18 @@ QString likePrefix(const QString& prefix)
     return pattern + u'%';
 }
 
-ListQuery expenseListQuery(const QString& church, const QString& code, const QDate& from, const QDate& to)
+std::vector<ListedExpense> expenseList(TDM& dm, const QString& code, const QDate& from, const QDate& to)
 {
-    return {QStringLiteral("select transactID as 전표번호, inoutaccountID as 항목코드, Amount as 지출금액, "
-                           "RefMemo as 적요 from INOUT_ where churchcode = :churchcode "
-                           "and inoutaccountid like :code and :hascode = 1 "
-                           "and inoutdate between :inoutdate1 and :inoutdate2 order by transactID"),
-            {{":churchcode", church},
-             {":code", likePrefix(code)},
-             {":hascode", code.isEmpty() ? 0 : 1},  // an empty code names no account
-             {":inoutdate1", Formats::sqlDate(from)},
-             {":inoutdate2", Formats::sqlDate(to)}}};
+    QSqlQuery q = dm.select(QStringLiteral("select transactID, inoutaccountID, Amount, RefMemo from INOUT_"
+                                           " where churchcode = :churchcode and inoutaccountid like :code"
+                                           " and :hascode = 1 and inoutdate between :inoutdate1 and :inoutdate2"
+                                           " order by transactID"),
+                            {{":churchcode", dm.churchCode()},
+                             {":code", likePrefix(code)},
+                             {":hascode", code.isEmpty() ? 0 : 1},  // an empty code names no account
+                             {":inoutdate1", Formats::sqlDate(from)},
+                             {":inoutdate2", Formats::sqlDate(to)}});
+    return ExpenseRows::readListed(q);
 }
 
 void addLine(TDM& dm, const QString& term, const NewLine& line)

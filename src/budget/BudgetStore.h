@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "budget/BudgetGrid.h"
-#include "data/DataModule.h"
+#include "expense/ExpenseRows.h"
 #include "report/ReportData.h"
 
 class TDM;
@@ -27,12 +27,8 @@ std::vector<BudgetGrid::AccountSpending> readSpending(TDM& dm, const QDate& from
 ReportData OpenBudgetReportQuery(TDM& dm, const QString& term, const QDate& from, const QDate& to);
 
 // The expense list of a budget code (code + anything after it), by expense date,
-// with the fields the list window shows. An empty code lists nothing.
-struct ListQuery {
-    QString sql;
-    SqlParams params;
-};
-ListQuery expenseListQuery(const QString& church, const QString& code, const QDate& from, const QDate& to);
+// in voucher order. An empty code lists nothing.
+std::vector<ListedExpense> expenseList(TDM& dm, const QString& code, const QDate& from, const QDate& to);
 // A LIKE pattern matching every text that begins with `prefix` as written.
 QString likePrefix(const QString& prefix);
 

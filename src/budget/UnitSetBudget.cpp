@@ -219,10 +219,10 @@ void TFrmSetBudget::DBAdvStringGrid1DblClick(int row)
     if (row < 0 || row >= DBAdvStringGrid1->rowCount()) return;
     const QString code = cell(row, Code);
     const QString title = QStringLiteral("■ 지출항목 - ") + code + u'|' + cell(row, Group) + u'|' + cell(row, Name);
+    const QDate from = DateTimePicker1->date(), to = DateTimePicker2->date();
     m_ctx.guarded([&] {
-        const BudgetStore::ListQuery list = BudgetStore::expenseListQuery(
-            m_ctx.dm().churchCode(), code, DateTimePicker1->date(), DateTimePicker2->date());
-        TFrmOutList::shared(m_ctx, this)->showList(title, list.sql, list.params);
+        TFrmOutList::shared(m_ctx, this)->showList(
+            title, [code, from, to](TDM& dm) { return BudgetStore::expenseList(dm, code, from, to); });
     });
 }
 

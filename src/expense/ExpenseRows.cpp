@@ -1,6 +1,7 @@
 #include "expense/ExpenseRows.h"
 
 #include "data/DataModule.h"
+#include "data/SqlValue.h"
 #include "base/Formats.h"
 
 namespace {
@@ -42,6 +43,16 @@ QString orderBy(DaySort sort)
 }  // namespace
 
 namespace ExpenseRows {
+
+std::vector<ListedExpense> readListed(QSqlQuery& query)
+{
+    std::vector<ListedExpense> rows;
+    while (query.next()) {
+        rows.push_back({query.value(0).toString(), query.value(1).toString(), optionalNumber(query.value(2)),
+                        query.value(3).toString()});
+    }
+    return rows;
+}
 
 std::vector<DaySheetEntry> sheetEntries(TDM& dm, const QDate& recordDate)
 {

@@ -4,10 +4,12 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "expense/DaySheet.h"
 
+class QSqlQuery;
 class TDM;
 
 struct ExpenseRow {
@@ -18,6 +20,14 @@ struct ExpenseRow {
     QString account;
     double amount = 0;
     QString refname;
+    QString memo;
+};
+
+// A booking as the expense list window shows it.
+struct ListedExpense {
+    QString voucher;
+    QString account;
+    std::optional<double> amount;  // none when the row holds no amount
     QString memo;
 };
 
@@ -53,6 +63,10 @@ DayTotal dayTotal(TDM& dm, const QDate& recordDate);
 
 // The day's bookings for the daily sheet (code and amount), in stored order.
 std::vector<DaySheetEntry> sheetEntries(TDM& dm, const QDate& recordDate);
+
+// The rows of an executed statement whose first four columns are voucher,
+// account code, amount and memo, for the expense list window.
+std::vector<ListedExpense> readListed(QSqlQuery& query);
 
 // The church's departments (CodeList CodeID 10), in stored order.
 QStringList departments(TDM& dm);

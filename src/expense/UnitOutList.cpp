@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,8 +17,8 @@
 
 namespace {
 
-// Data columns after the narrow leading one, by field name.
-const char* const kFields[] = {"전표번호", "항목코드", "지출금액", "적요"};
+// Captions of the data columns after the narrow leading one.
+const char* const kCaptions[] = {"전표번호", "항목코드", "지출금액", "적요"};
 constexpr int kAmountColumn = 3;
 
 }  // namespace
@@ -94,7 +93,7 @@ void TFrmOutList::buildUi()
     layout->addWidget(top);
 
     QStringList headers{QString()};
-    for (const char* field : kFields) headers << QString::fromUtf8(field);
+    for (const char* caption : kCaptions) headers << QString::fromUtf8(caption);
     DBAdvStringGrid1 = new QTableWidget(0, static_cast<int>(headers.size()), this);
     DBAdvStringGrid1->setObjectName(QStringLiteral("DBAdvStringGrid1"));
     DBAdvStringGrid1->setHorizontalHeaderLabels(headers);
@@ -120,44 +119,30 @@ void TFrmOutList::closeEvent(QCloseEvent* event)
 
 void TFrmOutList::setTitle(const QString& title) { Label1->setText(title); }
 
-void TFrmOutList::setRows(QSqlQuery& query)
+void TFrmOutList::setRows(const std::vector<ListedExpense>& rows)
 {
-    const QSqlRecord record = query.record();
-    int fieldOf[std::size(kFields)];
-    for (size_t i = 0; i < std::size(kFields); ++i) fieldOf[i] = record.indexOf(QString::fromUtf8(kFields[i]));
     const bool dollar = m_ctx.session.DollarMode;
-
     Grid::Columns columns;
     columns.right = {1, 2, 3};
     columns.leftOthers = true;
     DBAdvStringGrid1->setRowCount(0);
     int r = 0;
-    while (query.next()) {
+    for (const ListedExpense& row : rows) {
         DBAdvStringGrid1->insertRow(r);
         DBAdvStringGrid1->setItem(r, 0, new QTableWidgetItem);
-        QStringList texts;
-        for (size_t i = 0; i < std::size(kFields); ++i) {
-            QString text = fieldOf[i] < 0 ? QString() : query.value(fieldOf[i]).toString();
-            if (static_cast<int>(i) + 1 == kAmountColumn && !text.isEmpty()) {
-                double amount = 0;
-                if (Formats::parseAmount(text, &amount)) text = Formats::gridAmount(amount, dollar);
-            }
-            texts << text;
-        }
-        Grid::setRow(DBAdvStringGrid1, r, texts, columns, 1);
+        const QString amount = row.amount ? Formats::gridAmount(*row.amount, dollar) : QString();
+        Grid::setRow(DBAdvStringGrid1, r, {row.voucher, row.account, amount, row.memo}, columns, 1);
         ++r;
     }
     DBAdvStringGrid1->resizeColumnsToContents();
     DBAdvStringGrid1->setColumnWidth(0, 12);
 }
 
-void TFrmOutList::showList(const QString& title, const QString& sql, const SqlParams& params)
+void TFrmOutList::showList(const QString& title, Reading read)
 {
-    m_sql = sql;
-    m_params = params;
+    m_read = std::move(read);
     setTitle(title);
-    QSqlQuery query = m_ctx.dm().select(sql, params);
-    setRows(query);
+    setRows(m_read(m_ctx.dm()));
     show();
     raise();
     activateWindow();
@@ -165,11 +150,8 @@ void TFrmOutList::showList(const QString& title, const QString& sql, const SqlPa
 
 void TFrmOutList::suiButton2Click()
 {
-    if (m_sql.isEmpty()) return;
-    m_ctx.guarded([this] {
-        QSqlQuery query = m_ctx.dm().select(m_sql, m_params);
-        setRows(query);
-    });
+    if (!m_read) return;
+    m_ctx.guarded([this] { setRows(m_read(m_ctx.dm())); });
 }
 
 void TFrmOutList::suiButton4Click()

@@ -2,19 +2,22 @@
 // The expense list "지출항목리스트": shows the single bookings behind a line of
 // the budget or statistics windows. The opener decides what is listed: it
 // takes the shared window with shared(), then calls showList() with its title
-// line and its statement. The window only displays, formats and exports.
+// line and the store reading that gives the rows. The window only displays,
+// formats and exports.
 //
 //   TFrmOutList* list = TFrmOutList::shared(ctx, this);
-//   list->showList(QStringLiteral("■ 지출항목 - 선교비"), sql, params);
+//   list->showList(QStringLiteral("■ 지출항목 - 선교비"),
+//                  [=](TDM& dm) { return BudgetStore::expenseList(dm, code, from, to); });
 //
-// The statement's fields named "전표번호", "항목코드", "지출금액" and "적요" fill
-// the four data columns; fields of other names get no column.
-#include <QSqlQuery>
+// Voucher, account code, amount and memo fill the four data columns.
 #include <QWidget>
+#include <functional>
+#include <vector>
 
-#include "data/DataModule.h"
+#include "expense/ExpenseRows.h"
 
 class AppContext;
+class TDM;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -29,16 +32,17 @@ public:
     // beside it), else to the main window. It frees itself when closed.
     static TFrmOutList* shared(AppContext& ctx, QWidget* opener);
 
-    // Sets the title line, runs the statement, fills the grid and shows the
-    // window in front. Throws DbError; openers run it inside ctx.guarded().
-    void showList(const QString& title, const QString& sql, const SqlParams& params);
+    using Reading = std::function<std::vector<ListedExpense>(TDM&)>;
+
+    // Sets the title line, reads the rows, fills the grid and shows the window
+    // in front. Throws DbError; openers run it inside ctx.guarded().
+    void showList(const QString& title, Reading read);
 
     void setTitle(const QString& title);
-    // Fills the grid from an executed query (its current position is ignored).
-    void setRows(QSqlQuery& query);
+    void setRows(const std::vector<ListedExpense>& rows);
 
     void suiButton4Click();  // 엑셀저장
-    void suiButton2Click();  // 새로고침: runs the opener's statement again
+    void suiButton2Click();  // 새로고침: reads the opener's rows again
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,8 +52,7 @@ private:
 
     AppContext& m_ctx;
     bool m_closed = false;
-    QString m_sql;
-    SqlParams m_params;
+    Reading m_read;
     QLabel* Label1 = nullptr;
     QTableWidget* DBAdvStringGrid1 = nullptr;
     QPushButton* suiButton1 = nullptr;

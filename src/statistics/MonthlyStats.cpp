@@ -143,6 +143,19 @@ std::vector<BudgetValue> readKindBudgets(TDM& dm)
     return out;
 }
 
+std::vector<ListedExpense> readAccountBookings(TDM& dm, const QString& alias, const QDate& start, const QDate& end)
+{
+    QSqlQuery q = dm.select(QStringLiteral("select transactID, inoutaccountID, Amount, RefMemo from INOUT_"
+                                           " where churchcode = :churchcode and inoutAccountID = :inoutAccountID"
+                                           " and transactdate between :transactdate1 and :transactdate2"
+                                           " order by transactdate"),
+                            {{":churchcode", dm.churchCode()},
+                             {":inoutAccountID", alias},
+                             {":transactdate1", Formats::sqlDate(start)},
+                             {":transactdate2", Formats::sqlDate(end)}});
+    return ExpenseRows::readListed(q);
+}
+
 std::vector<ExpenseBudgetRow> readExpenseBudgets(TDM& dm, const QString& term)
 {
     if (term.isEmpty()) return {};  // without a fiscal period there is no budget to compare with

@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 
+#include "expense/ExpenseRows.h"
 #include "report/ReportData.h"
 
 class TDM;
@@ -53,6 +54,8 @@ std::vector<MonthlySums> readIncomeSums(TDM& dm, const QDate& start, const QDate
 std::vector<MonthlySums> readExpenseSums(TDM& dm, const QDate& start, const QDate& end);
 std::vector<BudgetValue> readKindBudgets(TDM& dm);
 std::vector<ExpenseBudgetRow> readExpenseBudgets(TDM& dm, const QString& term);
+// The bookings of one account code recorded in the range, by record date.
+std::vector<ListedExpense> readAccountBookings(TDM& dm, const QString& alias, const QDate& start, const QDate& end);
 
 // The budget, ratio and difference cells of a row. A null or zero budget
 // gives three empty cells: there is no share of nothing.

@@ -1,8 +1,13 @@
 #pragma once
 // The figures of the settlement report (결산보고): income by offering kind in
-// the report's 17 slots plus "그 외", and the totals of its summary block.
+// the report's 17 slots plus "그 외", and the totals of its summary block; and
+// the two readings of the database they are made from.
+#include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
+
+class TDM;
 
 struct SettlementKind {
     QString name;
@@ -22,3 +27,19 @@ struct SettlementFigures {
 // kinds: the range's income per kind; expenses: the amounts of the expense list.
 SettlementFigures computeSettlement(const std::vector<SettlementKind>& kinds, const std::vector<double>& expenses,
                                     double carryOver);
+
+// One booking of the report's expense list, with its account's group and name.
+struct SettlementExpense {
+    QString account;
+    std::optional<double> amount;  // none when the row holds no amount
+    QString memo;
+    QString group;
+    QString name;
+};
+
+// Income per offering kind of the range (kinds managed apart left out), by kind name.
+std::vector<SettlementKind> readSettlementIncome(TDM& dm, const QDate& start, const QDate& end);
+// The range's bookings by voucher number, each labelled from the church's chart
+// or, for a code the church does not hold, the shared one; bookings of a code
+// in neither chart are left out.
+std::vector<SettlementExpense> readSettlementExpenses(TDM& dm, const QDate& start, const QDate& end);

@@ -77,15 +77,9 @@ void TfrmOutStats::AdvStringGrid1DblClick(int row)
             m_ctx.messages().warningYes(QString::fromUtf8(kFiscalPeriodMissing));
             return;
         }
-        list->showList(title,
-                       QStringLiteral("select transactID 전표번호, inoutaccountID 항목코드, Amount 지출금액,"
-                                      " RefMemo 적요 from INOUT_ where churchcode = :churchcode"
-                                      " and inoutAccountID = :inoutAccountID"
-                                      " and transactdate between :transactdate1 and :transactdate2"
-                                      " order by transactdate"),
-                       {{QStringLiteral(":churchcode"), dm.churchCode()},
-                        {QStringLiteral(":inoutAccountID"), alias},
-                        {QStringLiteral(":transactdate1"), fiscal->startText()},
-                        {QStringLiteral(":transactdate2"), fiscal->endText()}});
+        const QDate start = fiscal->start, end = fiscal->end;
+        list->showList(title, [alias, start, end](TDM& db) {
+            return MonthlyStats::readAccountBookings(db, alias, start, end);
+        });
     });
 }

@@ -1,12 +1,8 @@
 #include "statistics/UnitPrintWeekStat.h"
 
-#include <QSqlQuery>
-
-#include "data/AppContext.h"
-#include "data/DataModule.h"
 #include "base/Formats.h"
+#include "data/AppContext.h"
 #include "report/ReportPreview.h"
-#include "statistics/CashBook.h"
 
 namespace {
 
@@ -24,6 +20,24 @@ QString kindAmount(int slot) { return QStringLiteral("KindAmount%1").arg(slot); 
 void columnRules(ReportBand& band)
 {
     for (double x : {kGroupRight, kNameRight, kAmountRight}) band.line({x, 0}, {x, band.height});
+}
+
+// The expense list under the field names of the detail band.
+ReportData expenseListData(const std::vector<SettlementExpense>& expenses)
+{
+    ReportData data({QStringLiteral("GroupNAME"), QStringLiteral("NAME"), QStringLiteral("Amount"),
+                     QStringLiteral("refMemo")});
+    for (const SettlementExpense& e : expenses)
+        data.addRow(QVariantList{e.group, e.name, e.amount ? QVariant(*e.amount) : QVariant(), e.memo});
+    return data;
+}
+
+std::vector<double> amountsOf(const std::vector<SettlementExpense>& expenses)
+{
+    std::vector<double> amounts;
+    amounts.reserve(expenses.size());
+    for (const SettlementExpense& e : expenses) amounts.push_back(e.amount.value_or(0));
+    return amounts;
 }
 
 }  // namespace
@@ -143,48 +157,6 @@ void TFrmWeekStat::setCarryOver(const QString& text, double value)
     m_carryOver = value;
 }
 
-std::vector<SettlementKind> TFrmWeekStat::readKinds(const QDate& start, const QDate& end)
-{
-    TDM& dm = m_ctx.dm();
-    QSqlQuery q = dm.select(
-        QStringLiteral("select C.ContriName, sum(C.cash) as amount from CONTRIBUTION C where C.churchcode = :churchcode"
-                       " and C.contriday between :transactdate1 and :transactdate2") +
-            QLatin1String(kNotSeparatelyManaged) + QStringLiteral(" group by C.ContriName order by C.ContriName"),
-        {{":churchcode", dm.churchCode()},
-         {":transactdate1", Formats::sqlDate(start)},
-         {":transactdate2", Formats::sqlDate(end)}});
-    std::vector<SettlementKind> kinds;
-    while (q.next()) kinds.push_back({q.value(0).toString(), q.value(1).toDouble()});
-    return kinds;
-}
-
-ReportData TFrmWeekStat::readExpenses(const QDate& start, const QDate& end, std::vector<double>& amounts)
-{
-    TDM& dm = m_ctx.dm();
-    // Rows whose account is in neither the church's nor the shared chart are left
-    // out. Each code is one account, the church's own before the shared one, so
-    // a code in both charts never lists (and counts) a movement twice.
-    QSqlQuery q = dm.select(
-        QStringLiteral("select A.inoutaccountID, A.amount as Amount, A.refMemo, B.GroupName as GroupNAME,"
-                       " B.Name as NAME from INOUT_ A inner join ("
-                       "  select Alias, min(GroupName) as GroupName, min(Name) as Name from InOutAccount"
-                       "  where churchcode = :churchcode group by Alias"
-                       "  union all"
-                       "  select K.Alias, min(K.GroupName), min(K.Name) from InOutAccount K where K.churchcode = 'common'"
-                       "  and not exists (select 1 from InOutAccount O where O.churchcode = :churchcode and O.Alias = K.Alias)"
-                       "  group by K.Alias"
-                       " ) B on B.Alias = A.inoutaccountID"
-                       " where A.churchcode = :churchcode and A.transactDate between :transactdate1 and :transactdate2"
-                       " order by A.transactID"),
-        {{":churchcode", dm.churchCode()},
-         {":transactdate1", Formats::sqlDate(start)},
-         {":transactdate2", Formats::sqlDate(end)}});
-    ReportData data = ReportData::fromQuery(q);
-    amounts.reserve(static_cast<size_t>(data.rowCount()));
-    for (int r = 0; r < data.rowCount(); ++r) amounts.push_back(data.value(r, QStringLiteral("Amount")).toDouble());
-    return data;
-}
-
 void TFrmWeekStat::showFigures(const SettlementFigures& f)
 {
     for (int slot = 0; slot < SettlementFigures::kSlots; ++slot) {
@@ -219,13 +191,11 @@ std::optional<ReportRenderer> TFrmWeekStat::prepareReport(const QDate& start, co
     setText(QStringLiteral("QRLabel8"), dollar ? QString() : QStringLiteral("원"));
     m_layout.element(QStringLiteral("QRDBText3"))->numberMask = QString::fromLatin1(Formats::gridMaskFixed(dollar));
 
-    const std::vector<SettlementKind> kinds = readKinds(start, end);
-    std::vector<double> amounts;
-    ReportData expenses = readExpenses(start, end, amounts);
-    m_figures = computeSettlement(kinds, amounts, *m_carryOver);
+    const std::vector<SettlementExpense> expenses = readSettlementExpenses(m_ctx.dm(), start, end);
+    m_figures = computeSettlement(readSettlementIncome(m_ctx.dm(), start, end), amountsOf(expenses), *m_carryOver);
     showFigures(m_figures);
     m_layout.printDate = m_ctx.today();
-    return ReportRenderer(m_layout, std::move(expenses));
+    return ReportRenderer(m_layout, expenseListData(expenses));
 }
 
 void TFrmWeekStat::FillSettlementReport(const QDate& start, const QDate& end, QWidget* previewParent)

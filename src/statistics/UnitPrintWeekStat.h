@@ -38,8 +38,6 @@ private:
     void buildLayout();
     void buildTitleBand();
     void setText(const QString& element, const QString& text);
-    std::vector<SettlementKind> readKinds(const QDate& start, const QDate& end);
-    ReportData readExpenses(const QDate& start, const QDate& end, std::vector<double>& amounts);
     void showFigures(const SettlementFigures& f);
 
     AppContext& m_ctx;

@@ -252,11 +252,9 @@ private slots:
         Fixture::movement(kChurch, "A3", "2024-03-01", "2025-03-01", "1001", 5, "기간 밖");
         TestContext t(kChurch);
         auto list = [&](const QString& code) {
-            const BudgetStore::ListQuery q =
-                BudgetStore::expenseListQuery(kChurch, code, QDate(2024, 1, 1), QDate(2024, 12, 31));
-            QSqlQuery rows = t.dm().select(q.sql, q.params);
             QStringList ids;
-            while (rows.next()) ids << rows.value(QStringLiteral("전표번호")).toString();
+            for (const ListedExpense& row : BudgetStore::expenseList(t.dm(), code, QDate(2024, 1, 1), QDate(2024, 12, 31)))
+                ids << row.voucher;
             return ids;
         };
         QCOMPARE(list("1"), (QStringList{"A1", "A2"}));

@@ -1,5 +1,5 @@
 // The expense list window as its openers use it: one shared window, filled
-// with the opener's statement and title, amounts formatted, exported.
+// with the opener's reading and title, amounts formatted, exported.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -16,14 +16,16 @@ namespace {
 const QString kChurch = QStringLiteral("CH001");
 
 // What the expense openers list: an account's rows in a range of expense dates.
-const QString kAccountRows = QStringLiteral(
-    "select transactID as 전표번호, inoutaccountID as 항목코드, Amount as 지출금액, RefMemo as 적요, "
-    "Refname as 기록부서 from INOUT_ where churchcode = :churchcode and inoutaccountid like :code "
-    "and inoutdate between :d1 and :d2 order by transactID");
-
-SqlParams params(const QString& code)
+TFrmOutList::Reading accountRows(const QString& code)
 {
-    return {{":churchcode", kChurch}, {":code", code + u'%'}, {":d1", "2024-01-01"}, {":d2", "2024-12-31"}};
+    return [code](TDM& dm) {
+        QSqlQuery q = dm.select(
+            QStringLiteral("select transactID, inoutaccountID, Amount, RefMemo from INOUT_"
+                           " where churchcode = :churchcode and inoutaccountid like :code"
+                           " and inoutdate between :d1 and :d2 order by transactID"),
+            {{":churchcode", kChurch}, {":code", code + u'%'}, {":d1", "2024-01-01"}, {":d2", "2024-12-31"}});
+        return ExpenseRows::readListed(q);
+    };
 }
 
 QStringList row(QTableWidget* grid, int r)
@@ -77,11 +79,11 @@ private slots:
         TFrmOutList* list = TFrmOutList::shared(**t, opener.get());
         QCOMPARE(list->windowTitle(), QStringLiteral("지출항목리스트"));
         QCOMPARE(title(list), QStringLiteral("■ 지출항목 -"));
-        QVERIFY(t->ctx->guarded([&] { list->showList(QStringLiteral("■ 지출항목 - 1"), kAccountRows, params("")); }));
+        QVERIFY(t->ctx->guarded([&] { list->showList(QStringLiteral("■ 지출항목 - 1"), accountRows("")); }));
         QVERIFY(list->isVisible());
         QCOMPARE(title(list), QStringLiteral("■ 지출항목 - 1"));
         QTableWidget* g = grid(list);
-        QCOMPARE(g->columnCount(), 5);  // the leading column and the four fields; 기록부서 gets none
+        QCOMPARE(g->columnCount(), 5);  // the leading column and the four fields
         QCOMPARE(g->horizontalHeaderItem(3)->text(), QStringLiteral("지출금액"));
         QCOMPARE(g->rowCount(), 3);
         QCOMPARE(row(g, 0), (QStringList{"", "2024-03-01-00001", "1001", amounts[0], "선교사 후원"}));
@@ -97,11 +99,11 @@ private slots:
     void secondLineReplacesListAndTitleInTheSameWindow()
     {
         TFrmOutList* list = TFrmOutList::shared(**t, opener.get());
-        list->showList(QStringLiteral("■ 지출항목 - 선교"), kAccountRows, params("1001"));
+        list->showList(QStringLiteral("■ 지출항목 - 선교"), accountRows("1001"));
         QCOMPARE(grid(list)->rowCount(), 1);
         TFrmOutList* again = TFrmOutList::shared(**t, opener.get());
         QCOMPARE(again, list);
-        again->showList(QStringLiteral("■ 지출항목 - 없는코드"), kAccountRows, params("5"));
+        again->showList(QStringLiteral("■ 지출항목 - 없는코드"), accountRows("5"));
         QCOMPARE(title(list), QStringLiteral("■ 지출항목 - 없는코드"));
         QCOMPARE(grid(list)->rowCount(), 0);  // a code without bookings: an empty list with its title
 
@@ -118,10 +120,10 @@ private slots:
         fresh->close();
     }
 
-    void refreshRunsTheStatementAgain()
+    void refreshReadsTheRowsAgain()
     {
         TFrmOutList* list = TFrmOutList::shared(**t, opener.get());
-        list->showList(QStringLiteral("■ 지출항목 - 1"), kAccountRows, params("1"));
+        list->showList(QStringLiteral("■ 지출항목 - 1"), accountRows("1"));
         QCOMPARE(grid(list)->rowCount(), 2);
         Fixture::movement(kChurch, "2024-03-04-00001", "2024-03-04", "2024-03-04", "1003", 10, "추가");
         QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("suiButton2")), Qt::LeftButton);
@@ -132,7 +134,7 @@ private slots:
     void exportReadsBack()
     {
         TFrmOutList* list = TFrmOutList::shared(**t, opener.get());
-        list->showList(QStringLiteral("■ 지출항목 - 1"), kAccountRows, params("1"));
+        list->showList(QStringLiteral("■ 지출항목 - 1"), accountRows("1"));
         QTemporaryDir dir;
         t->platform->nextSavePath = dir.filePath(QStringLiteral("list.xlsx"));
         QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("suiButton4")), Qt::LeftButton);
