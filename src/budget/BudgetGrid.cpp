@@ -19,8 +19,8 @@ std::optional<double> spentByPrefix(const std::vector<AccountSpending>& spending
     std::optional<double> sum;
     if (prefix.isEmpty()) return sum;
     for (const AccountSpending& s : spending) {
-        if (s.total.isNull() || !s.account.startsWith(prefix, Qt::CaseInsensitive)) continue;
-        sum = sum.value_or(0) + s.total.toDouble();
+        if (!s.total || !s.account.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        sum = sum.value_or(0) + *s.total;
     }
     return sum;
 }
@@ -77,9 +77,9 @@ Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
         cells[Group] = line.group;
         cells[Name] = line.name;
         cells[Term] = term;
-        const double budget = line.amount.toDouble();
-        cells[Budget] = line.amount.isNull() ? QStringLiteral("0") : plainNumber(budget);
-        if (!line.amount.isNull()) grid.totalBudget += budget;
+        const double budget = line.amount.value_or(0);
+        cells[Budget] = line.amount ? plainNumber(budget) : QStringLiteral("0");
+        grid.totalBudget += budget;
         if (measured) {
             measureLine(cells, budget, spentByPrefix(spending, line.alias), grid);
             formatAmounts(cells, dollarMode);

@@ -4,7 +4,6 @@
 // and the totals of the printed comparison. Plain functions over rows.
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -23,13 +22,13 @@ struct Line {
     QString alias;
     QString group;
     QString name;
-    QVariant amount;  // AmountMoney; null when never set
+    std::optional<double> amount;  // AmountMoney; none when never set
 };
 
 // The spending of one account in the searched range (sum of INOUT_.amount).
 struct AccountSpending {
     QString account;
-    QVariant total;  // null when every amount of the account is null
+    std::optional<double> total;  // none when every amount of the account is null
 };
 
 // The spending of every account whose code begins with `prefix` (letter case

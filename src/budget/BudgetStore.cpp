@@ -5,6 +5,7 @@
 
 #include "data/DataModule.h"
 #include "data/FiscalSettings.h"
+#include "data/SqlValue.h"
 #include "base/Formats.h"
 
 namespace BudgetStore {
@@ -15,7 +16,7 @@ std::vector<BudgetGrid::Line> readLines(TDM& dm, const QString& term)
 {
     std::vector<BudgetGrid::Line> lines;
     for (const FiscalSettings::BudgetLine& b : FiscalSettings::readBudgetLines(dm, kExpenseBudget, term))
-        lines.push_back({b.alias.toString(), b.group.toString(), b.name.toString(), b.amount});
+        lines.push_back({b.alias.toString(), b.group.toString(), b.name.toString(), optionalNumber(b.amount)});
     // The database's text order ignores letter case; equal codes stay in writing order.
     std::stable_sort(lines.begin(), lines.end(), [](const BudgetGrid::Line& a, const BudgetGrid::Line& b) {
         return a.alias.compare(b.alias, Qt::CaseInsensitive) < 0;
@@ -33,7 +34,7 @@ std::vector<BudgetGrid::AccountSpending> readSpending(TDM& dm, const QDate& from
                              {":inoutdate1", Formats::sqlDate(from)},
                              {":inoutdate2", Formats::sqlDate(to)}});
     std::vector<BudgetGrid::AccountSpending> out;
-    while (q.next()) out.push_back({q.value(0).toString(), q.value(1)});
+    while (q.next()) out.push_back({q.value(0).toString(), optionalNumber(q.value(1))});
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "budget/BudgetGrid.h"
 #include "budget/BudgetStore.h"
 #include "data/DataModule.h"
+#include "data/SqlValue.h"
 
 using namespace BudgetGrid;
 
@@ -16,7 +17,7 @@ const QString kTerm = QStringLiteral("2024/01 ~ 2024/12");
 
 std::vector<AccountSpending> sampleSpending()
 {
-    return {{"1001", 200000.0}, {"1002", 50000.0}, {"2001", 7000.0}, {"3001", QVariant()}, {"ab01", 10.0}};
+    return {{"1001", 200000.0}, {"1002", 50000.0}, {"2001", 7000.0}, {"3001", std::nullopt}, {"ab01", 10.0}};
 }
 
 void budgetRow(const QString& church, const QString& term, const QString& alias, const QString& group,
@@ -90,7 +91,7 @@ private slots:
         QFETCH(QVariant, amount);
         QFETCH(bool, dollar);
         QFETCH(QStringList, cells);
-        const Grid g = BuildBudgetGrid({{alias, "선교", "후원", amount}}, kTerm, sampleSpending(), true, dollar);
+        const Grid g = BuildBudgetGrid({{alias, "선교", "후원", optionalNumber(amount)}}, kTerm, sampleSpending(), true, dollar);
         QCOMPARE(static_cast<int>(g.rows.size()), 2);
         const QStringList& row = g.rows[0];
         QCOMPARE(row.size(), kColumns);
@@ -187,7 +188,8 @@ private slots:
         QStringList names;
         for (const Line& l : lines) names << l.name;
         QCOMPARE(names, (QStringList{"선교비(1)", "선교비(2)", "국내", "교육비"}));
-        QVERIFY(lines[2].amount.isNull());
+        QCOMPARE(lines[1].amount, std::optional<double>(200.0));
+        QVERIFY(!lines[2].amount);
         QCOMPARE(lines[2].group, QString());
     }
 
