@@ -2,7 +2,6 @@
 
 #include "budget/BudgetGrid.h"
 #include "data/AppContext.h"
-#include "report/ReportPreview.h"
 
 namespace {
 
@@ -34,44 +33,35 @@ NumberCells numberCells(double top, double height)
 
 }  // namespace
 
-TfrmPrintOutBudget::TfrmPrintOutBudget(AppContext& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
+TfrmPrintOutBudget::TfrmPrintOutBudget(AppContext& ctx, QObject* parent)
+    : ReportForm(ReportServices::of(ctx), QStringLiteral("frmPrintOutBudget"), parent)
 {
-    setObjectName(QStringLiteral("frmPrintOutBudget"));
     buildLayout();
 }
 
 void TfrmPrintOutBudget::buildLayout()
 {
-    m_layout.documentName = QStringLiteral("예산현황(지출지부)");
-    m_layout.orientation = QPageLayout::Portrait;
-    m_layout.margins = {10, 10, 10, 10};
-    m_layout.columns = 1;
+    setUpPage(QStringLiteral("예산현황(지출지부)"), QPageLayout::Portrait);
     buildTitle();
     buildColumns();
     // Page footer, silver: print date at the left, page number at the right.
-    ReportBand& footer = m_layout.pageFooter;
-    footer.height = 6;
-    footer.box({0, 0, kRight, 6}).filled(kSilver);
-    footer.label({1, 0.8, 16, 4.5}, QStringLiteral("출력일자"));
-    footer.printDate({17, 0.8, 40, 4.5});
-    footer.pageNumber({px(626), 0.8, kRight - px(626) - 1, 4.5}).alignRight();
+    addPageFooter(m_layout, {},
+                  {.height = 6, .top = 0.8, .inset = 1, .pageNumberWidth = kRight - px(626) - 1, .fill = kSilver});
 }
 
 void TfrmPrintOutBudget::buildTitle()
 {
     ReportBand& t = m_layout.title;
     t.height = 34;
-    t.label({0, 10, 120, 12}, QStringLiteral("예산 현황(지출지부)")).withFont("맑은 고딕", 18, true).alignCentre().alignMiddle();
-
-    // Approval box: "결/재" at its left, then three signature columns.
-    const double left = 110, top = 2, height = 28, letterWidth = 8, cellWidth = 24, captionHeight = 7;
-    t.cell({left, top, letterWidth, height}, QStringLiteral("결\n\n재")).bold().alignCentre();
-    const char* captions[] = {"회       계", "재정부장", "당 회 장"};
-    for (int i = 0; i < 3; ++i) {
-        const double x = left + letterWidth + i * cellWidth;
-        t.cell({x, top, cellWidth, captionHeight}, QString::fromUtf8(captions[i])).withFont("맑은 고딕", 9).alignCentre();
-        t.cell({x, top + captionHeight, cellWidth, height - captionHeight});
-    }
+    addFormTitle(t, {0, 10, 120, 12}, QStringLiteral("예산 현황(지출지부)"), 18).alignMiddle();
+    addApprovalBox(t, {.left = 110,
+                       .top = 2,
+                       .letterWidth = 8,
+                       .signerWidth = 24,
+                       .captionHeight = 7,
+                       .signHeight = 21,
+                       .letterFont = {.bold = true},
+                       .captionFont = {.pointSize = 9}});
 }
 
 void TfrmPrintOutBudget::buildColumns()
@@ -126,14 +116,4 @@ void TfrmPrintOutBudget::buildColumns()
     totals(l.summary, kSilver, "합계 : ", "AllRatio", "AllRest", kWholeReport);
 }
 
-ReportRenderer TfrmPrintOutBudget::renderer(const ReportData& rows) const
-{
-    ReportLayout layout = m_layout;
-    layout.printDate = m_ctx.today();
-    return ReportRenderer(layout, BudgetGrid::withReportTotals(rows));
-}
-
-void TfrmPrintOutBudget::preview(const ReportData& rows, QWidget* parent)
-{
-    ReportPreview(renderer(rows), parent, &m_ctx.platform(), &m_ctx.messages()).exec();
-}
+ReportData TfrmPrintOutBudget::printedRows(const ReportData& rows) const { return BudgetGrid::withReportTotals(rows); }

@@ -1,32 +1,22 @@
 #pragma once
 // The printed expense budget comparison "예산현황(지출지부)": made once at start
 // and given the rows of the budget window before each preview.
-#include <QObject>
-
-#include "report/ReportData.h"
-#include "report/ReportLayout.h"
-#include "report/ReportRenderer.h"
+#include "report/ReportForm.h"
 
 class AppContext;
-class QWidget;
 
-class TfrmPrintOutBudget : public QObject {
+// Printed from the rows as OpenBudgetReportQuery returns them.
+class TfrmPrintOutBudget : public ReportForm {
     Q_OBJECT
 public:
     explicit TfrmPrintOutBudget(AppContext& ctx, QObject* parent = nullptr);
 
-    const ReportLayout& layout() const { return m_layout; }
-
-    // The pages for these rows (as OpenBudgetReportQuery returns them).
-    ReportRenderer renderer(const ReportData& rows) const;
-    // Shows the preview fitted to the page; printing is done from there.
-    void preview(const ReportData& rows, QWidget* parent);
+protected:
+    // Adds the group and report totals the footers print.
+    ReportData printedRows(const ReportData& rows) const override;
 
 private:
     void buildLayout();
     void buildTitle();
     void buildColumns();
-
-    AppContext& m_ctx;
-    ReportLayout m_layout;
 };

@@ -200,14 +200,3 @@ ReportElement* ReportLayout::element(const QString& name)
     }
     return nullptr;
 }
-
-void addStandardPageFooter(ReportLayout& layout, const ReportFont& font)
-{
-    ReportBand& band = layout.pageFooter;
-    const double width = layout.printableArea().width();
-    band = ReportBand{};
-    band.height = 5.8;
-    band.label({0, 1, 16, 4.5}, QStringLiteral("출력일자")).font = font;
-    band.printDate({16, 1, 40, 4.5}).font = font;
-    band.pageNumber({width - 40, 1, 40, 4.5}).alignRight().font = font;
-}

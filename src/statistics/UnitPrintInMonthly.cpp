@@ -1,9 +1,6 @@
 #include "statistics/UnitPrintInMonthly.h"
 
-#include <QDate>
-
 #include "data/AppContext.h"
-#include "report/ReportPreview.h"
 
 namespace MonthlyPrint {
 
@@ -23,21 +20,6 @@ QRectF cellRect(const Column& c, double height) { return {c.left, 0, c.width, he
 
 // Text inside a framed cell keeps a little distance from the frame.
 QRectF inner(const QRectF& r) { return r.adjusted(0.8, 0, -0.8, 0); }
-
-void addApprovalBox(ReportBand& band, double left, double top)
-{
-    const double narrow = 11, wide = 25.7, titleHeight = 8.7, signHeight = 19.3;
-    band.cell({left, top, narrow, titleHeight + signHeight}, QStringLiteral("결\n\n재"))
-        .withFont(kFont, 10, true)
-        .alignCentre()
-        .wrapped();
-    const QStringList titles = {QStringLiteral("회       계"), QStringLiteral("재정부장"), QStringLiteral("당 회 장")};
-    for (int i = 0; i < titles.size(); ++i) {
-        const double x = left + narrow + i * wide;
-        band.cell({x, top, wide, titleHeight}, titles[i]).withFont(kFont, 10, true).alignCentre();
-        band.cell({x, top + titleHeight, wide, signHeight});
-    }
-}
 
 }  // namespace
 
@@ -73,14 +55,20 @@ std::vector<Column> columns(const std::vector<double>& labelWidths)
     return cols;
 }
 
-void setUpPage(ReportLayout& layout, const QString& title, double boxLeft)
+void addTitleAndFooter(ReportLayout& layout, double boxLeft)
 {
-    layout.orientation = QPageLayout::Landscape;
-    layout.margins = {10, 10, 10, 10};
-    layout.documentName = title;
     layout.title.height = 40;
-    layout.title.label({0, 0, layout.printableArea().width(), 8}, title).withFont(kFont, 14, true).alignCentre();
-    addApprovalBox(layout.title, boxLeft, 10);
+    addFormTitle(layout.title, {0, 0, layout.printableArea().width(), 8}, layout.documentName, 14);
+    const ReportFont bold{.family = kFont, .pointSize = 10, .bold = true};
+    addApprovalBox(layout.title, {.left = boxLeft,
+                                  .top = 10,
+                                  .letterWidth = 11,
+                                  .signerWidth = 25.7,
+                                  .captionHeight = 8.7,
+                                  .signHeight = 19.3,
+                                  .letterFont = bold,
+                                  .captionFont = bold,
+                                  .wrapLetters = true});
     ReportFont footerFont;
     footerFont.family = kFont;
     footerFont.bold = true;
@@ -140,15 +128,16 @@ void addFigureSums(ReportBand& band, const std::vector<Column>& cols, size_t fir
 
 using namespace MonthlyPrint;
 
-TfrmPrintInMonthly::TfrmPrintInMonthly(AppContext& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
+TfrmPrintInMonthly::TfrmPrintInMonthly(AppContext& ctx, QObject* parent)
+    : ReportForm(ReportServices::of(ctx), QStringLiteral("frmPrintInMonthly"), parent)
 {
-    setObjectName(QStringLiteral("frmPrintInMonthly"));
     buildLayout();
 }
 
 void TfrmPrintInMonthly::buildLayout()
 {
-    setUpPage(m_layout, QStringLiteral("헌금항목 월별 통계"), 188);
+    setUpPage(QStringLiteral("헌금항목 월별 통계"), QPageLayout::Landscape);
+    addTitleAndFooter(m_layout, 188);
     const std::vector<Column> cols = columns({30});
     const QString font = QStringLiteral("맑은 고딕");
 
@@ -170,14 +159,3 @@ void TfrmPrintInMonthly::buildLayout()
     addFigureSums(summary, cols, 1, QStringLiteral("codelevel"), QStringLiteral("AllRatio"), 10, true);
 }
 
-ReportRenderer TfrmPrintInMonthly::renderer(const ReportData& rows) const
-{
-    ReportLayout layout = m_layout;
-    layout.printDate = m_ctx.today();
-    return ReportRenderer(layout, rows);
-}
-
-void TfrmPrintInMonthly::preview(const ReportData& rows, QWidget* parent)
-{
-    ReportPreview(renderer(rows), parent, &m_ctx.platform(), &m_ctx.messages()).exec();
-}

@@ -3,15 +3,11 @@
 // the income statistics window hands it its rows before each preview. Also the
 // band builders both monthly prints share (A4 landscape, approval box, month
 // columns, page footer).
-#include <QObject>
 #include <vector>
 
-#include "report/ReportData.h"
-#include "report/ReportLayout.h"
-#include "report/ReportRenderer.h"
+#include "report/ReportForm.h"
 
 class AppContext;
-class QWidget;
 
 namespace MonthlyPrint {
 
@@ -31,8 +27,9 @@ ReportElement& textCell(ReportBand& band, const QRectF& mm, const QString& text)
 ReportElement& fieldCell(ReportBand& band, const QRectF& mm, const QString& column, const QString& mask);
 ReportElement& sumCell(ReportBand& band, const QRectF& mm, const QString& column, const QString& mask);
 
-// Page, title band with the approval box at boxLeft, framed page footer.
-void setUpPage(ReportLayout& layout, const QString& title, double boxLeft);
+// The title band (the document name, the approval box at boxLeft) and the
+// framed page footer.
+void addTitleAndFooter(ReportLayout& layout, double boxLeft);
 // The header cells after the label columns: "1월".."12월", "합계", budget, "비율(%)", "차액".
 void addFigureHeaders(ReportBand& band, const std::vector<Column>& cols, size_t firstFigure,
                       const QString& budgetCaption);
@@ -49,20 +46,12 @@ inline const char* const kRatioMask = "###,###.##";
 
 }  // namespace MonthlyPrint
 
-class TfrmPrintInMonthly : public QObject {
+// Printed from the rows of MonthlyStats::incomePrintData.
+class TfrmPrintInMonthly : public ReportForm {
     Q_OBJECT
 public:
     explicit TfrmPrintInMonthly(AppContext& ctx, QObject* parent = nullptr);
 
-    const ReportLayout& layout() const { return m_layout; }
-    // The pages for these rows (MonthlyStats::incomePrintData).
-    ReportRenderer renderer(const ReportData& rows) const;
-    // Shows the preview fitted to the page; printing is done from there.
-    void preview(const ReportData& rows, QWidget* parent);
-
 private:
     void buildLayout();
-
-    AppContext& m_ctx;
-    ReportLayout m_layout;
 };

@@ -1,20 +1,20 @@
 #include "statistics/UnitPrintOutMonthly.h"
 
 #include "data/AppContext.h"
-#include "report/ReportPreview.h"
 #include "statistics/UnitPrintInMonthly.h"
 
 using namespace MonthlyPrint;
 
-TfrmPrintOutMonthly::TfrmPrintOutMonthly(AppContext& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
+TfrmPrintOutMonthly::TfrmPrintOutMonthly(AppContext& ctx, QObject* parent)
+    : ReportForm(ReportServices::of(ctx), QStringLiteral("frmPrintOutMonthly"), parent)
 {
-    setObjectName(QStringLiteral("frmPrintOutMonthly"));
     buildLayout();
 }
 
 void TfrmPrintOutMonthly::buildLayout()
 {
-    setUpPage(m_layout, QStringLiteral("지출항목 월별 통계"), 186);
+    setUpPage(QStringLiteral("지출항목 월별 통계"), QPageLayout::Landscape);
+    addTitleAndFooter(m_layout, 186);
     const std::vector<Column> cols = columns({23.5, 30});
     const QString font = QStringLiteral("맑은 고딕");
     const QString budget = QStringLiteral("AmountMoney");
@@ -45,14 +45,3 @@ void TfrmPrintOutMonthly::buildLayout()
     addFigureSums(summary, cols, 2, budget, QStringLiteral("AllRatio"), 10, true);
 }
 
-ReportRenderer TfrmPrintOutMonthly::renderer(const ReportData& rows) const
-{
-    ReportLayout layout = m_layout;
-    layout.printDate = m_ctx.today();
-    return ReportRenderer(layout, rows);
-}
-
-void TfrmPrintOutMonthly::preview(const ReportData& rows, QWidget* parent)
-{
-    ReportPreview(renderer(rows), parent, &m_ctx.platform(), &m_ctx.messages()).exec();
-}
