@@ -480,10 +480,16 @@ void TFrmCash_Out::BitBtn1Click() { m_ctx.guarded([this] { ResetEntry(); }); }
 // ---------------------------------------------------------------------------
 // Lists
 
-QString TFrmCash_Out::accountKind(const QString& code)
+std::optional<AccountKind> TFrmCash_Out::kindOfAccount(const QString& code)
 {
     const TCodeMng* account = m_ctx.dm().findAccount(code);
-    return account ? QString::number(account->inouttype) : u8(kInitialKind);
+    return account ? std::optional(accountKind(account->inouttype)) : std::nullopt;
+}
+
+void TFrmCash_Out::setAccountKind(std::optional<AccountKind> kind)
+{
+    m_accountKind = kind;
+    Label4->setText(kind ? accountKindText(*kind) : u8(kInitialKind));
 }
 
 void TFrmCash_Out::showDayRows(const std::vector<ExpenseRow>& rows, bool cursorToLast)
@@ -589,7 +595,7 @@ void TFrmCash_Out::searchAccount()
         if (account) {
             editfirst->setText(account->GroupName);
             editsecond->setText(account->Name);
-            Label4->setText(QString::number(account->inouttype));
+            setAccountKind(account->inouttype);
         } else {
             editfirst->clear();
             editsecond->clear();
@@ -601,11 +607,11 @@ void TFrmCash_Out::searchAccount()
                 suiEdit3->setText(account->Alias);
                 editfirst->setText(account->GroupName);
                 editsecond->setText(account->Name);
-                Label4->setText(QString::number(account->inouttype));
+                setAccountKind(account->inouttype);
             }
         }
     }
-    CurrencyEdit* box = Label4->text() == u"0" ? CEdit2 : CEdit1;
+    CurrencyEdit* box = m_accountKind == AccountKind::Income ? CEdit2 : CEdit1;
     box->setEnabled(true);
     box->setFocus();
     LoadAccountRows();
@@ -617,7 +623,7 @@ ExpenseInput TFrmCash_Out::entryValues() const
     in.recordDate = DateTimePicker2->date();
     in.expenseDate = DateTimePicker1->date();
     in.account = suiEdit3->text();
-    in.amount = ExpenseRows::signedAmount(Label4->text(), CEdit1->value(), CEdit2->value());
+    in.amount = ExpenseRows::signedAmount(m_accountKind, CEdit1->value(), CEdit2->value());
     in.department = suiPart->currentText();
     in.memo = Edit1->text();
     in.userId = m_ctx.session.CurUserID;
@@ -706,9 +712,9 @@ void TFrmCash_Out::DayListClick(int row)
             w->setEnabled(true);
         // The kind is the row's own account's: a code that is part of other
         // codes finds several accounts in the search, which then sets no kind.
-        Label4->setText(accountKind(r.account));
+        setAccountKind(kindOfAccount(r.account));
         if (!r.account.isEmpty()) searchAccount();
-        if (Label4->text() == u"0") {
+        if (m_accountKind == AccountKind::Income) {
             // An income row is edited like it was entered: its amount, unsigned,
             // in the credit box, which the update then stores negated.
             CEdit2->setValue(-r.amount);

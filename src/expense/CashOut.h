@@ -73,7 +73,9 @@ private:
     void showDayRows(const std::vector<ExpenseRow>& rows, bool cursorToLast);
     void showAccountRows(const std::vector<ExpenseRow>& rows);
     void showDayTotal();
-    QString accountKind(const QString& code);  // inouttype as text; the initial text when unknown
+    std::optional<AccountKind> kindOfAccount(const QString& code);  // none when the chart has no such code
+    // The kind of the entry's account; the hidden label shows it as its stored number.
+    void setAccountKind(std::optional<AccountKind> kind);
     void exportGrid(QTableWidget* grid, const QString& name);
 
     AppContext& m_ctx;
@@ -83,6 +85,7 @@ private:
     bool m_shown = false;
     DayView m_view = DayView::RecordDate;
     DaySort m_sort = DaySort::Database;
+    std::optional<AccountKind> m_accountKind;  // none until an account is picked
     std::vector<ExpenseRow> m_dayRows;
     QPointer<TFrmOutDaySum> m_ownDaySheet;  // only when no main window opens it
 

@@ -62,8 +62,8 @@ DaySheet DaySheet::fill(const std::vector<DaySheetEntry>& entries, const DayShee
     int expenses = 0, incomes = 0;
     for (const DaySheetEntry& e : entries) {
         const std::optional<DaySheetAccount> account = lookup(e.account);
-        if (!account || (account->inouttype != 0 && account->inouttype != 1)) continue;
-        const bool expense = account->inouttype == 1;
+        if (!account || account->inouttype == AccountKind::Neither) continue;
+        const bool expense = account->inouttype == AccountKind::Expense;
         placed.push_back({account->name, e.amount, expense});
         ++(expense ? expenses : incomes);
     }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/AccountKind.h"
+
 // One booking of the day: its account code and its amount as stored.
 struct DaySheetEntry {
     QString account;
@@ -17,7 +19,7 @@ struct DaySheetEntry {
 // What the chart says about an account code.
 struct DaySheetAccount {
     QString name;
-    int inouttype = 2;  // 0 income, 1 expense, 2 neither
+    AccountKind inouttype = AccountKind::Neither;
 };
 
 // Looks an account code up; empty when the chart has no such account.

@@ -72,9 +72,9 @@ QStringList departments(TDM& dm)
                      {{":churchcode", dm.churchCode()}});
 }
 
-double signedAmount(const QString& inoutKind, double debit, double credit)
+double signedAmount(std::optional<AccountKind> kind, double debit, double credit)
 {
-    return inoutKind == u"0" ? credit * -1 : debit;
+    return kind == AccountKind::Income ? credit * -1 : debit;
 }
 
 std::vector<ExpenseRow> day(TDM& dm, const QDate& recordDate, DaySort sort)

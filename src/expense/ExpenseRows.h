@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/AccountKind.h"
 #include "expense/DaySheet.h"
 
 class QSqlQuery;
@@ -47,9 +48,9 @@ enum class DaySort { Database = -1, Voucher = 0, ExpenseDate = 1, Account = 2, A
 
 namespace ExpenseRows {
 
-// The stored amount: an income account (kind text "0") books the credit
-// amount as a negative number, every other kind the debit amount as entered.
-double signedAmount(const QString& inoutKind, double debit, double credit);
+// The stored amount: an income account books the credit amount as a negative
+// number; any other account, or none picked yet, the debit amount as entered.
+double signedAmount(std::optional<AccountKind> kind, double debit, double credit);
 
 std::vector<ExpenseRow> day(TDM& dm, const QDate& recordDate, DaySort sort = DaySort::Database);
 std::vector<ExpenseRow> period(TDM& dm, const QDate& from, const QDate& to);

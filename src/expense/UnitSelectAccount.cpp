@@ -46,7 +46,7 @@ std::vector<AccountRow> toRows(const std::vector<AccountChart::Account>& account
     std::vector<AccountRow> out;
     out.reserve(accounts.size());
     for (const AccountChart::Account& a : accounts)
-        out.push_back({a.alias, a.groupName, a.name, a.inouttype.isNull() ? 0 : a.inouttype.toInt()});
+        out.push_back({a.alias, a.groupName, a.name, accountKind(a.inouttype)});
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/AccountKind.h"
+
 class AppContext;
 class QCheckBox;
 class QLineEdit;
@@ -14,7 +16,7 @@ struct AccountRow {
     QString Alias;
     QString GroupName;
     QString Name;
-    int inouttype = 0;  // 0 income, 1 expense, 2 neither
+    AccountKind inouttype = AccountKind::Income;
 };
 
 class TFrmSelectAccount : public QDialog {

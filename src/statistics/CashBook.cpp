@@ -103,18 +103,18 @@ private:
         double monthIncome = 0, monthExpense = 0;
         for (const CashBookMovement* m : movementsOf_[month]) {
             const std::optional<CashBookAccount> account = accounts_(m->account);
-            const int type = account ? account->inouttype : 2;
+            const AccountKind type = account ? account->inouttype : AccountKind::Neither;
             CashBookRow& row = newRow(CashBookRowKind::Movement);
             row.voucher = m->transactId;
             row.date = m->inoutDate;
             row.text = account ? account->name : QString();
-            if (type == 1) {
+            if (type == AccountKind::Expense) {
                 row.expense = m->amount;
                 monthExpense += m->amount;
                 t_.subtotalExpense += m->amount;
                 t_.cumulativeExpense += m->amount;
                 t_.balance -= m->amount;
-            } else if (type == 0) {
+            } else if (type == AccountKind::Income) {
                 // Income accounts store the credit negated: the stored value is shown and added.
                 row.income = m->amount;
                 monthIncome += m->amount;
@@ -252,7 +252,7 @@ CashBookAccounts chartAccounts(TDM& dm)
         auto it = known->constFind(code);
         if (it != known->constEnd()) return it.value();
         std::optional<CashBookAccount> account;
-        if (const TCodeMng* m = lookup->find(code)) account = CashBookAccount{m->NAME, m->inouttype};
+        if (const TCodeMng* m = lookup->find(code)) account = CashBookAccount{m->NAME, accountKind(m->inouttype)};
         known->insert(code, account);
         return account;
     };

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/AccountKind.h"
+
 class TDM;
 
 // One row of the offering listing: the day's sum of one kind.
@@ -32,7 +34,7 @@ struct CashBookMovement {
 // What the chart says about an account code.
 struct CashBookAccount {
     QString name;
-    int inouttype = 2;  // 0 income, 1 expense, 2 neither
+    AccountKind inouttype = AccountKind::Neither;
 };
 // Looks an account code up; nullopt when the chart has no such account.
 using CashBookAccounts = std::function<std::optional<CashBookAccount>(const QString& code)>;

@@ -742,7 +742,7 @@ void TestAccountChart::pickHandsOverCurrentRow()
         QCOMPARE(row.Alias, QStringLiteral("2002"));
         QCOMPARE(row.GroupName, QStringLiteral("관리비"));
         QCOMPARE(row.Name, QStringLiteral("수도료"));
-        QCOMPARE(row.inouttype, 0);
+        QCOMPARE(row.inouttype, AccountKind::Income);
     }
     {
         TFrmSelectAccount d(**t);

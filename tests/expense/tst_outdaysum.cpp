@@ -31,10 +31,10 @@ const QString kDay = QStringLiteral("2024-05-12");
 std::optional<DaySheetAccount> chart(const QString& code)
 {
     static const QHash<QString, DaySheetAccount> accounts{
-        {QStringLiteral("1001"), {QStringLiteral("선교비"), 1}},
-        {QStringLiteral("1002"), {QStringLiteral("구제비"), 1}},
-        {QStringLiteral("2001"), {QStringLiteral("이자수입"), 0}},
-        {QStringLiteral("3001"), {QStringLiteral("대체"), 2}},
+        {QStringLiteral("1001"), {QStringLiteral("선교비"), AccountKind::Expense}},
+        {QStringLiteral("1002"), {QStringLiteral("구제비"), AccountKind::Expense}},
+        {QStringLiteral("2001"), {QStringLiteral("이자수입"), AccountKind::Income}},
+        {QStringLiteral("3001"), {QStringLiteral("대체"), AccountKind::Neither}},
     };
     auto it = accounts.constFind(code);
     if (it == accounts.constEnd()) return std::nullopt;

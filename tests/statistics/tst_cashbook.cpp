@@ -542,7 +542,7 @@ private Q_SLOTS:
             in,
             [&](const QString& code) -> std::optional<CashBookAccount> {
                 ++lookups;
-                if (code == u"1101") return CashBookAccount{QStringLiteral("전기료"), 1};
+                if (code == u"1101") return CashBookAccount{QStringLiteral("전기료"), AccountKind::Expense};
                 return std::nullopt;
             });
         QCOMPARE(lookups, 2);
@@ -603,9 +603,9 @@ private Q_SLOTS:
         QFETCH(double, carryOver);
         QFETCH(double, closing);
         const CashBook book = BuildCashBook(input, [](const QString& code) -> std::optional<CashBookAccount> {
-            if (code == u"1101") return CashBookAccount{QStringLiteral("전기료"), 1};
-            if (code == u"2001") return CashBookAccount{QStringLiteral("이자수입"), 0};
-            if (code == u"9001") return CashBookAccount{QStringLiteral("선교"), 2};
+            if (code == u"1101") return CashBookAccount{QStringLiteral("전기료"), AccountKind::Expense};
+            if (code == u"2001") return CashBookAccount{QStringLiteral("이자수입"), AccountKind::Income};
+            if (code == u"9001") return CashBookAccount{QStringLiteral("선교"), AccountKind::Neither};
             return std::nullopt;
         });
         QCOMPARE(book.rows.size(), rows.size());
