@@ -18,6 +18,7 @@
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
 #include "offering/EntryWidgets.h"
+#include "widgets/EnterKey.h"
 #include "prints/PrintAdvLayouts.h"
 #include "queries/SearchConditionPane.h"
 #include "widgets/GridFill.h"

@@ -21,6 +21,7 @@
 #include "base/Formats.h"
 #include "base/common.h"
 #include "offering/EntryWidgets.h"
+#include "widgets/EnterKey.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/Print_SearchCash.h"
 #include "queries/DirectPrint.h"

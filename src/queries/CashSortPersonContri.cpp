@@ -13,6 +13,7 @@
 #include "data/DataModule.h"
 #include "base/Formats.h"
 #include "offering/EntryWidgets.h"
+#include "widgets/EnterKey.h"
 #include "queries/Print_SearchCash.h"
 
 // ---- the shared person window ----

@@ -22,6 +22,7 @@
 #include "offering/OfferingModels.h"
 #include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/EmptyTextTableView.h"
 
 using namespace OfferingDriver;
 
