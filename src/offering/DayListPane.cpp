@@ -16,6 +16,7 @@
 #include "data/AppContext.h"
 #include "data/RowChange.h"
 #include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"

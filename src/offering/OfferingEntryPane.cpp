@@ -18,6 +18,7 @@
 #include "data/DataModule.h"
 #include "data/RowChange.h"
 #include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "widgets/EnterKey.h"
 #include "offering/HistoryPane.h"
 #include "offering/MemberLookup.h"

@@ -17,10 +17,10 @@
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "widgets/EnterKey.h"
 #include "prints/PrintAdvLayouts.h"
-#include "queries/SearchConditionPane.h"
+#include "widgets/SearchConditionPane.h"
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 

@@ -16,7 +16,7 @@
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "prints/PrintCashAd.h"
 #include "prints/PrintSignLayouts.h"
 
