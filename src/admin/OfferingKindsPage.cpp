@@ -26,8 +26,7 @@ OfferingKindsPage::OfferingKindsPage(AppContext& ctx, QDialog& dialog, QWidget* 
     auto* inputs = new QVBoxLayout;
     Edit1 = Kit::edit(this, "Edit1");
     Edit1->setPlaceholderText(QStringLiteral("헌금명"));
-    CheckBox3 = new QCheckBox(QStringLiteral("별도관리(통계에서 제외)"), this);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    CheckBox3 = Kit::checkBox(this, "CheckBox3", "별도관리(통계에서 제외)");
     auto* add = Kit::button(this, "BitBtn11", "등록");
     auto* del = Kit::button(this, "BitBtn10", "삭제");
     inputs->addWidget(Edit1);

@@ -56,9 +56,7 @@ void SetEnvPage::exportGrid(QTableWidget* grid, const QString& title)
 
 QCheckBox* AccountChartPage::makeIncludeCommonBox(const QString& name)
 {
-    m_includeCommon = new QCheckBox(QStringLiteral("공통계정 포함"), this);
-    m_includeCommon->setObjectName(name);
-    m_includeCommon->setChecked(true);
+    m_includeCommon = Kit::checkBox(this, name, "공통계정 포함", true);
     connect(m_includeCommon, &QCheckBox::clicked, this, [this](bool checked) {
         if (includeCommonClicked) includeCommonClicked(checked);
     });

@@ -86,9 +86,7 @@ QWidget* TCashPrintForAd::buildConditionPane()
 
     BitBtn1 = built.addSearchButton();
 
-    CheckBox1 = new QCheckBox(QStringLiteral("기록없는 헌금 제외"), pane);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
+    CheckBox1 = Kit::checkBox(pane, "CheckBox1", "기록없는 헌금 제외", true);
     CheckBox1->setToolTip(QStringLiteral("가로형태로 내보낼 때 기간 안에 기록이 없는 헌금종류의 열을 뺍니다."));
     v->addWidget(CheckBox1);
     v->addStretch(1);
