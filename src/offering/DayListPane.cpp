@@ -20,6 +20,7 @@
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
+#include "offering/SelectedOffering.h"
 #include "widgets/ExcelExport.h"
 #include "widgets/Kit.h"
 #include "widgets/PeriodBar.h"
@@ -237,18 +238,11 @@ void DayListPane::DayListRowClicked(int row)
 
 void DayListPane::BitBtn2Click()
 {
-    if (m_ctx.refuseIfViewOnly()) return;
-    Messages& msg = m_ctx.messages();
-    if (m_ctx.session.SelectedRecID == 0) {
-        msg.warning(QStringLiteral("삭제할 헌금을 선택하시기 바랍니다."));
-        return;
-    }
-    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?"))) {
-        msg.warning(QStringLiteral("삭제가 취소되었습니다."));
-        return;
-    }
+    const int recId = confirmedSelectedOffering(m_ctx, {QStringLiteral("삭제할 헌금을 선택하시기 바랍니다."),
+                                                        QStringLiteral("해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?"),
+                                                        QStringLiteral("삭제가 취소되었습니다.")});
+    if (recId == 0) return;
     // A delete that fails keeps the row selected: the list is not read again.
-    const int recId = m_ctx.session.SelectedRecID;
     const auto reload = [this] { refresh(); };
     if (changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).remove(recId); }, reload)) m_ctx.guarded(reload);
 }

@@ -26,6 +26,7 @@
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
 #include "offering/SearchedListUnit.h"
+#include "offering/SelectedOffering.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/Kit.h"
 
@@ -387,23 +388,16 @@ void OfferingEntryPane::BitBtn3Click()
 
 void OfferingEntryPane::BitBtn7Click()
 {
-    if (m_ctx.refuseIfViewOnly()) return;
-    Messages& msg = m_ctx.messages();
-    if (m_ctx.session.SelectedRecID == 0) {
-        msg.warning(QStringLiteral("수정 대상 헌금을 선택하시기 바랍니다."));
-        return;
-    }
-    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 수정합니다. 수정하시겠습니까?"))) {
-        msg.warning(QStringLiteral("수정가 취소되었습니다."));
-        return;
-    }
-    const int recId = m_ctx.session.SelectedRecID;
+    const int recId = confirmedSelectedOffering(m_ctx, {QStringLiteral("수정 대상 헌금을 선택하시기 바랍니다."),
+                                                        QStringLiteral("해당 헌금을 수정합니다. 수정하시겠습니까?"),
+                                                        QStringLiteral("수정가 취소되었습니다.")});
+    if (recId == 0) return;
     const QString kind = TrimCtl(ComboBox1->currentText());
     const double cash = Edit2->value();
     const auto reload = [this] { m_host.refreshDayList(); };
     if (!changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).updateKindAndCash(recId, kind, cash); }, reload))
         return;
-    msg.warning(QStringLiteral("헌금종류와 금액의 수정이 완료되었습니다."));
+    m_ctx.messages().warning(QStringLiteral("헌금종류와 금액의 수정이 완료되었습니다."));
     m_ctx.guarded(reload);
     m_ctx.session.SelectedRecID = 0;
     clearEntry();
