@@ -11,7 +11,8 @@
 #include "data/AppContext.h"
 #include "data/RowChange.h"
 #include "expense/UnitOutGroupAdd.h"
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 AccountGroupsPage::AccountGroupsPage(AppContext& ctx, QDialog& dialog, QWidget* parent)
     : AccountChartPage(ctx, dialog, parent)
@@ -22,19 +23,18 @@ AccountGroupsPage::AccountGroupsPage(AppContext& ctx, QDialog& dialog, QWidget* 
                                      "적용되며\n예산 설정 시 기준이 되는 예산 항목이 됩니다.")));
     DBAdvStringGrid2 = new QTableWidget(this);
     DBAdvStringGrid2->setObjectName(QStringLiteral("DBAdvStringGrid2"));
-    FormKit::setupGrid(DBAdvStringGrid2, AccountChart::groupHeader());
+    Grid::setup(DBAdvStringGrid2, AccountChart::groupHeader());
     DBAdvStringGrid2->setColumnWidth(0, 80);
     DBAdvStringGrid2->setColumnWidth(1, 200);
     DBAdvStringGrid2->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(DBAdvStringGrid2, 1);
     QCheckBox* includeCommon = makeIncludeCommonBox(QStringLiteral("CheckBox2"));
-    auto* excel = FormKit::button(this, QStringLiteral("BitBtn16"), QStringLiteral("Excel저장"));
-    auto* add = FormKit::button(this, QStringLiteral("BitBtn5"), QStringLiteral("등록"));
-    auto* edit = FormKit::button(this, QStringLiteral("BitBtn6"), QStringLiteral("수정"));
-    auto* del = FormKit::button(this, QStringLiteral("BitBtn7"), QStringLiteral("삭제"));
-    auto* row = buttonRow({excel, add, edit, del, closeButton(QStringLiteral("BitBtn8"))});
+    auto* excel = Kit::button(this, "BitBtn16", "Excel저장");
+    auto* add = Kit::button(this, "BitBtn5", "등록");
+    auto* edit = Kit::button(this, "BitBtn6", "수정");
+    auto* del = Kit::button(this, "BitBtn7", "삭제");
+    QHBoxLayout* row = Kit::addButtonRow(v, {excel, add, edit, del, closeButton(QStringLiteral("BitBtn8"))}, {});
     row->insertWidget(0, includeCommon);
-    v->addLayout(row);
 
     connect(excel, &QPushButton::clicked, this,
             [this] { exportGrid(DBAdvStringGrid2, QStringLiteral("지출계정(항)그룹")); });
@@ -50,7 +50,7 @@ void AccountGroupsPage::load()
     DBAdvStringGrid2->clearContents();
     DBAdvStringGrid2->setRowCount(static_cast<int>(m_groups.size()));
     for (int r = 0; r < static_cast<int>(m_groups.size()); ++r) {
-        FormKit::setRowTexts(DBAdvStringGrid2, r, AccountChart::groupCells(m_groups[r]));
+        Grid::setRow(DBAdvStringGrid2, r, AccountChart::groupCells(m_groups[r]), Grid::lockedColumns());
         if (m_groups[r].isCommon()) muteSharedRow(DBAdvStringGrid2, r);
     }
 }

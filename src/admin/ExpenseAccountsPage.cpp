@@ -13,7 +13,8 @@
 #include "data/AppContext.h"
 #include "data/RowChange.h"
 #include "expense/UnitInoutAccountEdit.h"
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 ExpenseAccountsPage::ExpenseAccountsPage(AppContext& ctx, QDialog& dialog, QWidget* parent)
     : AccountChartPage(ctx, dialog, parent)
@@ -21,19 +22,18 @@ ExpenseAccountsPage::ExpenseAccountsPage(AppContext& ctx, QDialog& dialog, QWidg
     QVBoxLayout* v = column();
     DBAdvStringGrid1 = new QTableWidget(this);
     DBAdvStringGrid1->setObjectName(QStringLiteral("DBAdvStringGrid1"));
-    FormKit::setupGrid(DBAdvStringGrid1, AccountChart::accountHeader());
+    Grid::setup(DBAdvStringGrid1, AccountChart::accountHeader());
     const int widths[] = {60, 100, 130, 80, 95, 70};
     for (int c = 0; c < 6; ++c) DBAdvStringGrid1->setColumnWidth(c, widths[c]);
     DBAdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(DBAdvStringGrid1, 1);
     QCheckBox* includeCommon = makeIncludeCommonBox(QStringLiteral("CheckBox1"));
-    auto* excel = FormKit::button(this, QStringLiteral("BitBtn4"), QStringLiteral("Excel저장"));
-    auto* add = FormKit::button(this, QStringLiteral("BitBtn1"), QStringLiteral("등록"));
-    auto* edit = FormKit::button(this, QStringLiteral("BitBtn2"), QStringLiteral("수정"));
-    auto* del = FormKit::button(this, QStringLiteral("BitBtn3"), QStringLiteral("삭제"));
-    auto* row = buttonRow({excel, add, edit, del, closeButton(QStringLiteral("Button6"))});
+    auto* excel = Kit::button(this, "BitBtn4", "Excel저장");
+    auto* add = Kit::button(this, "BitBtn1", "등록");
+    auto* edit = Kit::button(this, "BitBtn2", "수정");
+    auto* del = Kit::button(this, "BitBtn3", "삭제");
+    QHBoxLayout* row = Kit::addButtonRow(v, {excel, add, edit, del, closeButton(QStringLiteral("Button6"))}, {});
     row->insertWidget(0, includeCommon);
-    v->addLayout(row);
 
     connect(excel, &QPushButton::clicked, this, [this] { exportGrid(DBAdvStringGrid1, QStringLiteral("지출계정(목)")); });
     connect(add, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -110,7 +110,7 @@ void ExpenseAccountsPage::renderAccounts()
         }
         const int r = grid->rowCount();
         grid->insertRow(r);
-        FormKit::setRowTexts(grid, r, AccountChart::accountCells(a), {3, 4, 5});
+        Grid::setRow(grid, r, AccountChart::accountCells(a), Grid::lockedColumns({3, 4, 5}));
         if (a.isCommon()) muteSharedRow(grid, r);
         m_rowAccount.push_back(i);
     }

@@ -12,7 +12,7 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "data/FiscalSettings.h"
-#include "widgets/FormKit.h"
+#include "widgets/Kit.h"
 
 using namespace FiscalSettings;
 
@@ -27,17 +27,16 @@ FiscalPeriodPage::FiscalPeriodPage(AppContext& ctx, QDialog& dialog, QWidget* pa
     : SetEnvPage(ctx, dialog, parent)
 {
     QVBoxLayout* v = column();
-    QLabel* welcome = FormKit::label(this, QStringLiteral("lbWelcome"),
-                                     QStringLiteral("회기년도를 설정하십시요.\n회기년도는 해당 년도를 입력하시면 됩니다."));
+    QLabel* welcome = Kit::label(this, "lbWelcome", "회기년도를 설정하십시요.\n회기년도는 해당 년도를 입력하시면 됩니다.");
     welcome->setStyleSheet(QStringLiteral("font-weight: bold; color: #1b4f9c;"));
     v->addWidget(welcome);
 
     auto* periodBox = new QGroupBox(this);
     auto* pg = new QGridLayout(periodBox);
-    Edit5 = FormKit::edit(periodBox, QStringLiteral("Edit5"));
+    Edit5 = Kit::edit(periodBox, "Edit5");
     Edit5->setMinimumWidth(170);
-    QPushButton* save = FormKit::button(periodBox, QStringLiteral("BitBtn12"), QStringLiteral("설정저장"), 90);
-    pg->addWidget(FormKit::label(periodBox, QStringLiteral("Label4"), QStringLiteral("회기년도 기간설정")), 0, 0);
+    QPushButton* save = Kit::button(periodBox, "BitBtn12", "설정저장", {90, Kit::kDialogButton.height()});
+    pg->addWidget(Kit::label(periodBox, "Label4", "회기년도 기간설정"), 0, 0);
     pg->addWidget(Edit5, 0, 1);
     pg->addWidget(save, 0, 2);
     pg->setColumnStretch(3, 1);
@@ -45,7 +44,7 @@ FiscalPeriodPage::FiscalPeriodPage(AppContext& ctx, QDialog& dialog, QWidget* pa
 
     auto* pastBox = new QGroupBox(this);
     auto* hg = new QGridLayout(pastBox);
-    MaskEdit1 = FormKit::edit(pastBox, QStringLiteral("MaskEdit1"));
+    MaskEdit1 = Kit::edit(pastBox, "MaskEdit1");
     MaskEdit1->setReadOnly(true);
     MaskEdit1->setMinimumWidth(170);
     ComboBox1 = new QComboBox(pastBox);
@@ -54,11 +53,9 @@ FiscalPeriodPage::FiscalPeriodPage(AppContext& ctx, QDialog& dialog, QWidget* pa
     ComboBox2 = new QComboBox(pastBox);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
-    QPushButton* income =
-        FormKit::button(pastBox, QStringLiteral("BitBtn15"), QStringLiteral("[헌금]과거 이력을 현 회기기간 적용"));
-    QPushButton* expense =
-        FormKit::button(pastBox, QStringLiteral("BitBtn18"), QStringLiteral("[지출]과거 이력을 현 회기기간 적용"));
-    hg->addWidget(FormKit::label(pastBox, QStringLiteral("Label5"), QStringLiteral("과거 이력 불러오기")), 0, 0);
+    QPushButton* income = Kit::button(pastBox, "BitBtn15", "[헌금]과거 이력을 현 회기기간 적용");
+    QPushButton* expense = Kit::button(pastBox, "BitBtn18", "[지출]과거 이력을 현 회기기간 적용");
+    hg->addWidget(Kit::label(pastBox, "Label5", "과거 이력 불러오기"), 0, 0);
     hg->addWidget(MaskEdit1, 0, 1);
     hg->addWidget(ComboBox1, 1, 1);
     hg->addWidget(income, 1, 2);
@@ -67,7 +64,7 @@ FiscalPeriodPage::FiscalPeriodPage(AppContext& ctx, QDialog& dialog, QWidget* pa
     hg->setColumnStretch(1, 1);
     v->addWidget(pastBox);
     v->addStretch(1);
-    v->addLayout(buttonRow({closeButton(QStringLiteral("BitBtn13"))}));
+    Kit::addButtonRow(v, {closeButton(QStringLiteral("BitBtn13"))}, {});
 
     setPeriodMask(Edit5, true);
     setPeriodMask(MaskEdit1, true);

@@ -9,7 +9,8 @@
 #include "base/FiscalPeriod.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 using namespace FiscalSettings;
 
@@ -21,15 +22,15 @@ IncomeBudgetPage::IncomeBudgetPage(AppContext& ctx, QDialog& dialog, QWidget* pa
         note(QStringLiteral("Label1"), QStringLiteral("예산을 설정하십시요\n예산 설정은 회기년도 내 예산으로 사용됩니다.")));
     RxDBGrid1 = new QTableWidget(this);
     RxDBGrid1->setObjectName(QStringLiteral("RxDBGrid1"));
-    FormKit::setupGrid(RxDBGrid1, {QStringLiteral("헌금명"), QStringLiteral("예산금액")});
+    Grid::setup(RxDBGrid1, {QStringLiteral("헌금명"), QStringLiteral("예산금액")});
     RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     RxDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     RxDBGrid1->setColumnWidth(0, 220);
     RxDBGrid1->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(RxDBGrid1, 1);
-    auto* save = FormKit::button(this, QStringLiteral("BitBtn17"), QStringLiteral("회기년도 이력으로 저장"), 160);
-    v->addLayout(buttonRow({save, closeButton(QStringLiteral("BitBtn14"))}));
+    auto* save = Kit::button(this, "BitBtn17", "회기년도 이력으로 저장", {160, Kit::kDialogButton.height()});
+    Kit::addButtonRow(v, {save, closeButton(QStringLiteral("BitBtn14"))}, {});
 
     connect(save, &QPushButton::clicked, this, [this] { BitBtn17Click(); });
     connect(RxDBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) { budgetCellChanged(row, column); });

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 #include "data/AppContext.h"
-#include "widgets/FormKit.h"
+#include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 using namespace FiscalSettings;
 
@@ -23,27 +24,29 @@ OfferingKindsPage::OfferingKindsPage(AppContext& ctx, QDialog& dialog, QWidget* 
 
     auto* h = new QHBoxLayout;
     auto* inputs = new QVBoxLayout;
-    Edit1 = FormKit::edit(this, QStringLiteral("Edit1"));
+    Edit1 = Kit::edit(this, "Edit1");
     Edit1->setPlaceholderText(QStringLiteral("헌금명"));
-    CheckBox3 = new QCheckBox(QStringLiteral("별도관리(통계에서 제외)"), this);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    auto* add = FormKit::button(this, QStringLiteral("BitBtn11"), QStringLiteral("등록"));
-    auto* del = FormKit::button(this, QStringLiteral("BitBtn10"), QStringLiteral("삭제"));
+    CheckBox3 = Kit::checkBox(this, "CheckBox3", "별도관리(통계에서 제외)");
+    auto* add = Kit::button(this, "BitBtn11", "등록");
+    auto* del = Kit::button(this, "BitBtn10", "삭제");
     inputs->addWidget(Edit1);
     inputs->addWidget(CheckBox3);
-    inputs->addLayout(buttonRow({add, del}, false));
+    auto* addDelete = new QHBoxLayout;
+    addDelete->addWidget(add);
+    addDelete->addWidget(del);
+    inputs->addLayout(addDelete);
     inputs->addStretch(1);
     h->addLayout(inputs, 1);
 
     DBGrid8 = new QTableWidget(this);
     DBGrid8->setObjectName(QStringLiteral("DBGrid8"));
-    FormKit::setupGrid(DBGrid8, {QStringLiteral("헌금 목록")});
+    Grid::setup(DBGrid8, {QStringLiteral("헌금 목록")});
     DBGrid8->setColumnWidth(0, 185);
     DBGrid8->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DBGrid8->setFixedWidth(185 + 2 * DBGrid8->frameWidth() + 18);
     h->addWidget(DBGrid8);
     v->addLayout(h, 1);
-    v->addLayout(buttonRow({closeButton(QStringLiteral("BitBtn9"))}));
+    Kit::addButtonRow(v, {closeButton(QStringLiteral("BitBtn9"))}, {});
 
     connect(add, &QPushButton::clicked, this, [this] { BitBtn11Click(); });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { BitBtn11Click(); });
@@ -63,7 +66,8 @@ void OfferingKindsPage::load()
     m_ctx.guarded([&] { m_kinds = loadKinds(m_ctx.dm(), kOfferingKindCode); });
     DBGrid8->clearContents();
     DBGrid8->setRowCount(static_cast<int>(m_kinds.size()));
-    for (int r = 0; r < static_cast<int>(m_kinds.size()); ++r) FormKit::setRowTexts(DBGrid8, r, {m_kinds[r].name}, {0});
+    for (int r = 0; r < static_cast<int>(m_kinds.size()); ++r)
+        Grid::setRow(DBGrid8, r, {m_kinds[r].name}, Grid::lockedColumns({0}));
 }
 
 void OfferingKindsPage::BitBtn11Click()

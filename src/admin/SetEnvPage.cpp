@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,7 +10,7 @@
 
 #include "data/AppContext.h"
 #include "widgets/ExcelExport.h"
-#include "widgets/FormKit.h"
+#include "widgets/Kit.h"
 
 SetEnvPage::SetEnvPage(AppContext& ctx, QDialog& dialog, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_dialog(dialog)
@@ -27,25 +26,17 @@ QVBoxLayout* SetEnvPage::column()
 
 QPushButton* SetEnvPage::closeButton(const QString& name)
 {
-    QPushButton* b = FormKit::button(this, name, QStringLiteral("닫기"));
+    QPushButton* b = Kit::button(this, name, "닫기");
     connect(b, &QPushButton::clicked, &m_dialog, &QDialog::reject);
     return b;
 }
 
 QLabel* SetEnvPage::note(const QString& name, const QString& text)
 {
-    QLabel* l = FormKit::label(this, name, text);
+    QLabel* l = Kit::label(this, name, text);
     l->setStyleSheet(QStringLiteral("color: #1b4f9c;"));
     l->setWordWrap(true);
     return l;
-}
-
-QHBoxLayout* SetEnvPage::buttonRow(std::initializer_list<QWidget*> widgets, bool stretchFirst)
-{
-    auto* row = new QHBoxLayout;
-    if (stretchFirst) row->addStretch(1);
-    for (QWidget* w : widgets) row->addWidget(w);
-    return row;
 }
 
 void SetEnvPage::muteSharedRow(QTableWidget* grid, int row)
@@ -65,9 +56,7 @@ void SetEnvPage::exportGrid(QTableWidget* grid, const QString& title)
 
 QCheckBox* AccountChartPage::makeIncludeCommonBox(const QString& name)
 {
-    m_includeCommon = new QCheckBox(QStringLiteral("공통계정 포함"), this);
-    m_includeCommon->setObjectName(name);
-    m_includeCommon->setChecked(true);
+    m_includeCommon = Kit::checkBox(this, name, "공통계정 포함", true);
     connect(m_includeCommon, &QCheckBox::clicked, this, [this](bool checked) {
         if (includeCommonClicked) includeCommonClicked(checked);
     });

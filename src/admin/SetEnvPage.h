@@ -4,12 +4,10 @@
 // page and writes what is still pending when the window closes.
 #include <QWidget>
 #include <functional>
-#include <initializer_list>
 
 class AppContext;
 class QCheckBox;
 class QDialog;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,8 +33,6 @@ protected:
     QPushButton* closeButton(const QString& name);
     // A blue explanation above the page's controls.
     QLabel* note(const QString& name, const QString& text);
-    // Buttons on the right (after a stretch unless stretchFirst is false).
-    static QHBoxLayout* buttonRow(std::initializer_list<QWidget*> widgets, bool stretchFirst = true);
     // Shared ('common') rows are shown muted: they can be used but not changed.
     static void muteSharedRow(QTableWidget* grid, int row);
     // Saves grid to a workbook chosen by the user and remembers where.

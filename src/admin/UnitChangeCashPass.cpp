@@ -13,20 +13,12 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "base/common.h"
+#include "widgets/Kit.h"
 
 namespace {
 
 const char* const kNoPassword = "비밀번호가 입력되지 않았습니다.";
 const char* const kWrongPassword = "비밀번호가 틀립니다.";
-
-QLineEdit* passwordEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setEchoMode(QLineEdit::Password);
-    e->setMinimumHeight(24);
-    return e;
-}
 
 QLabel* whiteLabel(QWidget* parent, const QString& text)
 {
@@ -57,9 +49,10 @@ TFrmChangeCashPass::TFrmChangeCashPass(AppContext& ctx, QWidget* parent) : QDial
 
     auto* form = new QGridLayout;
     form->setVerticalSpacing(8);
-    Edit1 = passwordEdit(this, QStringLiteral("Edit1"));
-    Edit2 = passwordEdit(this, QStringLiteral("Edit2"));
-    Edit3 = passwordEdit(this, QStringLiteral("Edit3"));
+    Edit1 = Kit::passwordEdit(this, "Edit1");
+    Edit2 = Kit::passwordEdit(this, "Edit2");
+    Edit3 = Kit::passwordEdit(this, "Edit3");
+    for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->setMinimumHeight(24);
     form->addWidget(whiteLabel(this, QStringLiteral("이전 비밀번호")), 0, 0);
     form->addWidget(Edit1, 0, 1);
     form->addWidget(whiteLabel(this, QStringLiteral("새 비밀번호")), 1, 0);

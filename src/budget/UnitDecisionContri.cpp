@@ -23,7 +23,7 @@
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
 #include "data/RowChange.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/EnterKey.h"
 #include "offering/MemberLookup.h"
 #include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"

@@ -69,9 +69,7 @@ QFrame* captionPanel(QWidget* parent, const QString& caption, QCheckBox* resetBo
 
 QCheckBox* resetBox(const QString& name, bool checked)
 {
-    auto* box = new QCheckBox;
-    box->setObjectName(name);
-    box->setChecked(checked);
+    QCheckBox* box = Kit::checkBox(nullptr, name, "", checked);
     box->setToolTip(QStringLiteral("저장 후 초기화"));
     return box;
 }

@@ -69,9 +69,7 @@ TFrmSelectAccount::TFrmSelectAccount(AppContext& ctx, QWidget* parent) : QDialog
     searchRow->addWidget(new QLabel(QStringLiteral("검색:"), this));
     Edit1 = Kit::edit(this, "Edit1");
     searchRow->addWidget(Edit1, 1);
-    auto* search = new QToolButton(this);
-    search->setObjectName(QStringLiteral("SpeedButton1"));
-    search->setText(QStringLiteral("검색"));
+    QToolButton* search = Kit::toolButton(this, "SpeedButton1", "검색");
     search->setMinimumHeight(24);
     searchRow->addWidget(search);
     layout->addLayout(searchRow);
@@ -84,8 +82,7 @@ TFrmSelectAccount::TFrmSelectAccount(AppContext& ctx, QWidget* parent) : QDialog
     layout->addWidget(DBGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
-    CheckBox1 = new QCheckBox(QStringLiteral("공통계정 포함"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1 = Kit::checkBox(this, "CheckBox1", "공통계정 포함");
     suiButton1 = Kit::button(this, "suiButton1", "선택");
     suiButton2 = Kit::button(this, "suiButton2", "닫기");
     bottom->addWidget(CheckBox1);

@@ -16,31 +16,24 @@
 #include "data/AppContext.h"
 #include "data/RowChange.h"
 #include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
+#include "offering/SelectedOffering.h"
 #include "widgets/ExcelExport.h"
+#include "widgets/Kit.h"
+#include "widgets/PeriodBar.h"
 
 namespace {
 
-QLineEdit* readOnlyField(const char* name, QWidget* parent)
+// A day total: bold on a light yellow, no focus.
+QLineEdit* dayTotalBox(QWidget* parent, QAnyStringView name)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
+    QLineEdit* e = Kit::totalBox(parent, name, 0, Qt::AlignRight | Qt::AlignVCenter);
     e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setStyleSheet(QStringLiteral("QLineEdit { background: #fffbe6; font-weight: bold; }"));
     return e;
-}
-
-QDateEdit* rangePicker(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 DayListOrder orderOf(int index)
@@ -72,20 +65,15 @@ void DayListPane::build()
     // Range search, then the sort choice with the refresh button.
     auto* range = new QHBoxLayout;
     range->setSpacing(4);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1 = Kit::toolButton(this, "SpeedButton1", "↻");
     SpeedButton1->setToolTip(QStringLiteral("새로고침"));
-    SpeedButton1->setText(QStringLiteral("↻"));
     SpeedButton1->setMinimumSize(30, 30);
-    DateTimePicker3 = rangePicker("DateTimePicker3", this);
-    DateTimePicker4 = rangePicker("DateTimePicker4", this);
-    suiButton5 = new QPushButton(QStringLiteral("검색"), this);
-    suiButton5->setObjectName(QStringLiteral("suiButton5"));
+    PeriodBar period = PeriodBar::sharingWidth(this, range);
+    period.namePickers("DateTimePicker3", "DateTimePicker4");
+    DateTimePicker3 = period.from;
+    DateTimePicker4 = period.to;
+    suiButton5 = Kit::button(this, "suiButton5", "검색", Kit::kPlainButton);
     suiButton5->setFixedWidth(48);
-    range->addWidget(DateTimePicker3, 1);
-    range->addWidget(new QLabel(QStringLiteral("부터"), this));
-    range->addWidget(DateTimePicker4, 1);
-    range->addWidget(new QLabel(QStringLiteral("까지"), this));
     range->addWidget(suiButton5);
     layout->addLayout(range);
 
@@ -112,24 +100,22 @@ void DayListPane::build()
     layout->addWidget(DBGrid1, 1);
 
     auto* totals = new QGridLayout;
-    Edit3 = readOnlyField("Edit3", this);
-    Edit5 = readOnlyField("Edit5", this);
-    m_totalUnit = new QLabel(QStringLiteral("원"), this);
-    totals->addWidget(new QLabel(QStringLiteral("금일합계"), this), 0, 0);
+    Edit3 = dayTotalBox(this, "Edit3");
+    Edit5 = dayTotalBox(this, "Edit5");
+    m_totalUnit = Kit::label(this, "", "원");
+    totals->addWidget(Kit::label(this, "", "금일합계"), 0, 0);
     totals->addWidget(Edit3, 0, 1);
     totals->addWidget(m_totalUnit, 0, 2);
-    totals->addWidget(new QLabel(QStringLiteral("입력건수"), this), 1, 0);
+    totals->addWidget(Kit::label(this, "", "입력건수"), 1, 0);
     totals->addWidget(Edit5, 1, 1);
-    totals->addWidget(new QLabel(QStringLiteral("건"), this), 1, 2);
+    totals->addWidget(Kit::label(this, "", "건"), 1, 2);
     totals->setColumnStretch(1, 1);
     layout->addLayout(totals);
 
     auto* sending = new QHBoxLayout;
-    auto* CheckBox2 = new QCheckBox(QStringLiteral("헌금확인 메시지 발송"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    QCheckBox* CheckBox2 = Kit::checkBox(this, "CheckBox2", "헌금확인 메시지 발송");
     CheckBox2->setEnabled(false);
-    auto* BitBtn5 = new QPushButton(QStringLiteral("전체일괄발송"), this);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    QPushButton* BitBtn5 = Kit::button(this, "BitBtn5", "전체일괄발송", Kit::kPlainButton);
     BitBtn5->setEnabled(false);
     sending->addWidget(CheckBox2);
     sending->addStretch(1);
@@ -137,17 +123,11 @@ void DayListPane::build()
     layout->addLayout(sending);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn2 = new QPushButton(QStringLiteral("삭 제"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2 = Kit::button(this, "BitBtn2", "삭 제", Kit::kPaneButton);
     BitBtn2->setToolTip(QStringLiteral("현재 데이타를 삭제합니다."));
-    BitBtn4 = new QPushButton(QStringLiteral("Excel"), this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn6 = new QPushButton(QStringLiteral("닫 기"), this);
-    BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
-    for (QPushButton* b : {BitBtn2, BitBtn4, BitBtn6}) {
-        b->setMinimumHeight(30);
-        buttons->addWidget(b);
-    }
+    BitBtn4 = Kit::button(this, "BitBtn4", "Excel", Kit::kPaneButton);
+    BitBtn6 = Kit::button(this, "BitBtn6", "닫 기", Kit::kPaneButton);
+    for (QPushButton* b : {BitBtn2, BitBtn4, BitBtn6}) buttons->addWidget(b);
     layout->addLayout(buttons);
 }
 
@@ -258,18 +238,11 @@ void DayListPane::DayListRowClicked(int row)
 
 void DayListPane::BitBtn2Click()
 {
-    if (m_ctx.refuseIfViewOnly()) return;
-    Messages& msg = m_ctx.messages();
-    if (m_ctx.session.SelectedRecID == 0) {
-        msg.warning(QStringLiteral("삭제할 헌금을 선택하시기 바랍니다."));
-        return;
-    }
-    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?"))) {
-        msg.warning(QStringLiteral("삭제가 취소되었습니다."));
-        return;
-    }
+    const int recId = confirmedSelectedOffering(m_ctx, {QStringLiteral("삭제할 헌금을 선택하시기 바랍니다."),
+                                                        QStringLiteral("해당 헌금을 삭제합니다. 정말 삭제하시겠습니까?"),
+                                                        QStringLiteral("삭제가 취소되었습니다.")});
+    if (recId == 0) return;
     // A delete that fails keeps the row selected: the list is not read again.
-    const int recId = m_ctx.session.SelectedRecID;
     const auto reload = [this] { refresh(); };
     if (changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).remove(recId); }, reload)) m_ctx.guarded(reload);
 }

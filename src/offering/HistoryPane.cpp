@@ -14,15 +14,16 @@
 
 #include "base/Formats.h"
 #include "data/AppContext.h"
-#include "offering/EntryWidgets.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
+#include "widgets/EmptyTextTableView.h"
+#include "widgets/Kit.h"
 
 namespace {
 
 QLabel* sectionTitle(const QString& text, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = Kit::label(parent, "", text);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background: #5b7db1; color: white; font-weight: bold; padding: 3px;"));
     return l;

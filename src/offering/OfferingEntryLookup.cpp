@@ -8,7 +8,7 @@
 #include "base/common.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "offering/MemberLookup.h"
 #include "offering/MemberSearchService.h"
 #include "offering/OfferingEntryPane.h"

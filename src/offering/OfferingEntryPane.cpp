@@ -18,46 +18,28 @@
 #include "data/DataModule.h"
 #include "data/RowChange.h"
 #include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/EnterKey.h"
 #include "offering/HistoryPane.h"
 #include "offering/MemberLookup.h"
 #include "offering/MemberSearchService.h"
 #include "offering/OfferingModels.h"
 #include "offering/OfferingStore.h"
 #include "offering/SearchedListUnit.h"
+#include "offering/SelectedOffering.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/Kit.h"
 
 namespace {
 
-QLabel* fieldLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
+// The captions in front of the entry fields.
+constexpr Qt::Alignment kFieldCaption = Qt::AlignRight | Qt::AlignVCenter;
 
-QCheckBox* checkBox(const char* name, const QString& text, QWidget* parent)
+QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView text, const QString& tip)
 {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QPushButton* button(const char* name, const QString& text, const QString& tip, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = Kit::button(parent, name, text, Kit::kPaneButton);
     b->setToolTip(tip);
-    b->setMinimumHeight(30);
     return b;
-}
-
-QDateEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 // Runs fn whenever widget gets the keyboard focus.
@@ -109,38 +91,34 @@ void OfferingEntryPane::buildFields(QWidget* group)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    Edit4 = new QLineEdit(group);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit4 = Kit::edit(group, "Edit4");
     Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), Edit4));
     Edit4->setStyleSheet(QStringLiteral("QLineEdit { background: #e4e4e4; }"));
-    DateTimePicker1 = datePicker("DateTimePicker1", group);
-    Edit1 = new QLineEdit(group);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    CheckBox1 = checkBox("CheckBox1", QStringLiteral("익명"), group);
-    ComboBox1 = new QComboBox(group);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    DateTimePicker1 = Kit::datePicker(group, "DateTimePicker1", {}, 0);
+    Edit1 = Kit::edit(group, "Edit1");
+    CheckBox1 = Kit::checkBox(group, "CheckBox1", "익명");
+    ComboBox1 = Kit::combo(group, "ComboBox1");
     ComboBox1->setEditable(true);  // a kind not in the list is stored as typed
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(15);
     Edit2 = new CurrencyEdit(group);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setStyleSheet(QStringLiteral("QLineEdit { font-size: 11pt; font-weight: bold; }"));
-    CheckBox7 = checkBox("CheckBox7", QStringLiteral("새로고침"), group);
-    CheckBox7->setChecked(true);
+    CheckBox7 = Kit::checkBox(group, "CheckBox7", "새로고침", true);
     CheckBox7->setFocusPolicy(Qt::NoFocus);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(Edit1, 1);
     nameRow->addWidget(CheckBox1);
-    grid->addWidget(fieldLabel(QStringLiteral("교 인 번 호"), group), 0, 0);
+    grid->addWidget(Kit::label(group, "", "교 인 번 호", kFieldCaption), 0, 0);
     grid->addWidget(Edit4, 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("헌 금 일 자"), group), 0, 2);
+    grid->addWidget(Kit::label(group, "", "헌 금 일 자", kFieldCaption), 0, 2);
     grid->addWidget(DateTimePicker1, 0, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("성         명"), group), 1, 0);
+    grid->addWidget(Kit::label(group, "", "성         명", kFieldCaption), 1, 0);
     grid->addLayout(nameRow, 1, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("헌금종류"), group), 1, 2);
+    grid->addWidget(Kit::label(group, "", "헌금종류", kFieldCaption), 1, 2);
     grid->addWidget(ComboBox1, 1, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("금  액"), group), 2, 0);
+    grid->addWidget(Kit::label(group, "", "금  액", kFieldCaption), 2, 0);
     grid->addWidget(Edit2, 2, 1);
     grid->addWidget(CheckBox7, 2, 2, 1, 2);
 
@@ -160,17 +138,15 @@ void OfferingEntryPane::buildFields(QWidget* group)
     }
     grid->addLayout(panels, 3, 0, 1, 4);
 
-    Label3 = new QLabel(QStringLiteral("성명입력 후 ENTER / CTRL + ENTER = 가족검색"), group);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = new QLabel(group);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label3 = Kit::label(group, "Label3", "성명입력 후 ENTER / CTRL + ENTER = 가족검색");
+    Label4 = Kit::label(group, "Label4", "");
     for (QLabel* l : {Label3, Label4}) l->setStyleSheet(QStringLiteral("color: #c00000;"));
     grid->addWidget(Label3, 4, 0, 1, 4);
     grid->addWidget(Label4, 5, 0, 1, 4);
 
-    BitBtn1 = button("BitBtn1", QStringLiteral("새로시작"), QStringLiteral("교인을 추가하기 위해 내용을 지웁니다."), group);
-    BitBtn3 = button("BitBtn3", QStringLiteral("저 장"), QStringLiteral("입력값을 저장합니다."), group);
-    BitBtn7 = button("BitBtn7", QStringLiteral("수 정"), QStringLiteral("입력값을 수정합니다."), group);
+    BitBtn1 = button(group, "BitBtn1", "새로시작", QStringLiteral("교인을 추가하기 위해 내용을 지웁니다."));
+    BitBtn3 = button(group, "BitBtn3", "저 장", QStringLiteral("입력값을 저장합니다."));
+    BitBtn7 = button(group, "BitBtn7", "수 정", QStringLiteral("입력값을 수정합니다."));
     BitBtn3->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);
@@ -198,11 +174,11 @@ void OfferingEntryPane::buildOptions(QWidget* group, QGridLayout* grid)
     options->setFrameShape(QFrame::StyledPanel);
     auto* optionRow = new QGridLayout(options);
     optionRow->setContentsMargins(6, 2, 6, 2);
-    CheckBox3 = checkBox("CheckBox3", QStringLiteral("$ 표시"), options);
+    CheckBox3 = Kit::checkBox(options, "CheckBox3", "$ 표시");
     CheckBox3->setFocusPolicy(Qt::NoFocus);
-    CheckBox4 = checkBox("CheckBox4", QStringLiteral("개인별 금액 합계"), options);
-    CheckBox5 = checkBox("CheckBox5", QStringLiteral("검색속도가 느린 경우"), options);
-    CheckBox6 = checkBox("CheckBox6", QStringLiteral("바코드 사용"), options);
+    CheckBox4 = Kit::checkBox(options, "CheckBox4", "개인별 금액 합계");
+    CheckBox5 = Kit::checkBox(options, "CheckBox5", "검색속도가 느린 경우");
+    CheckBox6 = Kit::checkBox(options, "CheckBox6", "바코드 사용");
     RadioGroup2 = new RadioGroup(QString(), {QStringLiteral("교번"), QStringLiteral("교번+헌금")}, 2, options);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2->setFlat(true);
@@ -412,23 +388,16 @@ void OfferingEntryPane::BitBtn3Click()
 
 void OfferingEntryPane::BitBtn7Click()
 {
-    if (m_ctx.refuseIfViewOnly()) return;
-    Messages& msg = m_ctx.messages();
-    if (m_ctx.session.SelectedRecID == 0) {
-        msg.warning(QStringLiteral("수정 대상 헌금을 선택하시기 바랍니다."));
-        return;
-    }
-    if (!msg.askYesNo(MsgIcon::Warning, QStringLiteral("해당 헌금을 수정합니다. 수정하시겠습니까?"))) {
-        msg.warning(QStringLiteral("수정가 취소되었습니다."));
-        return;
-    }
-    const int recId = m_ctx.session.SelectedRecID;
+    const int recId = confirmedSelectedOffering(m_ctx, {QStringLiteral("수정 대상 헌금을 선택하시기 바랍니다."),
+                                                        QStringLiteral("해당 헌금을 수정합니다. 수정하시겠습니까?"),
+                                                        QStringLiteral("수정가 취소되었습니다.")});
+    if (recId == 0) return;
     const QString kind = TrimCtl(ComboBox1->currentText());
     const double cash = Edit2->value();
     const auto reload = [this] { m_host.refreshDayList(); };
     if (!changeRows(m_ctx, [&] { return OfferingStore(m_ctx.dm()).updateKindAndCash(recId, kind, cash); }, reload))
         return;
-    msg.warning(QStringLiteral("헌금종류와 금액의 수정이 완료되었습니다."));
+    m_ctx.messages().warning(QStringLiteral("헌금종류와 금액의 수정이 완료되었습니다."));
     m_ctx.guarded(reload);
     m_ctx.session.SelectedRecID = 0;
     clearEntry();

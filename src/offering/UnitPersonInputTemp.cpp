@@ -11,19 +11,13 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "base/common.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/EnterKey.h"
+#include "widgets/Kit.h"
 #include "offering/OfferingStore.h"
 
 namespace {
 
 const char* const kCaption = "임시성도 및 헌금기관 입력";
-
-QLineEdit* field(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
 
 }  // namespace
 
@@ -34,29 +28,21 @@ TPersonInputTemp::TPersonInputTemp(AppContext& ctx, QWidget* owner) : QDialog(ow
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QString::fromUtf8(kCaption), this);
-    title->setObjectName(QStringLiteral("Panel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral(
-        "background: #3a5f96; color: white; font-size: 12pt; font-weight: bold; padding: 6px;"));
-    layout->addWidget(title);
+    layout->addWidget(Kit::gridTitle(this, "Panel1", kCaption, 12, 6));
 
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setToolTip(QStringLiteral("모든 사항을 입력하여야 합니다."));
     auto* form = new QFormLayout(group);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Edit4 = field(group, "Edit4");
+    Edit4 = Kit::edit(group, "Edit4");
     Edit4->setReadOnly(true);
     Edit4->setFocusPolicy(Qt::NoFocus);
     Edit4->setStyleSheet(QStringLiteral("background: #ececec;"));
-    DateTimePicker1 = new QDateEdit(group);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    Edit1 = field(group, "Edit1");
-    Edit2 = field(group, "Edit2");
-    Edit3 = field(group, "Edit3");
+    DateTimePicker1 = Kit::datePicker(group, "DateTimePicker1", {}, 0);
+    Edit1 = Kit::edit(group, "Edit1");
+    Edit2 = Kit::edit(group, "Edit2");
+    Edit3 = Kit::edit(group, "Edit3");
     form->addRow(QStringLiteral("기관(교인)번호"), Edit4);
     form->addRow(QStringLiteral("등 록 일 자"), DateTimePicker1);
     form->addRow(QStringLiteral("성         명"), Edit1);
@@ -64,19 +50,12 @@ TPersonInputTemp::TPersonInputTemp(AppContext& ctx, QWidget* owner) : QDialog(ow
     form->addRow(QStringLiteral("구         역"), Edit3);
     layout->addWidget(group);
 
-    BitBtn3 = new QPushButton(QStringLiteral("저장"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    // Enter moves between the fields; only a focused button reacts to it
+    // (the kit's buttons are no default buttons).
+    BitBtn3 = Kit::button(this, "BitBtn3", "저장", Kit::kPlainButton);
     BitBtn3->setToolTip(QStringLiteral("입력을 저장합니다."));
-    Button6 = new QPushButton(QStringLiteral("닫기"), this);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    // Enter moves between the fields; only a focused button reacts to it.
-    BitBtn3->setAutoDefault(false);
-    Button6->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(Button6);
-    layout->addLayout(buttons);
+    Button6 = Kit::button(this, "Button6", "닫기", Kit::kPlainButton);
+    Kit::addButtonRow(layout, {BitBtn3, Button6}, {});
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(Button6, &QPushButton::clicked, this, &QDialog::close);

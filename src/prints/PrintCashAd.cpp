@@ -17,9 +17,10 @@
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/EnterKey.h"
 #include "prints/PrintAdvLayouts.h"
-#include "queries/SearchConditionPane.h"
+#include "widgets/SearchConditionPane.h"
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 
@@ -85,9 +86,7 @@ QWidget* TCashPrintForAd::buildConditionPane()
 
     BitBtn1 = built.addSearchButton();
 
-    CheckBox1 = new QCheckBox(QStringLiteral("기록없는 헌금 제외"), pane);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
+    CheckBox1 = Kit::checkBox(pane, "CheckBox1", "기록없는 헌금 제외", true);
     CheckBox1->setToolTip(QStringLiteral("가로형태로 내보낼 때 기간 안에 기록이 없는 헌금종류의 열을 뺍니다."));
     v->addWidget(CheckBox1);
     v->addStretch(1);

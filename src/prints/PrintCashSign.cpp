@@ -16,9 +16,10 @@
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "prints/PrintCashAd.h"
 #include "prints/PrintSignLayouts.h"
+#include "widgets/Kit.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ TCashPrintForSign::TCashPrintForSign(AppContext& ctx, QWidget* owner) : TCashSea
     Panel3->setStyleSheet(QString::fromLatin1(kHeadingStyle));
     insertNextTo(GridTitle, Panel3, false);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("익명으로 출력"), RadioGroup1->parentWidget());
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1 = Kit::checkBox(RadioGroup1->parentWidget(), "CheckBox1", "익명으로 출력");
     insertNextTo(RadioGroup1, CheckBox1, true);
 
     Memo1->setPlainText(QStringLiteral("헌금 종류를 선택하시면 해당 헌금에 대한 총 \n합계를 확인할 수 있습니다. 전체헌금은 각각\n"

@@ -20,6 +20,7 @@
 
 #include "data/AppContext.h"
 #include "report/ReportLayout.h"
+#include "widgets/Kit.h"
 
 using namespace ReceiptBatch;
 
@@ -27,14 +28,6 @@ namespace {
 
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2050;
-
-template <class Widget, class... Args>
-Widget* named(const char* name, Args&&... args)
-{
-    auto* w = new Widget(std::forward<Args>(args)...);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString progressText(int done, int total, const Receipt* next)
 {
@@ -52,45 +45,44 @@ ReceiptBatchDialog::ReceiptBatchDialog(AppContext& ctx, const Defaults& defaults
     setWindowTitle(QStringLiteral("기부금 영수증 일괄 출력"));
     auto* form = new QFormLayout;
 
-    BatchYear = named<QSpinBox>("BatchYear", this);
+    BatchYear = new QSpinBox(this);
+    BatchYear->setObjectName(QStringLiteral("BatchYear"));
     BatchYear->setRange(kFirstYear, kLastYear);
     BatchYear->setValue(defaults.year);
     form->addRow(QStringLiteral("기준년도"), BatchYear);
 
-    BatchLayout = named<QComboBox>("BatchLayout", this);
-    BatchLayout->addItems(defaults.layouts);
+    BatchLayout = Kit::combo(this, "BatchLayout", defaults.layouts);
     BatchLayout->setCurrentIndex(defaults.layout);
     form->addRow(QStringLiteral("양식"), BatchLayout);
 
-    BatchAllGivers = named<QRadioButton>("BatchAllGivers", QStringLiteral("그 해에 헌금한 모든 성도"), this);
-    BatchTicked = named<QRadioButton>("BatchTicked", QStringLiteral("목록에서 체크한 성도"), this);
+    BatchAllGivers = new QRadioButton(QStringLiteral("그 해에 헌금한 모든 성도"), this);
+    BatchAllGivers->setObjectName(QStringLiteral("BatchAllGivers"));
+    BatchTicked = new QRadioButton(QStringLiteral("목록에서 체크한 성도"), this);
+    BatchTicked->setObjectName(QStringLiteral("BatchTicked"));
     BatchTicked->setEnabled(defaults.canTick);
     BatchAllGivers->setChecked(true);
-    BatchFamily = named<QCheckBox>("BatchFamily", QStringLiteral("가족별로 한 장 (가족기록포함)"), this);
-    BatchFamily->setChecked(defaults.byFamily);
+    BatchFamily = Kit::checkBox(this, "BatchFamily", "가족별로 한 장 (가족기록포함)", defaults.byFamily);
     auto* who = new QVBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{BatchAllGivers, BatchTicked, BatchFamily}) who->addWidget(w);
     form->addRow(QStringLiteral("대상"), who);
 
-    BatchChurch = named<QLabel>("BatchChurch", defaults.churchSummary, this);
+    BatchChurch = Kit::label(this, "BatchChurch", defaults.churchSummary);
     BatchChurch->setWordWrap(true);
     form->addRow(QStringLiteral("교회 정보"), BatchChurch);
 
-    BatchFolder = named<QLineEdit>("BatchFolder", this);
-    BatchFolderPick = named<QToolButton>("BatchFolderPick", this);
-    BatchFolderPick->setText(QStringLiteral("찾기"));
+    BatchFolder = Kit::edit(this, "BatchFolder");
+    BatchFolderPick = Kit::toolButton(this, "BatchFolderPick", "찾기");
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(BatchFolder, 1);
     folderRow->addWidget(BatchFolderPick);
     form->addRow(QStringLiteral("저장 폴더"), folderRow);
     yearChanged(defaults.year);
 
-    BatchSkipEmpty = named<QCheckBox>("BatchSkipEmpty", QStringLiteral("헌금 없는 성도 제외"), this);
-    BatchSkipEmpty->setChecked(true);
+    BatchSkipEmpty = Kit::checkBox(this, "BatchSkipEmpty", "헌금 없는 성도 제외", true);
     form->addRow(QString(), BatchSkipEmpty);
 
-    BatchStart = named<QPushButton>("BatchStart", QStringLiteral("출력"), this);
-    BatchClose = named<QPushButton>("BatchClose", QStringLiteral("닫기"), this);
+    BatchStart = Kit::button(this, "BatchStart", "출력", Kit::kPlainButton, true);
+    BatchClose = Kit::button(this, "BatchClose", "닫기", Kit::kPlainButton, true);
     BatchStart->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -47,14 +47,6 @@ const QStringList kLayoutCaptions = {QStringLiteral("기부금 납입 증명서"
                                      QStringLiteral("기부금 영수증(현행 서식)")};
 constexpr int kCurrentForm = 4;
 
-QToolButton* searchButton(QWidget* parent, const char* name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("찾기"));
-    return b;
-}
-
 // Makes the receipt form of that type, or finds the one made at start among the owner's children.
 template <class Form>
 TReceiptLayout* findOrMakeForm(QWidget* owner, QObject* fallbackParent)
@@ -114,14 +106,14 @@ QWidget* TFrmPrintDetail::buildMemberPanel()
 
     auto* form = new QFormLayout;
     Edit4 = Kit::edit(panel, "Edit4");
-    SpeedButton5 = searchButton(panel, "SpeedButton5");
+    SpeedButton5 = Kit::toolButton(panel, "SpeedButton5", "찾기");
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(Edit4);
     numberRow->addWidget(SpeedButton5);
     form->addRow(QStringLiteral("교인번호"), numberRow);
 
     Edit6 = Kit::edit(panel, "Edit6");
-    SpeedButton3 = searchButton(panel, "SpeedButton3");
+    SpeedButton3 = Kit::toolButton(panel, "SpeedButton3", "찾기");
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(Edit6);
     nameRow->addWidget(SpeedButton3);

@@ -20,11 +20,12 @@
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
 #include "base/common.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/EnterKey.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/Print_SearchCash.h"
 #include "queries/DirectPrint.h"
-#include "queries/SearchConditionPane.h"
+#include "widgets/SearchConditionPane.h"
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 
@@ -33,13 +34,8 @@ namespace {
 const QColor kFixedCell(0xe8, 0xe8, 0xe8);
 
 
-// A caption in front of its box.
-QLabel* caption(QWidget* parent, const QString& text)
-{
-    QLabel* l = Kit::label(parent, "", text);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
+// The captions in front of their boxes.
+constexpr Qt::Alignment kCaption = Qt::AlignLeft | Qt::AlignVCenter;
 
 // Switches the keyboard to Hangul whenever the name box gets the focus.
 class HangulOnFocus : public QObject {
@@ -83,21 +79,19 @@ QWidget* TCashSearch::buildConditionPane()
     auto* condition = new QGroupBox(pane);
     auto* g = new QGridLayout(condition);
     ComboBox6 = SearchConditionPane::makeFieldCombo(condition);
-    g->addWidget(caption(condition, QStringLiteral("검색필드")), 0, 0);
+    g->addWidget(Kit::label(condition, "", "검색필드", kCaption), 0, 0);
     g->addWidget(ComboBox6, 0, 1, 1, 2);
 
-    NameLabel = caption(condition, QStringLiteral("검 색 명"));
+    NameLabel = Kit::label(condition, "", "검 색 명", kCaption);
     Edit5 = new QLineEdit(condition);
     Edit5->setObjectName(QStringLiteral("Edit5"));
-    SpeedButton1 = new QToolButton(condition);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1 = Kit::toolButton(condition, "SpeedButton1", "...");
     SpeedButton1->setToolTip(QStringLiteral("검색된 성도 목록"));
     g->addWidget(NameLabel, 1, 0);
     g->addWidget(Edit5, 1, 1);
     g->addWidget(SpeedButton1, 1, 2);
 
-    KindLabel = caption(condition, QStringLiteral("헌금종류선택"));
+    KindLabel = Kit::label(condition, "", "헌금종류선택", kCaption);
     ComboBox7 = new QComboBox(condition);
     ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
     // The kind box takes the place of the name box: only one of them shows.
@@ -154,16 +148,16 @@ QWidget* TCashSearch::buildResultPane()
 
     auto* totals = new QHBoxLayout;
     Edit1 = Kit::totalBox(pane, "Edit1", 130);
-    UnitLabel = caption(pane, QStringLiteral("원"));
+    UnitLabel = Kit::label(pane, "", "원", kCaption);
     UnitLabel->setObjectName(QStringLiteral("UnitLabel"));
     Edit2 = Kit::totalBox(pane, "Edit2", 70);
-    totals->addWidget(caption(pane, QStringLiteral("총 헌금 누계")));
+    totals->addWidget(Kit::label(pane, "", "총 헌금 누계", kCaption));
     totals->addWidget(Edit1, 2);
     totals->addWidget(UnitLabel);
     totals->addSpacing(16);
-    totals->addWidget(caption(pane, QStringLiteral("총 헌금 건수")));
+    totals->addWidget(Kit::label(pane, "", "총 헌금 건수", kCaption));
     totals->addWidget(Edit2, 1);
-    totals->addWidget(caption(pane, QStringLiteral("건")));
+    totals->addWidget(Kit::label(pane, "", "건", kCaption));
     v->addLayout(totals);
 
     BitBtn4 = Kit::button(pane, "BitBtn4", "검색결과출력", Kit::kListButton);

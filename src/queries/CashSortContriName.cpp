@@ -10,7 +10,7 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "queries/Print_SearchCash.h"
 
 TCashByContriName::TCashByContriName(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)

@@ -12,7 +12,8 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/EnterKey.h"
 #include "queries/Print_SearchCash.h"
 
 // ---- the shared person window ----

@@ -7,7 +7,7 @@
 
 #include "data/AppContext.h"
 #include "data/DataModule.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "queries/Print_SearchCash.h"
 
 TCashByPersonDay::TCashByPersonDay(AppContext& ctx, QWidget* owner)

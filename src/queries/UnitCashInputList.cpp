@@ -12,10 +12,9 @@
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
 #include "queries/Print_SearchCash.h"
 #include "queries/DirectPrint.h"
-#include "queries/SearchConditionPane.h"
+#include "widgets/SearchConditionPane.h"
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 

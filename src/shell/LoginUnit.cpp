@@ -17,6 +17,7 @@
 #include "base/Passwords.h"
 #include "base/Settings.h"
 #include "shell/UpdateLaunch.h"
+#include "widgets/Kit.h"
 
 const char* const TPasswordDlg::kShortcutName = "Quorinel클라우드재정";
 
@@ -51,9 +52,7 @@ TPasswordDlg::TPasswordDlg(AppContext& ctx, QWidget* mainWindow) : QDialog(mainW
     auto* bandRow = new QHBoxLayout(band);
     auto* title = new QLabel(QStringLiteral("Quorinel클라우드 - 재정관리"), band);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 13pt; font-weight: bold;"));
-    auto* closeIcon = new QToolButton(band);
-    closeIcon->setObjectName(QStringLiteral("cxImage44"));
-    closeIcon->setText(QStringLiteral("✕"));
+    QToolButton* closeIcon = Kit::toolButton(band, "cxImage44", "✕");
     closeIcon->setAutoRaise(true);
     closeIcon->setStyleSheet(QStringLiteral("color: white; font-size: 12pt;"));
     bandRow->addWidget(title, 1);
@@ -62,15 +61,11 @@ TPasswordDlg::TPasswordDlg(AppContext& ctx, QWidget* mainWindow) : QDialog(mainW
 
     auto* form = new QGridLayout;
     form->setContentsMargins(40, 16, 40, 4);
-    UserID = new QLineEdit(this);
-    UserID->setObjectName(QStringLiteral("UserID"));
+    UserID = Kit::edit(this, "UserID");
     UserID->setPlaceholderText(QStringLiteral("아이디"));
-    Password = new QLineEdit(this);
-    Password->setObjectName(QStringLiteral("Password"));
-    Password->setEchoMode(QLineEdit::Password);
+    Password = Kit::passwordEdit(this, "Password");
     Password->setPlaceholderText(QStringLiteral("비밀번호"));
-    CheckBox1 = new QCheckBox(QStringLiteral(" 아이디 저장"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1 = Kit::checkBox(this, "CheckBox1", " 아이디 저장");
     AdvGlassButton1 = new QPushButton(QStringLiteral("로그인"), this);
     AdvGlassButton1->setObjectName(QStringLiteral("AdvGlassButton1"));
     AdvGlassButton1->setMinimumSize(84, 56);

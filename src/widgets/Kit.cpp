@@ -1,5 +1,6 @@
 #include "widgets/Kit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "widgets/CurrencyEdit.h"
 
@@ -22,10 +24,11 @@ QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView text, Q
     return b;
 }
 
-QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text)
+QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text, Qt::Alignment alignment)
 {
     auto* l = new QLabel(text.toString(), parent);
     l->setObjectName(name.toString());
+    if (alignment) l->setAlignment(alignment);
     return l;
 }
 
@@ -34,6 +37,29 @@ QLineEdit* edit(QWidget* parent, QAnyStringView name)
     auto* e = new QLineEdit(parent);
     e->setObjectName(name.toString());
     return e;
+}
+
+QLineEdit* passwordEdit(QWidget* parent, QAnyStringView name)
+{
+    QLineEdit* e = edit(parent, name);
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+QToolButton* toolButton(QWidget* parent, QAnyStringView name, QAnyStringView text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name.toString());
+    b->setText(text.toString());
+    return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, QAnyStringView name, QAnyStringView text, bool checked)
+{
+    auto* box = new QCheckBox(text.toString(), parent);
+    box->setObjectName(name.toString());
+    box->setChecked(checked);
+    return box;
 }
 
 QComboBox* combo(QWidget* parent, QAnyStringView name, const QStringList& items)
@@ -86,12 +112,14 @@ QPushButton* titleBand(QWidget* parent, QAnyStringView name, QAnyStringView text
     return b;
 }
 
-QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text)
+QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text, int pointSize, int padding)
 {
     QLabel* l = label(parent, name, text);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(
-        QStringLiteral("background: #3a5f96; color: white; font-size: 11pt; font-weight: bold; padding: 4px;"));
+        QStringLiteral("background: #3a5f96; color: white; font-size: %1pt; font-weight: bold; padding: %2px;")
+            .arg(pointSize)
+            .arg(padding));
     return l;
 }
 

@@ -11,6 +11,7 @@
 
 class CurrencyEdit;
 class QBoxLayout;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 class QWidget;
 
 namespace Kit {
@@ -29,14 +31,21 @@ inline constexpr QSize kListButton{96, 0};       // result panes of the query wi
 inline constexpr QSize kTallButton{0, 28};       // receipt printing
 inline constexpr QSize kLargeButton{110, 30};    // receipt list
 inline constexpr QSize kRowButton{0, 26};        // buttons in a window's top bar
+inline constexpr QSize kPaneButton{0, 30};       // the main window's panes
 inline constexpr QSize kPlainButton{0, 0};       // no least size
 
 // A push button. Unless autoDefault, it never acts as the dialog's default
 // button, so that Enter in an edit box stays with that box.
 QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView text, QSize least = kDialogButton,
                     bool autoDefault = false);
-QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text);
+// A label, aligned when alignment is given (a caption in front of its box).
+QLabel* label(QWidget* parent, QAnyStringView name, QAnyStringView text, Qt::Alignment alignment = {});
 QLineEdit* edit(QWidget* parent, QAnyStringView name);
+// An edit that hides what is typed.
+QLineEdit* passwordEdit(QWidget* parent, QAnyStringView name);
+// A small tool button beside a box ("찾기", "...").
+QToolButton* toolButton(QWidget* parent, QAnyStringView name, QAnyStringView text);
+QCheckBox* checkBox(QWidget* parent, QAnyStringView name, QAnyStringView text, bool checked = false);
 // A drop-down choice of the given items.
 QComboBox* combo(QWidget* parent, QAnyStringView name, const QStringList& items = {});
 // A date picker with a calendar, showing "yyyy-MM-dd"; a null date keeps the
@@ -49,8 +58,8 @@ CurrencyEdit* amountTotalBox(QWidget* parent, QAnyStringView name, int leastWidt
 
 // The dark title band at the top of a dialog (a flat button, as the title is clickable elsewhere).
 QPushButton* titleBand(QWidget* parent, QAnyStringView name, QAnyStringView text);
-// The dark caption over a result grid.
-QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text);
+// The dark caption over a result grid or a pane.
+QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text, int pointSize = 11, int padding = 4);
 // The bold caption that opens a window's top bar ("■ 검색결과").
 QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text);
 

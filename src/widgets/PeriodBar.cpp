@@ -6,12 +6,12 @@
 
 #include "widgets/Kit.h"
 
-PeriodBar::PeriodBar(QWidget* parent, QHBoxLayout* row, Caption withCaption, int gap)
+PeriodBar::PeriodBar(QWidget* parent, QHBoxLayout* row, Caption withCaption, int gap, int pickerWidth)
 {
     if (withCaption == Caption::Shown) caption = Kit::label(parent, "", "조회기간 :");
-    from = Kit::datePicker(parent, "DateTimePicker1");
+    from = Kit::datePicker(parent, "DateTimePicker1", {}, pickerWidth);
     fromLabel = Kit::label(parent, "", "부터");
-    to = Kit::datePicker(parent, "DateTimePicker2");
+    to = Kit::datePicker(parent, "DateTimePicker2", {}, pickerWidth);
     toLabel = Kit::label(parent, "", "까지");
     if (caption) row->addWidget(caption);
     row->addWidget(from);
@@ -32,6 +32,14 @@ void PeriodBar::nameLabels(QAnyStringView fromName, QAnyStringView toName, QAnyS
     fromLabel->setObjectName(fromName.toString());
     toLabel->setObjectName(toName.toString());
     if (caption) caption->setObjectName(captionName.toString());
+}
+
+PeriodBar PeriodBar::sharingWidth(QWidget* parent, QHBoxLayout* row)
+{
+    PeriodBar bar(parent, row, Caption::None, 0, 0);
+    row->setStretchFactor(bar.from, 1);
+    row->setStretchFactor(bar.to, 1);
+    return bar;
 }
 
 PeriodBar PeriodBar::underHeading(QWidget* parent, QHBoxLayout* row)

@@ -19,8 +19,12 @@ struct PeriodBar {
     QLabel* toLabel = nullptr;
 
     // Makes the parts in parent and adds them to row, gap pixels before the
-    // second picker (none when 0).
-    PeriodBar(QWidget* parent, QHBoxLayout* row, Caption withCaption = Caption::None, int gap = 8);
+    // second picker (none when 0), each picker at least pickerWidth wide.
+    PeriodBar(QWidget* parent, QHBoxLayout* row, Caption withCaption = Caption::None, int gap = 8,
+              int pickerWidth = 110);
+    // The row of a narrow pane: the pickers share the row's spare width and
+    // have no least width of their own.
+    static PeriodBar sharingWidth(QWidget* parent, QHBoxLayout* row);
     // The top bar of the statistics windows: the heading "■ 검색결과 -"
     // (Label1), then the period with its caption (Label2 .. Label4) and a gap
     // for the search buttons the caller adds.

@@ -9,7 +9,7 @@
 
 #include "OfferingDriver.h"
 #include "data/MemberCache.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"
 #include "offering/SearchedListUnit.h"

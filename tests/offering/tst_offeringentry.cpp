@@ -18,10 +18,11 @@
 
 #include "OfferingDriver.h"
 #include "base/Formats.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "offering/OfferingModels.h"
 #include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/EmptyTextTableView.h"
 
 using namespace OfferingDriver;
 

@@ -19,7 +19,7 @@
 #include "TestSupport.h"
 #include "WindowDriver.h"
 #include "shell/Screens.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "prints/BulletinLists.h"
 #include "prints/PrintCashSign.h"
 #include "prints/PrintSignLayouts.h"

@@ -18,7 +18,7 @@
 #include "shell/Cash.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "prints/BulletinLists.h"
 #include "prints/PrintAdvLayouts.h"
 #include "prints/PrintCashAd.h"

@@ -18,7 +18,7 @@
 #include "WindowDriver.h"
 #include "shell/Cash.h"
 #include "shell/Screens.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/Cash2.h"
 #include "queries/OfferingSearch.h"

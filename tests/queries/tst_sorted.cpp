@@ -18,7 +18,7 @@
 #include "TestSupport.h"
 #include "WindowDriver.h"
 #include "shell/Cash.h"
-#include "offering/EntryWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/CashSortContriName.h"
 #include "queries/CashSortName.h"

@@ -1,4 +1,4 @@
-#include "queries/SearchConditionPane.h"
+#include "widgets/SearchConditionPane.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "offering/EntryWidgets.h"
 #include "widgets/Kit.h"
+#include "widgets/RadioGroup.h"
 
 SearchConditionPane::SearchConditionPane(QWidget* window, const QDate& today)
 {
@@ -23,17 +23,14 @@ SearchConditionPane::SearchConditionPane(QWidget* window, const QDate& today)
     DateTimePicker1 = Kit::datePicker(period, "DateTimePicker1", today, 0);
     DateTimePicker2 = Kit::datePicker(period, "DateTimePicker2", today, 0);
     p->addWidget(DateTimePicker1, 1);
-    p->addWidget(new QLabel(QStringLiteral("~"), period));
+    p->addWidget(Kit::label(period, "", "~"));
     p->addWidget(DateTimePicker2, 1);
     layout->addWidget(period);
 }
 
 QComboBox* SearchConditionPane::makeFieldCombo(QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("ComboBox6"));
-    box->addItems({QStringLiteral("이름"), QStringLiteral("헌금종류")});
-    return box;
+    return Kit::combo(parent, "ComboBox6", {QStringLiteral("이름"), QStringLiteral("헌금종류")});
 }
 
 RadioGroup* SearchConditionPane::addOrderChoice()
