@@ -35,6 +35,7 @@
 #include "statistics/CashBook.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/OfferingChartQuery.h"
+#include "data/SeparateKinds.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
     auto giverTotals = [&dm, first, last](const QString& kind) {
         return [&dm, first, last, kind](Run& run) {
             const auto rows = SortedQueries::readGiverTotals(
-                dm, SortedQueries::giverTotalsSql(dm.churchCode(), first, last, kind, SortedQueries::GiverOrder::ByAmount));
+                dm, SortedQueries::giverTotalsSql(dm.churchCode(), first, last, kind, readSeparateKinds(dm),
+                                              SortedQueries::GiverOrder::ByAmount));
             run.statementsDone();
             const auto grid = SortedQueries::giverGrid(rows, false);
             run.rows = rows.size();

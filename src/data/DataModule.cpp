@@ -239,6 +239,20 @@ QStringList TDM::QueryCodeList(int codeId)
                   {{":churchcode", churchCode()}, {":CodeList", codeId}});
 }
 
+QString TDM::indexHint(const QString& table, const QString& index)
+{
+    if (!m_indexes) {
+        // Names compare without letter case, as on the servers the program runs on.
+        QSet<QString> names;
+        QSqlQuery q = select(QStringLiteral("select table_name, index_name from information_schema.statistics"
+                                            " where table_schema = database()"));
+        while (q.next()) names.insert((q.value(0).toString() + u'.' + q.value(1).toString()).toLower());
+        m_indexes = std::move(names);
+    }
+    if (!m_indexes->contains((table + u'.' + index).toLower())) return {};
+    return QStringLiteral(" force index (%1)").arg(index);
+}
+
 QString TDM::ReadCodeValue(int codeId)
 {
     return scalar(QStringLiteral("select CodeSValue from CodeList where churchcode = :churchcode "

@@ -2,9 +2,11 @@
 // The data module: the one database connection, the statements every screen
 // shares, the member cache and the account chart cache.
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 #include "data/DbError.h"
@@ -60,6 +62,13 @@ public:
     // CodeSValue of the church's first row with this CodeID; empty when none.
     QString ReadCodeValue(int codeId);
 
+    // " force index (index)" when `table` has that optional index, else nothing.
+    // For statements over a year of offerings that the server, left alone,
+    // plans through a worse index (grouping through a temporary table where an
+    // index would deliver the groups in order). The database's indexes are read
+    // once per data module; a table reached through a view has none.
+    QString indexHint(const QString& table, const QString& index);
+
     // Member cache (gbcode 1: only members whose STATE is "교인").
     void LoadMemberCache(int gbcode = 0);
     MemberList MemberCache;
@@ -97,6 +106,7 @@ private:
     QString m_connectionName;
     int m_connectionSerial = 0;
     bool m_inTransaction = false;
+    std::optional<QSet<QString>> m_indexes;  // "table.index", lower case
 };
 
 // A named lock of the server (GET_LOCK), held while this object lives, for work

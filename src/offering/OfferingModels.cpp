@@ -22,6 +22,7 @@ void DayListModel::setBlockReader(DayListReader reader, int blockSize, DayTotals
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_texts.clear();
     m_totals = totals;
     m_reader = std::move(reader);
     m_last.reset();
@@ -41,6 +42,12 @@ void DayListModel::fetchMore(const QModelIndex& parent)
     if (block.rows.empty()) return;
     m_last = block.last;
     m_blockSize = std::min(m_blockSize * 2, m_firstBlockSize * kDayListBlockGrowth);
+    // A year holds a few thousand distinct names and a dozen kinds in a
+    // million rows: equal texts share one string instead of a copy per row.
+    for (OfferingRow& r : block.rows) {
+        r.name = *m_texts.insert(r.name);
+        r.contriName = *m_texts.insert(r.contriName);
+    }
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(block.rows.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(block.rows.begin()), std::make_move_iterator(block.rows.end()));

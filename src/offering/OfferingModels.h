@@ -3,6 +3,7 @@
 // offerings) and the member's history (day, kind, sum), plus the figures of
 // the history's stacked bar chart.
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -46,6 +47,7 @@ public:
 
 private:
     std::vector<OfferingRow> m_rows;
+    QSet<QString> m_texts;  // the names and kinds of the rows read in blocks, each once
     DayTotals m_totals;
     DayListReader m_reader;  // empty once every row is read
     std::optional<DayListCursor> m_last;

@@ -7,6 +7,7 @@
 #include "base/Formats.h"
 #include "base/common.h"
 #include "report/ReportData.h"
+#include "data/SeparateKinds.h"
 
 namespace BulletinLists {
 
@@ -42,13 +43,20 @@ void squareUp(std::vector<QStringList>& grid, int columns)
         while (row.size() < columns) row << QString();
 }
 
+// One kind asked for by name (not "전체헌금", not a giver name).
+bool oneKind(const Request& request)
+{
+    return request.field == OfferingSearch::Field::Kind &&
+           TrimCtl(request.kind) != QString::fromUtf8(OfferingSearch::kAllOfferings);
+}
+
 }  // namespace
 
-OfferingSearch::Condition restriction(const Request& request)
+OfferingSearch::Condition restriction(const Request& request, const QStringList& separateKinds)
 {
     if (request.field == OfferingSearch::Field::Name) return OfferingSearch::nameCondition(request.name);
     const QString kind = TrimCtl(request.kind);
-    if (kind == QString::fromUtf8(OfferingSearch::kAllOfferings)) return OfferingSearch::kindCondition(kind);
+    if (!oneKind(request)) return OfferingSearch::kindCondition(kind, separateKinds);
     return {QStringLiteral(" and C.ContriName = :CName"), {{":CName", kind}}};
 }
 
@@ -59,9 +67,10 @@ QString shownName(const Giver& giver, bool hideAnonymous)
 
 // ---- bulletin ----
 
-QString bulletinSql(const Request& request, const QString& churchCode, QVariantMap* params)
+QString bulletinSql(const Request& request, const QString& churchCode, const QStringList& separateKinds,
+                    QVariantMap* params)
 {
-    const OfferingSearch::Condition c = restriction(request);
+    const OfferingSearch::Condition c = restriction(request, separateKinds);
     *params = c.params;
     bindPeriod(params, churchCode, request.first, request.last);
     // Each giver once per kind; a giver with several offerings of a kind is
@@ -78,7 +87,7 @@ QString bulletinSql(const Request& request, const QString& churchCode, QVariantM
 std::vector<Giver> bulletinNames(TDM& dm, const Request& request)
 {
     QVariantMap params;
-    const QString sql = bulletinSql(request, dm.churchCode(), &params);
+    const QString sql = bulletinSql(request, dm.churchCode(), readSeparateKinds(dm), &params);
     QSqlQuery query = dm.select(sql, params);
     return readGivers(query);
 }
@@ -105,23 +114,29 @@ ReportData bulletinReportRows(const std::vector<Giver>& rows)
 namespace {
 
 // The approval list's order; the select list is name, anonymous, kind, amount, REC_ID.
-std::vector<KeyColumn> approvalKeys(OfferingSearch::KindOrder order)
+// With one kind asked for, every row has that kind (as the database compares
+// names), so the kind drops out of the order: the rows keep their order, and
+// the database then sees that an index on amount or name serves a later block
+// without sorting, which it does not when the kind stays in the cursor.
+std::vector<KeyColumn> approvalKeys(const Request& request)
 {
     const KeyColumn name{QStringLiteral("C.Name"), false, 0}, kind{QStringLiteral("C.ContriName"), false, 2},
         cash{QStringLiteral("C.Cash"), true, 3}, recId{QStringLiteral("C.REC_ID"), false, 4};
-    if (order == OfferingSearch::KindOrder::ByAmount) return {cash, kind, name, recId};
+    const bool byAmount = request.order == OfferingSearch::KindOrder::ByAmount;
+    if (oneKind(request)) return byAmount ? std::vector<KeyColumn>{cash, name, recId} : std::vector<KeyColumn>{name, recId};
+    if (byAmount) return {cash, kind, name, recId};
     return {kind, name, recId};
 }
 
 }  // namespace
 
-QString approvalSql(const Request& request, const QString& churchCode, const std::optional<KeysetCursor>& after,
-                    int limit, QVariantMap* params)
+QString approvalSql(const Request& request, const QString& churchCode, const QStringList& separateKinds,
+                    const std::optional<KeysetCursor>& after, int limit, QVariantMap* params)
 {
-    const OfferingSearch::Condition c = restriction(request);
+    const OfferingSearch::Condition c = restriction(request, separateKinds);
     *params = c.params;
     bindPeriod(params, churchCode, request.first, request.last);
-    const std::vector<KeyColumn> keys = approvalKeys(request.order);
+    const std::vector<KeyColumn> keys = approvalKeys(request);
     return QStringLiteral("select C.Name as NAME, C.anonymous, C.ContriName as CONTRINAME, C.Cash, C.REC_ID"
                           " from CONTRIBUTION C"
                           " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
@@ -132,13 +147,13 @@ QString approvalSql(const Request& request, const QString& churchCode, const std
 ApprovalBlock approvalBlock(TDM& dm, const Request& request, const std::optional<KeysetCursor>& after, int limit)
 {
     QVariantMap params;
-    const QString sql = approvalSql(request, dm.churchCode(), after, limit, &params);
+    const QString sql = approvalSql(request, dm.churchCode(), readSeparateKinds(dm), after, limit, &params);
     QSqlQuery query = dm.select(sql, params);
     ApprovalBlock block;
     while (query.next()) {
         block.rows.push_back(giverAt(query));
         // Only a full block has a next one to start from.
-        if (static_cast<int>(block.rows.size()) == limit) block.last = keysetCursorAt(query, approvalKeys(request.order));
+        if (static_cast<int>(block.rows.size()) == limit) block.last = keysetCursorAt(query, approvalKeys(request));
     }
     return block;
 }
@@ -207,15 +222,37 @@ std::vector<int> firstEqualKinds(TDM& dm, const QString& asked, int count, const
 
 }  // namespace
 
-std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first, const QDate& last,
-                                  bool distinctGivers)
+namespace {
+
+// The horizontal forms' order: the giver-name index's (name, anonymous, kind,
+// then for every offering day, amount and REC_ID), so that each block is read
+// from the index without sorting. Fields as in rowsPerKind's select list.
+std::vector<KeyColumn> horizontalKeys(bool distinctGivers)
+{
+    std::vector<KeyColumn> keys{{QStringLiteral("C.Name"), false, 0},
+                                {QStringLiteral("C.anonymous"), false, 1},
+                                {QStringLiteral("C.ContriName"), false, 2}};
+    if (!distinctGivers) {
+        keys.push_back({QStringLiteral("C.ContriDay"), false, 5});
+        keys.push_back({QStringLiteral("C.Cash"), false, 3});
+        keys.push_back({QStringLiteral("C.REC_ID"), false, 6});
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first,
+                                                 const QDate& last, bool distinctGivers,
+                                                 const ReadProgress& progress, int blockRows)
 {
     std::vector<KindRows> out;
     for (const QString& kind : kinds) out.push_back({kind, {}});
     if (kinds.isEmpty()) return out;
-    // One statement for every kind, read in the order of the giver-name index
-    // (no sort, no temporary table): each row carries the place of its kind in
-    // the asked list, and goes to every asked kind equal to that one.
+    // One statement for every kind, read in blocks in the order of the
+    // giver-name index (no sort, no temporary table): each row carries the
+    // place of its kind in the asked list, and goes to every asked kind equal
+    // to that one.
     QVariantMap params;
     QStringList names;
     for (int i = 0; i < kinds.size(); ++i) {
@@ -229,20 +266,38 @@ std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate
     const QString from = QStringLiteral(" from CONTRIBUTION C"
                                         " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
                                         " and C.ContriName in (%1)").arg(asked);
-    const QString sql =
-        distinctGivers
-            ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash)") + place + from +
-                  QStringLiteral(" group by C.Name, C.anonymous, C.ContriName order by C.Name, C.anonymous, C.ContriName")
-            : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash") + place + from +
-                  QStringLiteral(" order by C.Name");
-    QSqlQuery query = dm.select(sql, params);
-    while (query.next()) {
-        const int kind = query.value(4).toInt();
-        const Giver giver = giverAt(query);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            if (firstEqual[i] == kind) out[i].rows.push_back(giver);
+    const std::vector<KeyColumn> keys = horizontalKeys(distinctGivers);
+    std::optional<KeysetCursor> after;
+    std::size_t read = 0;
+    for (;;) {
+        QVariantMap blockParams = params;
+        const QString rest = after ? keysetAfter(keys, *after, &blockParams) : QString();
+        const QString sql =
+            distinctGivers
+                ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash)") + place + from + rest +
+                      QStringLiteral(" group by C.Name, C.anonymous, C.ContriName") + keysetOrder(keys)
+                : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash") + place +
+                      QStringLiteral(", C.ContriDay, C.REC_ID") + from + rest + keysetOrder(keys);
+        QSqlQuery query = dm.select(sql + QStringLiteral(" limit %1").arg(blockRows), blockParams);
+        int rows = 0;
+        while (query.next()) {
+            const int kind = query.value(4).toInt();
+            const Giver giver = giverAt(query);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                if (firstEqual[i] == kind) out[i].rows.push_back(giver);
+            // Only a full block has a next one to start from.
+            if (++rows == blockRows) after = keysetCursorAt(query, keys);
+        }
+        read += static_cast<std::size_t>(rows);
+        if (progress && !progress(read)) return std::nullopt;
+        if (rows < blockRows) return out;
     }
-    return out;
+}
+
+std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first, const QDate& last,
+                                  bool distinctGivers)
+{
+    return *rowsPerKind(dm, kinds, first, last, distinctGivers, {});
 }
 
 std::vector<QStringList> horizontalNames(const std::vector<KindRows>& kinds, bool keepEmptyKinds)

@@ -40,7 +40,7 @@ struct Request {
 
 // Giver name equal to the trimmed text, or "전체헌금" (every kind but the
 // separately managed ones), or one kind by its exact (trimmed) name.
-OfferingSearch::Condition restriction(const Request& request);
+OfferingSearch::Condition restriction(const Request& request, const QStringList& separateKinds);
 
 // The name to show: "익명" for an anonymous gift when hiding is asked for.
 QString shownName(const Giver& giver, bool hideAnonymous);
@@ -48,7 +48,8 @@ QString shownName(const Giver& giver, bool hideAnonymous);
 // ---- the bulletin list: distinct (name, anonymous, kind) ----
 
 // Order "금액" puts the giver with the largest total of the kind in the period first.
-QString bulletinSql(const Request& request, const QString& churchCode, QVariantMap* params);
+QString bulletinSql(const Request& request, const QString& churchCode, const QStringList& separateKinds,
+                    QVariantMap* params);
 std::vector<Giver> bulletinNames(TDM& dm, const Request& request);
 // Grid: row 0 holds the kind box text + "(n)" in column 1; then one name per
 // row ("익명" for anonymous gifts); then an empty row. No rows: an empty grid.
@@ -68,8 +69,8 @@ struct ApprovalBlock {
 };
 
 // The statement of one block: at most `limit` offerings after `after`.
-QString approvalSql(const Request& request, const QString& churchCode, const std::optional<KeysetCursor>& after,
-                    int limit, QVariantMap* params);
+QString approvalSql(const Request& request, const QString& churchCode, const QStringList& separateKinds,
+                    const std::optional<KeysetCursor>& after, int limit, QVariantMap* params);
 ApprovalBlock approvalBlock(TDM& dm, const Request& request, const std::optional<KeysetCursor>& after, int limit);
 // Called after each block with the rows read so far; returning false stops the reading.
 using ReadProgress = std::function<bool(std::size_t read)>;
@@ -94,6 +95,12 @@ struct KindRows {
 // distinct givers for the bulletin form, every offering for the approval form.
 std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first,
                                             const QDate& last, bool distinctGivers);
+// The same, read in blocks with `progress` called after each; nothing when it
+// stopped the reading.
+std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first,
+                                                 const QDate& last, bool distinctGivers,
+                                                 const ReadProgress& progress,
+                                                 int blockRows = kApprovalBlockRows);
 // One column per kind with rows: kind + "(n)" over its names. Row 0 is the
 // head row; the grid has the longest kind + 2 rows and one fixed column first.
 // Kinds without rows get no column unless `keepEmptyKinds`.

@@ -242,7 +242,33 @@ std::vector<KindMonthSum> yearSums(TDM& dm, int year, const QStringList& perNums
     return readYearSums(dm, year, condition, params);
 }
 
-std::vector<KindMonthSum> yearSumsOfAll(TDM& dm, int year) { return readYearSums(dm, year, {}, {}); }
+std::optional<std::vector<KindMonthSum>> yearSumsOfAll(TDM& dm, int year, const RangeProgress& progress, int ranges)
+{
+    // The givers' numbers are split into ranges read one after the other (the
+    // member index serves each range), so that a large church's year shows
+    // its progress and can be stopped between ranges. Givers without a number
+    // come first, as they do in one statement ordered by number.
+    const SqlParams church{{QStringLiteral(":churchcode"), dm.churchCode()}};
+    QSqlQuery bounds =
+        dm.select(QStringLiteral("select min(per_num), max(per_num) from CONTRIBUTION where churchcode = :churchcode"),
+                  church);
+    std::vector<KindMonthSum> out = readYearSums(dm, year, QStringLiteral(" and per_num is null"), {});
+    if (!bounds.next() || bounds.isNull(0)) return out;
+    const qint64 low = bounds.value(0).toLongLong(), high = bounds.value(1).toLongLong();
+    const qint64 width = (high - low) / std::max(ranges, 1) + 1;
+    const int count = static_cast<int>((high - low) / width + 1);
+    for (int i = 0; i < count; ++i) {
+        const qint64 first = low + i * width;
+        const std::vector<KindMonthSum> part =
+            readYearSums(dm, year, QStringLiteral(" and per_num between :lowNum and :highNum"),
+                         {{QStringLiteral(":lowNum"), first}, {QStringLiteral(":highNum"), first + width - 1}});
+        out.insert(out.end(), part.begin(), part.end());
+        if (progress && !progress(i + 1, count)) return std::nullopt;
+    }
+    return out;
+}
+
+std::vector<KindMonthSum> yearSumsOfAll(TDM& dm, int year) { return *yearSumsOfAll(dm, year, {}); }
 
 std::vector<FamilyMember> membersOf(TDM& dm, const QList<int>& perNums)
 {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -141,6 +142,11 @@ QStringList familyEntries(TDM& dm, const QString& perNum);
 std::vector<KindMonthSum> yearSums(TDM& dm, int year, const QStringList& perNums);
 // The same for every giver of the church.
 std::vector<KindMonthSum> yearSumsOfAll(TDM& dm, int year);
+// Called after each part with the parts read and their count; false stops.
+using RangeProgress = std::function<bool(int done, int count)>;
+// The same in about `ranges` parts by member number; nothing when stopped.
+std::optional<std::vector<KindMonthSum>> yearSumsOfAll(TDM& dm, int year, const RangeProgress& progress,
+                                                       int ranges = 20);
 
 // The church data of the code rows: category (4), name (5), address (7), pastor (2).
 struct ChurchData {

@@ -23,6 +23,7 @@
 #include "widgets/SearchConditionPane.h"
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
+#include "widgets/StepProgress.h"
 
 namespace {
 
@@ -242,13 +243,23 @@ void TCashPrintForAd::BitBtn4Click()
     preview(*OfferingSheetLayout::shared<TfrmPrintAdv_Sel2>(m_ctx, m_owner, this));
 }
 
+BulletinLists::ReadProgress readingSteps(StepProgress& progress)
+{
+    return [&progress](std::size_t read) {
+        return progress.step(0, QStringLiteral("헌금 목록을 읽는 중입니다. (%L1건)").arg(read));
+    };
+}
+
 bool TCashPrintForAd::buildHorizontalForm()
 {
     showListGrid(AdvStringGrid1, {});
     if (!checkPeriod()) return false;
+    StepProgress progress(this, QStringLiteral("헌금 목록을 읽는 중입니다."));
     const auto kinds = BulletinLists::rowsPerKind(m_ctx.dm(), m_ctx.dm().QueryCodeList(14), DateTimePicker1->date(),
-                                                  DateTimePicker2->date(), true);
-    showListGrid(AdvStringGrid1, BulletinLists::horizontalNames(kinds, !CheckBox1->isChecked()));
+                                                  DateTimePicker2->date(), true, readingSteps(progress));
+    if (!kinds) return false;
+    progress.finish();
+    showListGrid(AdvStringGrid1, BulletinLists::horizontalNames(*kinds, !CheckBox1->isChecked()));
     return true;
 }
 

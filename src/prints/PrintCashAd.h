@@ -18,10 +18,15 @@ class QPushButton;
 class QTableWidget;
 class RadioGroup;
 class OfferingSheetLayout;
+class StepProgress;
 
 // Shows list rows in a string grid: rows[0] holds the heads; the cells of
 // the columns in `rightAligned` are right-aligned; column 0 is the narrow fixed column.
 void showListGrid(QTableWidget* grid, const std::vector<QStringList>& rows, const QList<int>& rightAligned = {});
+
+// Progress of a long list read in blocks: the count read so far under the
+// dialog's text; false once "취소" was clicked.
+BulletinLists::ReadProgress readingSteps(StepProgress& progress);
 
 class TCashPrintForAd : public QDialog {
     Q_OBJECT

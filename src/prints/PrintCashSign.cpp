@@ -1,20 +1,19 @@
 #include "prints/PrintCashSign.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
+#include "widgets/StepProgress.h"
 #include "base/Formats.h"
 #include "widgets/RadioGroup.h"
 #include "prints/PrintCashAd.h"
@@ -111,15 +110,8 @@ bool TCashPrintForSign::runSearch()
 // it; a stopped reading shows nothing.
 std::optional<std::vector<BulletinLists::Giver>> TCashPrintForSign::readOfferings()
 {
-    QProgressDialog progress(QStringLiteral("헌금 목록을 읽는 중입니다."), QStringLiteral("취소"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setValue(0);  // the dialog shows itself once the reading has taken that long
-    auto offerings = BulletinLists::approvalOfferings(m_ctx.dm(), request(), [&progress](std::size_t read) {
-        progress.setLabelText(QStringLiteral("헌금 목록을 읽는 중입니다. (%L1건)").arg(read));
-        QCoreApplication::processEvents();  // shows the dialog when due, takes the cancel click
-        return !progress.wasCanceled();
-    });
+    StepProgress progress(this, QStringLiteral("헌금 목록을 읽는 중입니다."));
+    auto offerings = BulletinLists::approvalOfferings(m_ctx.dm(), request(), readingSteps(progress));
     m_searchCancelled = !offerings;
     return offerings;
 }
@@ -155,9 +147,12 @@ bool TCashPrintForSign::buildHorizontalForm()
 {
     showListGrid(AdvStringGrid1, {});
     if (!checkPeriod()) return false;
+    StepProgress progress(this, QStringLiteral("헌금 목록을 읽는 중입니다."));
     const auto kinds = BulletinLists::rowsPerKind(m_ctx.dm(), m_ctx.dm().QueryCodeList(14), DateTimePicker1->date(),
-                                                  DateTimePicker2->date(), false);
-    const auto rows = BulletinLists::horizontalAmounts(kinds, CheckBox1->isChecked(), m_ctx.session.DollarMode);
+                                                  DateTimePicker2->date(), false, readingSteps(progress));
+    if (!kinds) return false;
+    progress.finish();
+    const auto rows = BulletinLists::horizontalAmounts(*kinds, CheckBox1->isChecked(), m_ctx.session.DollarMode);
     m_amountColumns.clear();
     for (int c = 2; !rows.empty() && c < rows.front().size(); c += 2) m_amountColumns << c;
     showListGrid(AdvStringGrid1, rows, m_amountColumns);

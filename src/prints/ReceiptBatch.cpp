@@ -190,11 +190,15 @@ std::vector<Receipt> receiptsFrom(const std::vector<KindMonthSum>& sums, const s
     return receipts;
 }
 
-std::vector<Receipt> plan(TDM& dm, const Options& options)
+std::vector<Receipt> plan(TDM& dm, const Options& options) { return *plan(dm, options, {}); }
+
+std::optional<std::vector<Receipt>> plan(TDM& dm, const Options& options, const RangeProgress& progress)
 {
     const bool ticked = options.givers == Givers::Ticked;
-    const std::vector<KindMonthSum> sums =
-        ticked ? yearSums(dm, options.year, options.ticked) : yearSumsOfAll(dm, options.year);
+    std::optional<std::vector<KindMonthSum>> read =
+        ticked ? std::optional(yearSums(dm, options.year, options.ticked)) : yearSumsOfAll(dm, options.year, progress);
+    if (!read) return std::nullopt;
+    const std::vector<KindMonthSum>& sums = *read;
     // Ticked members get their receipt even without offerings (unless empty ones are skipped).
     QList<int> numbers = ticked ? memberNumbers(options.ticked) : QList<int>();
     if (!ticked)

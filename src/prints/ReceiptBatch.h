@@ -63,6 +63,10 @@ std::vector<Receipt> receiptsFrom(const std::vector<DonationReceipt::KindMonthSu
                                   const std::vector<DonationReceipt::FamilyMember>& members, const Options& options);
 // Two statements: the year's sums of the givers, then their member rows.
 std::vector<Receipt> plan(TDM& dm, const Options& options);
+// The same with the sums of all givers read in parts under `progress`;
+// nothing when it stopped the reading.
+std::optional<std::vector<Receipt>> plan(TDM& dm, const Options& options,
+                                         const DonationReceipt::RangeProgress& progress);
 
 // What a receipt form prints for one receipt of the batch; no resident
 // number and no offering number, which belong to a single receipt.

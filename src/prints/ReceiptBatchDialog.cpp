@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "data/AppContext.h"
 #include "report/ReportLayout.h"
 #include "widgets/Kit.h"
+#include "widgets/StepProgress.h"
 
 using namespace ReceiptBatch;
 
@@ -152,11 +152,17 @@ BatchReport batchReport(const Outcome& outcome, int receiptCount, const QString&
 void runReceiptBatch(AppContext& ctx, QWidget* parent, const Options& options, const ReportLayout& layout,
                      const QString& folder)
 {
-    std::vector<Receipt> receipts;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool planned = ctx.guarded([&] { receipts = plan(ctx.dm(), options); });
-    QGuiApplication::restoreOverrideCursor();
-    if (!planned) return;
+    std::optional<std::vector<Receipt>> planned;
+    {
+        StepProgress reading(parent, QStringLiteral("기부금 내역을 읽는 중입니다."));
+        const bool read = ctx.guarded([&] {
+            planned = plan(ctx.dm(), options, [&reading](int done, int count) {
+                return reading.step(0, QStringLiteral("기부금 내역을 읽는 중입니다. (%1/%2)").arg(done).arg(count));
+            });
+        });
+        if (!read || !planned) return;  // failed (the error was shown) or stopped
+    }
+    const std::vector<Receipt>& receipts = *planned;
     if (receipts.empty()) {
         ctx.messages().warning(QStringLiteral("출력할 기부금 영수증이 없습니다."));
         return;

@@ -12,6 +12,7 @@
 #include "base/Formats.h"
 #include "widgets/RadioGroup.h"
 #include "queries/Print_SearchCash.h"
+#include "data/SeparateKinds.h"
 
 TCashByContriName::TCashByContriName(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
 {
@@ -44,7 +45,8 @@ bool TCashByContriName::runSearch()
     if (!checkPeriod()) return false;
     const OfferingSearch::Condition restriction = searchField() == OfferingSearch::Field::Name
                                                       ? OfferingSearch::nameCondition(Edit5->text())
-                                                      : OfferingSearch::kindCondition(ComboBox7->currentText());
+                                                      : OfferingSearch::kindCondition(ComboBox7->currentText(),
+                                                                                      readSeparateKinds(m_ctx.dm()));
     m_statement = SortedQueries::kindOfferingsSql(m_ctx.dm().churchCode(), DateTimePicker1->date(),
                                                   DateTimePicker2->date(), restriction,
                                                   static_cast<SortedQueries::EntryOrder>(std::max(0, RadioGroup1->itemIndex())));

@@ -9,6 +9,7 @@
 #include "base/Formats.h"
 #include "widgets/RadioGroup.h"
 #include "queries/Print_SearchCash.h"
+#include "data/SeparateKinds.h"
 
 TCashByName::TCashByName(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
 {
@@ -31,7 +32,8 @@ bool TCashByName::runSearch()
                                                      : SortedQueries::GiverOrder::ByName;
     m_rows = SortedQueries::readGiverTotals(
         m_ctx.dm(), SortedQueries::giverTotalsSql(m_ctx.dm().churchCode(), DateTimePicker1->date(),
-                                                  DateTimePicker2->date(), ComboBox7->currentText(), order));
+                                                  DateTimePicker2->date(), ComboBox7->currentText(),
+                                                  readSeparateKinds(m_ctx.dm()), order));
     const bool dollar = m_ctx.session.DollarMode;
     Edit2->setText(QString::number(m_rows.size()));
     m_iCashSumValue = SortedQueries::sumOf(m_rows);

@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "base/Formats.h"
 #include "data/MemberCache.h"
+#include "data/SeparateKinds.h"
 #include "base/common.h"
 #include "offering/MemberLookup.h"
 #include "report/ReportData.h"
@@ -24,21 +25,21 @@ QString kindPattern(const QString& kind)
     return text + u'%';
 }
 
-Condition kindCondition(const QString& kind)
+Condition kindCondition(const QString& kind, const QStringList& separateKinds)
 {
-    if (TrimCtl(kind) == QString::fromUtf8(kAllOfferings))
-        return {QStringLiteral(" and not exists (select 1 from CodeList K where K.churchcode = :churchcode"
-                               " and K.CodeID = 14 and K.CodeSValue = C.ContriName and K.CodeCharged = '-1')"),
-                {}};
-    return {QStringLiteral(" and C.ContriName like :CName"), {{":CName", kindPattern(kind)}}};
+    if (TrimCtl(kind) != QString::fromUtf8(kAllOfferings))
+        return {QStringLiteral(" and C.ContriName like :CName"), {{":CName", kindPattern(kind)}}};
+    Condition c;
+    c.sql = notSeparateKinds(separateKinds, &c.params);
+    return c;
 }
 
 bool periodInOrder(const QDate& first, const QDate& last) { return first <= last; }
 
-QString totalsSql(const Request& request, const QString& churchCode, QVariantMap* params)
+QString totalsSql(const Request& request, const QString& churchCode, const QStringList& separate, QVariantMap* params)
 {
     const Condition restriction =
-        request.field == Field::Name ? nameCondition(request.name) : kindCondition(request.kind);
+        request.field == Field::Name ? nameCondition(request.name) : kindCondition(request.kind, separate);
     *params = restriction.params;
     params->insert(QStringLiteral(":churchcode"), churchCode);
     params->insert(QStringLiteral(":FDay"), Formats::sqlDate(request.first));
@@ -53,7 +54,7 @@ QString totalsSql(const Request& request, const QString& churchCode, QVariantMap
 std::vector<KindTotal> searchTotals(TDM& dm, const Request& request)
 {
     QVariantMap params;
-    const QString sql = totalsSql(request, dm.churchCode(), &params);
+    const QString sql = totalsSql(request, dm.churchCode(), readSeparateKinds(dm), &params);
     QSqlQuery query = dm.select(sql, params);
     std::vector<KindTotal> rows;
     while (query.next()) rows.push_back({query.value(0).toString(), query.value(1).toDouble()});

@@ -28,9 +28,9 @@ struct Condition {
 
 // Giver name as recorded, equal to the trimmed text.
 Condition nameCondition(const QString& name);
-// "전체헌금": all kinds except the separately managed ones; another kind: every
-// kind whose name begins with it (a kind and the same name followed by more).
-Condition kindCondition(const QString& kind);
+// "전체헌금": all kinds except `separateKinds` (readSeparateKinds); another kind: every kind whose
+// name begins with it (a kind and the same name followed by more).
+Condition kindCondition(const QString& kind, const QStringList& separateKinds);
 // The LIKE pattern of kindCondition: the trimmed kind with its wildcards escaped, then "%".
 QString kindPattern(const QString& kind);
 
@@ -52,7 +52,8 @@ struct KindTotal {
 bool periodInOrder(const QDate& first, const QDate& last);
 
 // Statement and parameters of the search (":churchcode" included).
-QString totalsSql(const Request& request, const QString& churchCode, QVariantMap* params);
+QString totalsSql(const Request& request, const QString& churchCode, const QStringList& separateKinds,
+                  QVariantMap* params);
 std::vector<KindTotal> searchTotals(TDM& dm, const Request& request);
 
 double sumOf(const std::vector<KindTotal>& rows);

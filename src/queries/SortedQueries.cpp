@@ -48,11 +48,11 @@ const QString kOfferingColumns = QStringLiteral("select C.*");
 }  // namespace
 
 Statement giverTotalsSql(const QString& church, const QDate& first, const QDate& last, const QString& kind,
-                         GiverOrder order)
+                         const QStringList& separateKinds, GiverOrder order)
 {
     Statement s = periodStatement(QStringLiteral("select C.per_num, C.name, sum(C.cash) as TotalCash"), church, first,
                                   last);
-    restrict(s, OfferingSearch::kindCondition(kind));
+    restrict(s, OfferingSearch::kindCondition(kind, separateKinds));
     s.sql += QStringLiteral(" group by C.per_num, C.name order by ") +
              (order == GiverOrder::ByAmount ? QStringLiteral("TotalCash, C.name, C.per_num")
                                             : QStringLiteral("C.name, C.per_num"));

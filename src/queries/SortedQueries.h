@@ -42,9 +42,9 @@ enum class EntryOrder { ByDay = 0, ByKind = 1, ByName = 2, ByAmount = 3 };  // "
 enum class PersonDayOrder { ByDay = 0, ByKind = 1, ByAmount = 2 };         // "일자", "종류", "금액"
 enum class PersonKindOrder { ByKind = 0, ByAmount = 1 };                   // "종류", "금액"
 
-// Totals per giver of one kind ("전체헌금": all but the separately managed kinds).
+// Totals per giver of one kind ("전체헌금": all but `separateKinds`).
 Statement giverTotalsSql(const QString& church, const QDate& first, const QDate& last, const QString& kind,
-                         GiverOrder order);
+                         const QStringList& separateKinds, GiverOrder order);
 // Every offering of a kind or of a recorded giver name.
 Statement kindOfferingsSql(const QString& church, const QDate& first, const QDate& last,
                            const OfferingSearch::Condition& restriction, EntryOrder order);

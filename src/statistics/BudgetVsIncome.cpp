@@ -60,9 +60,15 @@ Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>&
 
 std::vector<IncomeRow> readIncome(TDM& dm, const QDate& from, const QDate& to)
 {
-    QSqlQuery q = dm.select(QStringLiteral("SELECT contriname, SUM(cash) AS totalcash FROM CONTRIBUTION "
-                                           "WHERE churchcode = :churchcode AND contriday BETWEEN :stDate AND :endDate "
-                                           "GROUP BY contriname ORDER BY contriname"),
+    // Sums per day and kind first, in the order of the day index; then the few
+    // hundred sums per kind.
+    QSqlQuery q = dm.select(QStringLiteral("SELECT contriname, SUM(daysum) AS totalcash FROM"
+                                           " (SELECT contriday, contriname, SUM(cash) AS daysum FROM CONTRIBUTION%1"
+                                           " WHERE churchcode = :churchcode AND contriday BETWEEN :stDate AND :endDate"
+                                           " GROUP BY contriday, contriname) d"
+                                           " GROUP BY contriname ORDER BY contriname")
+                                .arg(dm.indexHint(QStringLiteral("CONTRIBUTION"),
+                                                  QStringLiteral("ix_contribution_church_day_cover"))),
                             {{QStringLiteral(":churchcode"), dm.churchCode()},
                              {QStringLiteral(":stDate"), Formats::sqlDate(from)},
                              {QStringLiteral(":endDate"), Formats::sqlDate(to)}});

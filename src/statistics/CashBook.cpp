@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/DataModule.h"
+#include "data/SeparateKinds.h"
 #include "base/Formats.h"
 
 namespace {
@@ -205,26 +206,30 @@ CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
     CashBookInput in;
     in.start = start;
     in.end = end;
+    const QStringList separate = readSeparateKinds(dm);
+    SqlParams offeringParams{{":churchcode", dm.churchCode()}, {":transactdate1", Formats::sqlDate(start)}};
+    const QString ordinaryKinds = notSeparateKinds(separate, &offeringParams);
     const SqlParams before{{":churchcode", dm.churchCode()}, {":transactdate1", Formats::sqlDate(start)}};
-    in.offeringsBefore = sumOrZero(
-        dm,
-        QStringLiteral("select sum(C.cash) from CONTRIBUTION C where C.churchcode = :churchcode"
-                       " and C.contriday < :transactdate1") + QLatin1String(kNotSeparatelyManaged),
-        before);
+    in.offeringsBefore = sumOrZero(dm,
+                                   QStringLiteral("select sum(C.cash) from CONTRIBUTION C where C.churchcode = :churchcode"
+                                                  " and C.contriday < :transactdate1") + ordinaryKinds,
+                                   offeringParams);
     in.movementsBefore = sumOrZero(dm,
                                    QStringLiteral("select sum(amount) from INOUT_ where churchcode = :churchcode"
                                                   " and transactDate < :transactdate1"),
                                    before);
     if (start.year() != end.year()) return in;
 
+    SqlParams yearParams{{":churchcode", dm.churchCode()},
+                         {":transactdate1", Formats::sqlDate(start)},
+                         {":transactdate2", Formats::sqlDate(end)}};
+    const QString yearKinds = notSeparateKinds(separate, &yearParams);
     QSqlQuery offerings = dm.select(
-        QStringLiteral("select C.contriday, C.contriname, sum(C.cash) as amount from CONTRIBUTION C"
-                       " where C.churchcode = :churchcode and C.contriday between :transactdate1 and :transactdate2") +
-            QLatin1String(kNotSeparatelyManaged) +
-            QStringLiteral(" group by C.contriday, C.contriname order by C.contriday, C.contriname"),
-        {{":churchcode", dm.churchCode()},
-         {":transactdate1", Formats::sqlDate(start)},
-         {":transactdate2", Formats::sqlDate(end)}});
+        QStringLiteral("select C.contriday, C.contriname, sum(C.cash) as amount from CONTRIBUTION C") +
+            dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover")) +
+            QStringLiteral(" where C.churchcode = :churchcode and C.contriday between :transactdate1 and :transactdate2") +
+            yearKinds + QStringLiteral(" group by C.contriday, C.contriname order by C.contriday, C.contriname"),
+        yearParams);
     while (offerings.next())
         in.offerings.push_back(
             {offerings.value(0).toDate(), offerings.value(1).toString(), offerings.value(2).toDouble()});

@@ -115,11 +115,17 @@ QStringList expenseMonthlyHeader()
 
 std::vector<MonthlySums> readIncomeSums(TDM& dm, const QDate& start, const QDate& end)
 {
-    const QString sql = QStringLiteral("select contriname, %1, sum(cash) as Total from CONTRIBUTION"
+    // Sums per day and kind first, in the order of the day index (no temporary
+    // table for a year of offerings); only those few hundred sums are then
+    // spread over the months.
+    const QString sql = QStringLiteral("select contriname, %1, sum(daysum) as Total from"
+                                       " (select contriday, contriname, sum(cash) as daysum from CONTRIBUTION%2"
                                        " where churchcode = :churchcode"
                                        " and contriday between :transactdate1 and :transactdate2"
+                                       " group by contriday, contriname) d"
                                        " group by contriname order by contriname")
-                            .arg(monthColumns(QStringLiteral("contriday"), QStringLiteral("cash")));
+                            .arg(monthColumns(QStringLiteral("contriday"), QStringLiteral("daysum")),
+                                 dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover")));
     return readSums(dm, sql, start, end);
 }
 

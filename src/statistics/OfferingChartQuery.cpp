@@ -54,13 +54,22 @@ std::vector<Row> readGrouped(TDM& dm, const Filter& f, const QString& select, co
     restrict(f.area, "GUYUK", ":guyuk");
     restrict(f.department, "PART_CODE", ":part_code");
 
-    QString sql = select + QStringLiteral(" FROM CONTRIBUTION c "
-                                          "WHERE c.churchcode = :churchcode AND c.CONTRIDAY BETWEEN :year1 AND :year2");
+    // One member: the server finds his offerings through the member index.
+    // Otherwise the period is read in the day index's order, the groups come
+    // out one after the other, and each offering's giver is looked up in the
+    // members read once ("is true" keeps the server from turning the lookup
+    // into a join, which it would do row by row in the member table).
+    const QString dayIndex =
+        f.perNum ? QString() : dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover"));
+    QString sql = select + QStringLiteral(" FROM CONTRIBUTION c") + dayIndex +
+                  QStringLiteral(" WHERE c.churchcode = :churchcode AND c.CONTRIDAY BETWEEN :year1 AND :year2");
     if (!f.kind.isEmpty()) {
         sql += QStringLiteral(" AND c.CONTRINAME = :contriname");
         params.insert(QStringLiteral(":contriname"), f.kind);
     }
-    sql += QStringLiteral(" AND c.per_num IN (") + members + u')' + grouping;
+    sql += f.perNum ? QStringLiteral(" AND c.per_num IN (") + members + u')'
+                    : QStringLiteral(" AND (c.per_num IN (") + members + QStringLiteral(")) IS TRUE");
+    sql += grouping;
 
     QSqlQuery q = dm.select(sql, params);
     std::vector<Row> rows;

@@ -18,6 +18,7 @@
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "data/SeparateKinds.h"
 #include "shell/Screens.h"
 #include "widgets/RadioGroup.h"
 #include "prints/BulletinLists.h"
@@ -200,7 +201,7 @@ private Q_SLOTS:
         r.kind = kind;
         r.order = order ? KindOrder::ByAmount : KindOrder::ByKind;
         // The whole list in one statement, as it was read before blocks.
-        const OfferingSearch::Condition c = BulletinLists::restriction(r);
+        const OfferingSearch::Condition c = BulletinLists::restriction(r, readSeparateKinds(t->dm()));
         QVariantMap params = c.params;
         params.insert(":churchcode", kChurch);
         params.insert(":FDay", "2024-05-01");
@@ -237,6 +238,89 @@ private Q_SLOTS:
             t->dm(), r, [&calls](std::size_t) { return ++calls < 1; }, 2);
         QVERIFY(!stopped);
         QCOMPARE(calls, 1);
+    }
+
+    // The horizontal forms read in blocks too: joined, the blocks give every
+    // kind's column as one reading does, with equal, null and case-different
+    // names, equal days and amounts, and another church's rows interleaved.
+    void horizontalBlocksJoinToOneReading()
+    {
+        const QVariant null;
+        Fixture::interleavedOfferings(kChurch, QStringLiteral("CH002"), QStringLiteral("2024-05-12"),
+                                      {{"김성도", "주일헌금", 1000, 0}, {"kim", "주일헌금", 1000, 0},
+                                       {"Kim", "주일헌금", 1000, 1}, {null, "주일헌금", 1000, 0},
+                                       {"김성도", "주일헌금", 1000, 0}, {"박성도", "주일헌금", null, 0},
+                                       {"김성도", "감사헌금", 1000, 0}, {"박성도", "건축헌금", 3000, 0},
+                                       {"박성도", "주일헌금 ", 1000, 0}, {"이성도", "감사헌금", 7000, 1}});
+        Fixture::interleavedOfferings(kChurch, QStringLiteral("CH002"), QStringLiteral("2024-05-19"),
+                                      {{"김성도", "주일헌금", 1000, 0}, {"kim", "감사헌금", 500, 0}});
+        const QStringList kinds{"주일헌금", "감사헌금", "건축헌금", "선교헌금"};
+        const QDate first = day("2024-05-01"), last = day("2024-05-31");
+        auto columns = [](const std::vector<BulletinLists::KindRows>& read) {
+            QStringList out;
+            for (const auto& k : read) out << k.kind + u'|' + listed(k.rows).join(u',');
+            return out;
+        };
+        for (bool distinct : {true, false}) {
+            const QStringList whole = columns(BulletinLists::rowsPerKind(t->dm(), kinds, first, last, distinct));
+            QVERIFY(whole.join(QString()).contains(QStringLiteral("감사헌금:김성도")));
+            for (int blockRows : {1, 2, 3, 1000}) {
+                std::size_t reported = 0;
+                const auto got = BulletinLists::rowsPerKind(
+                    t->dm(), kinds, first, last, distinct,
+                    [&reported](std::size_t read) {
+                        reported = read;
+                        return true;
+                    },
+                    blockRows);
+                QVERIFY(got);
+                QCOMPARE(columns(*got), whole);
+                QVERIFY(reported > 0);
+            }
+            // Stopped after the first block: nothing.
+            QVERIFY(!BulletinLists::rowsPerKind(t->dm(), kinds, first, last, distinct,
+                                                [](std::size_t) { return false; }, 2));
+        }
+    }
+
+    // "전체헌금" leaves out the kinds the kind list marks as separately managed,
+    // compared as the database compares the list's rows with the offerings
+    // (letter case and trailing blanks alike); an offering without a kind stays;
+    // another church's marks do not count.
+    void allOfferingsLeaveOutSeparateKindsAsTheKindListDoes()
+    {
+        Fixture::kind(kChurch, QStringLiteral("Building"), true);
+        Fixture::kind(QStringLiteral("CH002"), QStringLiteral("주일헌금"), true);
+        const QVariant null;
+        Fixture::interleavedOfferings(kChurch, QStringLiteral("CH002"), QStringLiteral("2024-05-12"),
+                                      {{"김성도", "주일헌금", 1000, 0}, {"김성도", "건축헌금", 2000, 0},
+                                       {"김성도", "건축헌금 ", 3000, 0}, {"김성도", "building", 4000, 0},
+                                       {"김성도", "BUILDING  ", 5000, 0}, {"김성도", null, 6000, 0},
+                                       {"김성도", "Buildings", 7000, 0}, {"김성도", "감사헌금", 8000, 0}});
+        QStringList separate = readSeparateKinds(t->dm());
+        separate.sort();
+        QCOMPARE(separate, (QStringList{"Building", "건축헌금"}));
+
+        auto amounts = [this](const QString& condition, const QVariantMap& extra) {
+            QVariantMap params = extra;
+            params.insert(":churchcode", kChurch);
+            QSqlQuery q = t->dm().select(
+                QStringLiteral("select C.Cash from CONTRIBUTION C where C.churchcode = :churchcode") + condition +
+                    QStringLiteral(" order by C.Cash"),
+                params);
+            QList<int> cash;
+            while (q.next()) cash << q.value(0).toInt();
+            return cash;
+        };
+        const QList<int> expected{1000, 6000, 7000, 8000};
+        QCOMPARE(amounts(QStringLiteral(" and not exists (select 1 from CodeList K where K.churchcode = :churchcode"
+                                        " and K.CodeID = 14 and K.CodeSValue = C.ContriName and K.CodeCharged = '-1')"),
+                         {}),
+                 expected);
+        const OfferingSearch::Condition all = OfferingSearch::kindCondition("전체헌금", separate);
+        QCOMPARE(amounts(all.sql, all.params), expected);
+        // No separately managed kind: nothing is left out.
+        QCOMPARE(OfferingSearch::kindCondition("전체헌금", {}).sql, QString());
     }
 
     void gridShowsAnonymousOnlyWhenAsked()

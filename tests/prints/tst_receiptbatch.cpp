@@ -391,6 +391,34 @@ private Q_SLOTS:
         QCOMPARE(pdfPages(QDir(folder).filePath(combinedFileName(kYear))).size(), 6);
     }
 
+    // A church's year is read in parts by member number: joined, the parts are
+    // the sums of one statement over the same givers, in the same order,
+    // whatever the number of parts; a stop after the first part reads nothing.
+    void yearSumsInPartsEqualOneStatement()
+    {
+        auto listed = [](const std::vector<KindMonthSum>& sums) {
+            QStringList out;
+            for (const KindMonthSum& s : sums)
+                out << QStringLiteral("%1/%2/%3=%4x%5").arg(s.perNum).arg(s.month).arg(s.kind).arg(s.cash).arg(s.count);
+            return out;
+        };
+        const QStringList givers{"3", "4", "7", "12", "13", "20", "25", "30", "99"};
+        const QStringList expected = listed(yearSums(t->dm(), kYear, givers));
+        QCOMPARE(expected.size(), 12);
+        for (int ranges : {1, 2, 3, 7, 200}) {
+            std::vector<int> seen;
+            const auto parts = yearSumsOfAll(t->dm(), kYear, [&seen](int done, int count) {
+                seen.push_back(done * 1000 + count);
+                return true;
+            }, ranges);
+            QVERIFY(parts);
+            QCOMPARE(listed(*parts), expected);
+            QVERIFY(!seen.empty());
+            QCOMPARE(seen.back() / 1000, seen.back() % 1000);  // the last part reports the count
+        }
+        QVERIFY(!yearSumsOfAll(t->dm(), kYear, [](int, int) { return false; }, 3));
+    }
+
     void tickedMembersGetTheirReceipt()
     {
         Options o = options(false, false);
