@@ -158,10 +158,6 @@ private:
 
 }  // namespace
 
-const char* const kNotSeparatelyManaged =
-    " and not exists (select 1 from CodeList K where K.churchcode = :churchcode and K.CodeID = 14"
-    " and K.CodeSValue = C.ContriName and K.CodeCharged = '-1')";
-
 const QStringList& CashBook::header()
 {
     static const QStringList h = {QStringLiteral("전표번호"), QStringLiteral("입출금일자"), QStringLiteral("내역"),

@@ -92,9 +92,6 @@ QStringList cashBookCells(const CashBookRow& row, bool dollarMode);
 // know are listed with an empty name and no amount (as type 2).
 CashBook BuildCashBook(const CashBookInput& input, const CashBookAccounts& accounts);
 
-// SQL condition on CONTRIBUTION C (bound :churchcode) that leaves out the
-// offerings of separately managed kinds.
-extern const char* const kNotSeparatelyManaged;
 
 // Runs the cash book's queries for the church of the session. The two listings
 // are read only when the range lies within one calendar year, as nothing else

@@ -4,6 +4,7 @@
 
 #include "base/Formats.h"
 #include "data/DataModule.h"
+#include "data/SeparateKinds.h"
 #include "data/SqlValue.h"
 #include "statistics/CashBook.h"
 
@@ -23,13 +24,15 @@ SettlementFigures computeSettlement(const std::vector<SettlementKind>& kinds, co
 
 std::vector<SettlementKind> readSettlementIncome(TDM& dm, const QDate& start, const QDate& end)
 {
+    SqlParams params{{":churchcode", dm.churchCode()},
+                     {":transactdate1", Formats::sqlDate(start)},
+                     {":transactdate2", Formats::sqlDate(end)}};
+    const QString ordinaryKinds = notSeparateKinds(readSeparateKinds(dm), &params);
     QSqlQuery q = dm.select(
         QStringLiteral("select C.ContriName, sum(C.cash) as amount from CONTRIBUTION C where C.churchcode = :churchcode"
                        " and C.contriday between :transactdate1 and :transactdate2") +
-            QLatin1String(kNotSeparatelyManaged) + QStringLiteral(" group by C.ContriName order by C.ContriName"),
-        {{":churchcode", dm.churchCode()},
-         {":transactdate1", Formats::sqlDate(start)},
-         {":transactdate2", Formats::sqlDate(end)}});
+            ordinaryKinds + QStringLiteral(" group by C.ContriName order by C.ContriName"),
+        params);
     std::vector<SettlementKind> kinds;
     while (q.next()) kinds.push_back({q.value(0).toString(), q.value(1).toDouble()});
     return kinds;
