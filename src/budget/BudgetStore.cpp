@@ -5,6 +5,7 @@
 
 #include "data/DataModule.h"
 #include "data/FiscalSettings.h"
+#include "data/SqlLike.h"
 #include "data/SqlValue.h"
 #include "base/Formats.h"
 
@@ -55,16 +56,6 @@ ReportData OpenBudgetReportQuery(TDM& dm, const QString& term, const QDate& from
          {":transactdate1", Formats::sqlDate(from)},
          {":transactdate2", Formats::sqlDate(to)}});
     return ReportData::fromQuery(q);
-}
-
-QString likePrefix(const QString& prefix)
-{
-    QString pattern;
-    for (QChar c : prefix) {
-        if (c == u'\\' || c == u'%' || c == u'_') pattern += u'\\';
-        pattern += c;
-    }
-    return pattern + u'%';
 }
 
 std::vector<ListedExpense> expenseList(TDM& dm, const QString& code, const QDate& from, const QDate& to)

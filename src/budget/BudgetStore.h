@@ -29,8 +29,6 @@ ReportData OpenBudgetReportQuery(TDM& dm, const QString& term, const QDate& from
 // The expense list of a budget code (code + anything after it), by expense date,
 // in voucher order. An empty code lists nothing.
 std::vector<ListedExpense> expenseList(TDM& dm, const QString& code, const QDate& from, const QDate& to);
-// A LIKE pattern matching every text that begins with `prefix` as written.
-QString likePrefix(const QString& prefix);
 
 // Budget lines.
 struct NewLine {

@@ -80,14 +80,3 @@ QString dayListTitle(int count)
 {
     return QStringLiteral("금 일 헌 금 내 역(") + QString::number(count) + QStringLiteral(")건");
 }
-
-QString likeLiteral(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
-        out += c;
-    }
-    return out;
-}

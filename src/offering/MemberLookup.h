@@ -38,5 +38,3 @@ QString amountHelpText(bool dollarMode);
 // Title of the day list after a load.
 QString dayListTitle(int count);
 
-// Escapes the wildcards of a LIKE pattern so the text matches only itself.
-QString likeLiteral(const QString& text);

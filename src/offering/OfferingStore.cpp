@@ -6,7 +6,7 @@
 
 #include "data/DataModule.h"
 #include "base/Formats.h"
-#include "offering/MemberLookup.h"
+#include "data/SqlLike.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "base/Formats.h"
 #include "data/MemberCache.h"
 #include "data/SeparateKinds.h"
+#include "data/SqlLike.h"
 #include "base/common.h"
-#include "offering/MemberLookup.h"
 #include "report/ReportData.h"
 
 namespace OfferingSearch {
@@ -17,18 +17,10 @@ Condition nameCondition(const QString& name)
     return {QStringLiteral(" and C.Name = :Name"), {{":Name", TrimCtl(name)}}};
 }
 
-QString kindPattern(const QString& kind)
-{
-    // A kind name is matched as it is written: its own % and _ are no wildcards.
-    QString text = TrimCtl(kind);
-    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return text + u'%';
-}
-
 Condition kindCondition(const QString& kind, const QStringList& separateKinds)
 {
     if (TrimCtl(kind) != QString::fromUtf8(kAllOfferings))
-        return {QStringLiteral(" and C.ContriName like :CName"), {{":CName", kindPattern(kind)}}};
+        return {QStringLiteral(" and C.ContriName like :CName"), {{":CName", likePrefix(TrimCtl(kind))}}};
     Condition c;
     c.sql = notSeparateKinds(separateKinds, &c.params);
     return c;
@@ -101,7 +93,7 @@ MemberList membersNamed(TDM& dm, const QString& text)
                                            "HOME_TEL, JIKBUN, SINGUB, KYOGU, GUYUK from Person "
                                            "where churchcode = :churchcode and name like :name order by name") +
                                 (text.isEmpty() ? QStringLiteral(" limit 1") : QString()),
-                            {{":churchcode", dm.churchCode()}, {":name", u'%' + likeLiteral(text) + u'%'}});
+                            {{":churchcode", dm.churchCode()}, {":name", likeContaining(text)}});
     MemberList members;
     while (q.next()) {
         MemberRow row;

@@ -4,23 +4,10 @@
 #include <map>
 
 #include "data/DataModule.h"
+#include "data/SqlLike.h"
 #include "base/Formats.h"
 
 namespace OfferingChart {
-
-namespace {
-
-QString likePrefix(const QString& prefix)
-{
-    QString pattern;
-    for (QChar c : prefix) {
-        if (c == u'\\' || c == u'%' || c == u'_') pattern += u'\\';
-        pattern += c;
-    }
-    return pattern + u'%';
-}
-
-}  // namespace
 
 QString filterText(const QString& text, const QString& initialText)
 {

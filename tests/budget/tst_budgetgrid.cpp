@@ -6,6 +6,7 @@
 #include "budget/BudgetGrid.h"
 #include "budget/BudgetStore.h"
 #include "data/DataModule.h"
+#include "data/SqlLike.h"
 #include "data/SqlValue.h"
 
 using namespace BudgetGrid;
@@ -244,7 +245,7 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, pattern);
-        QCOMPARE(BudgetStore::likePrefix(code), pattern);
+        QCOMPARE(likePrefix(code), pattern);
     }
 
     void expenseListOfACode()

@@ -9,6 +9,7 @@
 
 #include "OfferingDriver.h"
 #include "data/MemberCache.h"
+#include "data/SqlLike.h"
 #include "widgets/RadioGroup.h"
 #include "offering/MemberLookup.h"
 #include "offering/OfferingModels.h"
