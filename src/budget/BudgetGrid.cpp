@@ -40,29 +40,26 @@ QString plainNumber(double value)
 
 namespace {
 
-// Columns 6 to 8 of a measured line; adds its spending to the totals.
-void measureLine(QStringList& cells, double budget, std::optional<double> spent, Grid& grid)
+// An amount cell of a measured line in the display mode's mask.
+QString amountCell(double value, bool dollarMode)
 {
+    return Formats::formatFloat(QString::fromLatin1(Formats::gridMaskFixed(dollarMode)), value);
+}
+
+// Columns 5 to 8 of a measured line; adds its spending to the totals.
+void measureLine(QStringList& cells, double budget, std::optional<double> spent, bool dollarMode, Grid& grid)
+{
+    cells[Budget] = amountCell(budget, dollarMode);
     if (!spent) {
-        cells[Spent] = QStringLiteral("0");
+        cells[Spent] = amountCell(0, dollarMode);
         cells[Ratio] = QStringLiteral("0");
         cells[Difference] = cells[Budget];
         return;
     }
     grid.totalSpent += *spent;
-    cells[Spent] = plainNumber(*spent);
+    cells[Spent] = amountCell(*spent, dollarMode);
     if (budget > 0) cells[Ratio] = percentText(*spent, budget);
-    cells[Difference] = plainNumber(budget - *spent);
-}
-
-// Plain numbers of the amount columns as amount texts of the display mode.
-void formatAmounts(QStringList& cells, bool dollarMode)
-{
-    const QString mask = QString::fromLatin1(Formats::gridMaskFixed(dollarMode));
-    for (int c : {Budget, Spent, Difference}) {
-        double value = 0;
-        if (Formats::parseAmount(cells[c], &value)) cells[c] = Formats::formatFloat(mask, value);
-    }
+    cells[Difference] = amountCell(budget - *spent, dollarMode);
 }
 
 }  // namespace
@@ -78,12 +75,11 @@ Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
         cells[Name] = line.name;
         cells[Term] = term;
         const double budget = line.amount.value_or(0);
-        cells[Budget] = line.amount ? plainNumber(budget) : QStringLiteral("0");
         grid.totalBudget += budget;
-        if (measured) {
-            measureLine(cells, budget, spentByPrefix(spending, line.alias), grid);
-            formatAmounts(cells, dollarMode);
-        }
+        if (measured)
+            measureLine(cells, budget, spentByPrefix(spending, line.alias), dollarMode, grid);
+        else
+            cells[Budget] = plainNumber(budget);
         grid.rows.push_back(cells);
     }
     if (grid.totalBudget > 0) grid.ratioText = percentText(grid.totalSpent, grid.totalBudget);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/DataModule.h"
+#include "data/SqlValue.h"
 #include "base/Formats.h"
 
 namespace MonthlyStats {
@@ -46,7 +47,10 @@ std::vector<MonthlySums> readSums(TDM& dm, const QString& sql, const QDate& star
     return out;
 }
 
-bool usableBudget(const QVariant& budget) { return !budget.isNull() && budget.toDouble() != 0.0; }
+bool usableBudget(std::optional<double> budget) { return budget && *budget != 0.0; }
+
+// A nullable number as a print column's value: null stays null.
+QVariant printValue(std::optional<double> value) { return value ? QVariant(*value) : QVariant(); }
 
 // The amount cells of one row: 12 months in the month unit, then the total.
 QStringList amountCells(const MonthlySums& s, bool dollarMode)
@@ -57,20 +61,21 @@ QStringList amountCells(const MonthlySums& s, bool dollarMode)
     return cells;
 }
 
-// The last budget of `key`, as a grid walking all budget rows would leave it.
+// The last budget of `key`, as a grid walking all budget rows would leave it;
+// none when no row has the key or its amount is null.
 template <class Rows, class KeyOf>
-const QVariant* lastBudget(const Rows& rows, const QString& key, KeyOf keyOf)
+std::optional<double> lastBudget(const Rows& rows, const QString& key, KeyOf keyOf)
 {
-    const QVariant* found = nullptr;
+    std::optional<double> found;
     for (const auto& r : rows)
-        if (keyOf(r) == key) found = &r.amount;
+        if (keyOf(r) == key) found = r.amount;
     return found;
 }
 
-QVariant ratioValue(double total, const QVariant& budget)
+QVariant ratioValue(double total, std::optional<double> budget)
 {
     if (!usableBudget(budget)) return {};
-    return total / budget.toDouble() * 100.0;
+    return total / *budget * 100.0;
 }
 
 QVariant ratioOfSums(double totals, double budgets)
@@ -145,7 +150,7 @@ std::vector<BudgetValue> readKindBudgets(TDM& dm)
                                            " where churchcode = :churchcode and CodeID = 14 order by codesvalue"),
                             {{QStringLiteral(":churchcode"), dm.churchCode()}});
     std::vector<BudgetValue> out;
-    while (q.next()) out.push_back({q.value(0).toString(), q.value(1)});
+    while (q.next()) out.push_back({q.value(0).toString(), optionalNumber(q.value(1))});
     return out;
 }
 
@@ -172,7 +177,7 @@ std::vector<ExpenseBudgetRow> readExpenseBudgets(TDM& dm, const QString& term)
     std::vector<ExpenseBudgetRow> out;
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                       q.value(4)});
+                       optionalNumber(q.value(4))});
     return out;
 }
 
@@ -181,10 +186,10 @@ QString ratioText(double total, double budget)
     return Formats::formatFloat(QStringLiteral("0"), total / budget * 100.0) + QLatin1Char('%');
 }
 
-QStringList budgetCells(double total, const QVariant& budget, bool dollarMode)
+QStringList budgetCells(double total, std::optional<double> budget, bool dollarMode)
 {
     if (!usableBudget(budget)) return {QString(), QString(), QString()};
-    const double b = budget.toDouble();
+    const double b = *budget;
     return {Formats::gridAmount(b, dollarMode), ratioText(total, b), Formats::gridAmount(b - total, dollarMode)};
 }
 
@@ -194,8 +199,7 @@ std::vector<QStringList> incomeMonthlyRows(const std::vector<MonthlySums>& sums,
     std::vector<QStringList> rows;
     for (const MonthlySums& s : sums) {
         QStringList row = QStringList{s.key} + amountCells(s, dollarMode);
-        const QVariant* budget = lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
-        row += budgetCells(s.total, budget ? *budget : QVariant(), dollarMode);
+        row += budgetCells(s.total, lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; }), dollarMode);
         rows.push_back(row);
     }
     return rows;
@@ -217,9 +221,9 @@ std::vector<QStringList> expenseMonthlyRows(const std::vector<MonthlySums>& sums
         for (const TCodeMng& account : chart) {
             if (account.alias != s.key) continue;
             QStringList row = QStringList{account.GroupName, account.NAME, account.alias} + amountCells(s, dollarMode);
-            const QVariant* budget =
+            const std::optional<double> budget =
                 lastBudget(budgets, account.alias, [](const ExpenseBudgetRow& b) { return b.alias; });
-            row += budgetCells(s.total, budget ? *budget : QVariant(), dollarMode);
+            row += budgetCells(s.total, budget, dollarMode);
             rows.push_back(row);
         }
     }
@@ -247,19 +251,18 @@ ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vect
                                 QStringLiteral("AllRatio")});
     double totals = 0, budgets = 0;
     for (const MonthlySums& s : sums) {
-        const QVariant* b = lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
         totals += s.total;
-        budgets += b ? b->toDouble() : 0.0;
+        budgets += lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; }).value_or(0.0);
     }
     const QVariant allRatio = ratioOfSums(totals, budgets);
     for (const MonthlySums& s : sums) {
-        const QVariant* found = lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
-        const QVariant budget = found ? *found : QVariant();
+        const std::optional<double> budget =
+            lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
         QVariantList row{s.key};
         for (double v : s.months) row << v / monthUnit(dollarMode);
-        row << s.total << budget << ratioValue(s.total, budget)
-            << (budget.isNull() ? QVariant() : QVariant(budget.toDouble() - s.total))
-            << budget.toDouble() - s.total << allRatio;
+        row << s.total << printValue(budget) << ratioValue(s.total, budget)
+            << (budget ? QVariant(*budget - s.total) : QVariant())
+            << budget.value_or(0.0) - s.total << allRatio;
         data.addRow(row);
     }
     return data;
@@ -290,7 +293,7 @@ ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const 
         double totals = 0, amounts = 0;
         while (last < budgets.size() && budgets[last].group == budgets[first].group) {
             totals += totalOf(budgets[last]);
-            amounts += budgets[last].amount.toDouble();
+            amounts += budgets[last].amount.value_or(0.0);
             ++last;
         }
         for (size_t r = first; r < last; ++r) groupRatio[r] = ratioOfSums(totals, amounts);
@@ -303,13 +306,13 @@ ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const 
     for (size_t r = 0; r < budgets.size(); ++r) {
         const ExpenseBudgetRow& b = budgets[r];
         const MonthlySums* s = byAccount.value(b.alias);
-        QVariantList row{b.alias, b.group, b.name, b.term, b.amount};
+        QVariantList row{b.alias, b.group, b.name, b.term, printValue(b.amount)};
         for (int m = 0; m < 12; ++m)
             row << (s ? QVariant(s->months[static_cast<size_t>(m)] / monthUnit(dollarMode)) : QVariant());
         const double total = s ? s->total : 0.0;
         row << (s ? QVariant(total) : QVariant()) << (s ? ratioValue(total, b.amount) : QVariant())
-            << (b.amount.isNull() ? QVariant() : QVariant(b.amount.toDouble() - total))
-            << b.amount.toDouble() - total << groupRatio[r] << allRatio;
+            << (b.amount ? QVariant(*b.amount - total) : QVariant())
+            << b.amount.value_or(0.0) - total << groupRatio[r] << allRatio;
         data.addRow(row);
     }
     return data;

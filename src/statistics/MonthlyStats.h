@@ -8,8 +8,8 @@
 // of won while totals, budgets and differences stay in won.
 #include <QDate>
 #include <QStringList>
-#include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "expense/ExpenseRows.h"
@@ -24,10 +24,10 @@ struct MonthlySums {
     double total = 0;
 };
 
-// A budget amount by key (kind name or account code); the amount may be null.
+// A budget amount by key (kind name or account code).
 struct BudgetValue {
     QString key;
-    QVariant amount;
+    std::optional<double> amount;  // none when the budget column is null
 };
 
 // One expense budget row of the fiscal period.
@@ -36,7 +36,7 @@ struct ExpenseBudgetRow {
     QString group;
     QString name;
     QString term;
-    QVariant amount;
+    std::optional<double> amount;  // AmountMoney; none when null
 };
 
 namespace MonthlyStats {
@@ -59,7 +59,7 @@ std::vector<ListedExpense> readAccountBookings(TDM& dm, const QString& alias, co
 
 // The budget, ratio and difference cells of a row. A null or zero budget
 // gives three empty cells: there is no share of nothing.
-QStringList budgetCells(double total, const QVariant& budget, bool dollarMode);
+QStringList budgetCells(double total, std::optional<double> budget, bool dollarMode);
 // Total / budget × 100 rounded to a whole number, followed by "%".
 QString ratioText(double total, double budget);
 

@@ -17,6 +17,7 @@
 #include "shell/Cash.h"
 #include "widgets/ExcelExport.h"
 #include "shell/Startup.h"
+#include "data/SqlValue.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitInStats.h"
 #include "statistics/UnitPrintInMonthly.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QFETCH(double, total);
         QFETCH(QVariant, budget);
         QFETCH(QStringList, cells);
-        QCOMPARE(MonthlyStats::budgetCells(total, budget, false), cells);
+        QCOMPARE(MonthlyStats::budgetCells(total, optionalNumber(budget), false), cells);
     }
 
     // --- the window ---------------------------------------------------------------------

@@ -25,7 +25,7 @@ MonthlySums sums(const char* key, std::initializer_list<std::pair<int, double>> 
     return s;
 }
 
-ExpenseBudgetRow budgetRow(const char* alias, const char* group, const char* name, const QVariant& amount)
+ExpenseBudgetRow budgetRow(const char* alias, const char* group, const char* name, std::optional<double> amount)
 {
     return {QString::fromLatin1(alias), QString::fromUtf8(group), QString::fromUtf8(name),
             QStringLiteral("2024/01 ~ 2024/12"), amount};
