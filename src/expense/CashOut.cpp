@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -295,20 +294,13 @@ QWidget* TFrmCash_Out::buildDayList()
     Kit::fillButtonRow(row, {suiButton5});
     layout->addLayout(row);
 
-    RadioGroup1 = new QGroupBox(QStringLiteral("정렬방식"), box);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    m_sortButtons = new QButtonGroup(RadioGroup1);
-    auto* radios = new QHBoxLayout(RadioGroup1);
-    radios->setContentsMargins(6, 2, 6, 2);
-    const QStringList sortItems{QStringLiteral("전표번호"), QStringLiteral("지출일자"), QStringLiteral("지출계정"),
-                                QStringLiteral("지출금액")};
-    for (int i = 0; i < sortItems.size(); ++i) {
-        auto* radio = new QRadioButton(sortItems[i], RadioGroup1);
-        radio->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-        m_sortButtons->addButton(radio, i);
-        radios->addWidget(radio);
-    }
-    m_sortButtons->button(0)->setChecked(true);
+    const Kit::RadioBox sort = Kit::radioBox(box, QStringLiteral("RadioGroup1"), QStringLiteral("정렬방식"),
+                                             {QStringLiteral("전표번호"), QStringLiteral("지출일자"),
+                                              QStringLiteral("지출계정"), QStringLiteral("지출금액")},
+                                             0);
+    RadioGroup1 = sort.box;
+    m_sortButtons = sort.group;
+    RadioGroup1->layout()->setContentsMargins(6, 2, 6, 2);
     layout->addWidget(RadioGroup1);
 
     DBAdvStringGrid1 = makeGrid(box, QStringLiteral("DBAdvStringGrid1"),

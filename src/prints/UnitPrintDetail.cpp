@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -150,18 +149,10 @@ QWidget* TFrmPrintDetail::buildMemberPanel()
     RxCB->setObjectName(QStringLiteral("RxCB"));
     v->addWidget(RxCB, 1);
 
-    RadioGroup2 = new QGroupBox(panel);
-    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    auto* radios = new QHBoxLayout(RadioGroup2);
-    m_familyOption = new QButtonGroup(RadioGroup2);
-    const QString captions[] = {QStringLiteral("가족기록포함"), QStringLiteral("가족기록제외")};
-    for (int i = 0; i < 2; ++i) {
-        auto* r = new QRadioButton(captions[i], RadioGroup2);
-        r->setObjectName(QStringLiteral("RadioGroup2Item%1").arg(i));
-        m_familyOption->addButton(r, i);
-        radios->addWidget(r);
-    }
-    m_familyOption->button(1)->setChecked(true);
+    const Kit::RadioBox family = Kit::radioBox(panel, QStringLiteral("RadioGroup2"), QString(),
+                                               {QStringLiteral("가족기록포함"), QStringLiteral("가족기록제외")}, 1);
+    RadioGroup2 = family.box;
+    m_familyOption = family.group;
     v->addWidget(RadioGroup2);
 
     BitBtn1 = Kit::button(panel, "BitBtn1", "조  회", Kit::kTallButton);

@@ -1,13 +1,16 @@
 #include "widgets/Kit.h"
 
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -60,6 +63,22 @@ QCheckBox* checkBox(QWidget* parent, QAnyStringView name, QAnyStringView text, b
     box->setObjectName(name.toString());
     box->setChecked(checked);
     return box;
+}
+
+RadioBox radioBox(QWidget* parent, const QString& name, const QString& title, const QStringList& items, int checked)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto* group = new QButtonGroup(box);
+    auto* row = new QHBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], box);
+        radio->setObjectName(name + QStringLiteral("Item%1").arg(i));
+        group->addButton(radio, i);
+        row->addWidget(radio);
+    }
+    group->button(checked)->setChecked(true);
+    return {box, group};
 }
 
 QComboBox* combo(QWidget* parent, QAnyStringView name, const QStringList& items)
@@ -121,6 +140,23 @@ QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text, int
             .arg(pointSize)
             .arg(padding));
     return l;
+}
+
+QLabel* lightPanel(QWidget* parent, QAnyStringView name, QAnyStringView text, int pointSize, int leastHeight)
+{
+    QLabel* l = label(parent, name, text, Qt::AlignCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumHeight(leastHeight);
+    l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt; background: #e8eef7;").arg(pointSize));
+    return l;
+}
+
+QString gridStyle(QAnyStringView viewClass, QAnyStringView gridLine)
+{
+    return QStringLiteral("%1 { gridline-color: %2; }"
+                          "QHeaderView::section { background: #e6e6e6; padding: 3px;"
+                          " border: 1px solid #b4b4b4; font-weight: bold; }")
+        .arg(viewClass.toString(), gridLine.toString());
 }
 
 QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text)

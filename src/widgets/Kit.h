@@ -3,6 +3,7 @@
 // labels, date pickers, total boxes, title bands and button rows look and act
 // alike. Names and texts are taken as UTF-8 literals or QStrings.
 #include <QAnyStringView>
+#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QMargins>
@@ -11,8 +12,10 @@
 
 class CurrencyEdit;
 class QBoxLayout;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
@@ -34,6 +37,11 @@ inline constexpr QSize kRowButton{0, 26};        // buttons in a window's top ba
 inline constexpr QSize kPaneButton{0, 30};       // the main window's panes
 inline constexpr QSize kPlainButton{0, 0};       // no least size
 
+// The grey of a grid's narrow first column.
+inline const QColor kFixedColumnShade{236, 236, 236};
+// The blue of a hint under a grid ("그룹을 더블클릭하면 ...").
+inline constexpr char kNoteStyle[] = "color: #1f4e9c;";
+
 // A push button. Unless autoDefault, it never acts as the dialog's default
 // button, so that Enter in an edit box stays with that box.
 QPushButton* button(QWidget* parent, QAnyStringView name, QAnyStringView text, QSize least = kDialogButton,
@@ -46,6 +54,14 @@ QLineEdit* passwordEdit(QWidget* parent, QAnyStringView name);
 // A small tool button beside a box ("찾기", "...").
 QToolButton* toolButton(QWidget* parent, QAnyStringView name, QAnyStringView text);
 QCheckBox* checkBox(QWidget* parent, QAnyStringView name, QAnyStringView text, bool checked = false);
+// A plain group box of radio buttons in one row, for the windows whose box is a
+// QGroupBox rather than a RadioGroup: the box is named `name`, its buttons
+// `name`Item0, Item1, ... and they sit in `group` by index; item `checked` is chosen.
+struct RadioBox {
+    QGroupBox* box;
+    QButtonGroup* group;
+};
+RadioBox radioBox(QWidget* parent, const QString& name, const QString& title, const QStringList& items, int checked);
 // A drop-down choice of the given items.
 QComboBox* combo(QWidget* parent, QAnyStringView name, const QStringList& items = {});
 // A date picker with a calendar, showing "yyyy-MM-dd"; a null date keeps the
@@ -60,6 +76,10 @@ CurrencyEdit* amountTotalBox(QWidget* parent, QAnyStringView name, int leastWidt
 QPushButton* titleBand(QWidget* parent, QAnyStringView name, QAnyStringView text);
 // The dark caption over a result grid or a pane.
 QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text, int pointSize = 11, int padding = 4);
+// The light-blue framed caption over a statistics window.
+QLabel* lightPanel(QWidget* parent, QAnyStringView name, QAnyStringView text, int pointSize = 11, int leastHeight = 30);
+// The style of the statistics and budget grids: grid lines of `gridLine`, bold grey header sections.
+QString gridStyle(QAnyStringView viewClass = u"QTableWidget", QAnyStringView gridLine = u"#b4b4b4");
 // The bold caption that opens a window's top bar ("■ 검색결과").
 QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text);
 
