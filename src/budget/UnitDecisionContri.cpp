@@ -74,7 +74,7 @@ QLineEdit* ratioBox(QWidget* parent, const char* name)
 QLabel* note(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+    label->setStyleSheet(QLatin1String(Kit::kNoteStyle));
     label->setWordWrap(true);
     return label;
 }

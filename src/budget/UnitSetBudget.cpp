@@ -26,7 +26,6 @@
 
 namespace {
 
-const QColor kFixedColumn(236, 236, 236);
 const int kDesignWidths[BudgetGrid::kColumns] = {12, 70, 110, 120, 120, 100, 100, 110, 110};
 
 }  // namespace
@@ -67,15 +66,13 @@ void TFrmSetBudget::buildUi()
     DBAdvStringGrid1->setAlternatingRowColors(false);
     DBAdvStringGrid1->setWordWrap(false);
     DBAdvStringGrid1->horizontalHeader()->setMinimumSectionSize(8);
-    DBAdvStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #c8c8c8; }"
-                                                   "QHeaderView::section { background: #e6e6e6; padding: 3px;"
-                                                   " border: 1px solid #b4b4b4; font-weight: bold; }"));
+    DBAdvStringGrid1->setStyleSheet(Kit::gridStyle(u"QTableWidget", u"#c8c8c8"));
     for (int c = 0; c < BudgetGrid::kColumns; ++c) DBAdvStringGrid1->setColumnWidth(c, kDesignWidths[c]);
     body->addWidget(DBAdvStringGrid1, 1);
 
     Label5 = Kit::label(this, "Label5",
                             QStringLiteral("그룹을 더블클릭하면 그룹 내의 항목에 대한 지출리스트를 확인할 수 있습니다."));
-    Label5->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+    Label5->setStyleSheet(QLatin1String(Kit::kNoteStyle));
     body->addWidget(Label5);
     body->addWidget(buildTotalsRow());
     layout->addLayout(body, 1);
@@ -187,7 +184,7 @@ void TFrmSetBudget::showGrid()
         if (c != Name) right << c;
     for (int r = 0; r < rows; ++r) {
         Grid::setRow(DBAdvStringGrid1, r, m_grid.rows[static_cast<size_t>(r)], Grid::lockedColumns({Name}, right));
-        DBAdvStringGrid1->item(r, Fixed)->setBackground(kFixedColumn);
+        DBAdvStringGrid1->item(r, Fixed)->setBackground(Kit::kFixedColumnShade);
     }
     cxCurrencyEdit1->setValue(m_grid.totalBudget);
     CurrencyEdit2->setValue(m_grid.totalSpent);

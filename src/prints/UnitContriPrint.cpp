@@ -75,12 +75,7 @@ void TFrmContriPrint::buildUi()
     layout->addWidget(buildFilters());
 
     auto* right = new QVBoxLayout;
-    Panel2 = new QLabel(QStringLiteral("헌금 확인표"), this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setFrameShape(QFrame::StyledPanel);
-    Panel2->setMinimumHeight(30);
-    Panel2->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt; background: #e8eef7;"));
+    Panel2 = Kit::lightPanel(this, "Panel2", "헌금 확인표");
     right->addWidget(Panel2);
     grMain = new ChartPanel(this);
     grMain->setObjectName(QStringLiteral("grMain"));

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QColor kFixedColumn(236, 236, 236);
 const int kDesignWidths[CashBook::kColumns] = {120, 2, 100, 104, 80, 80, 80, 460};
 
 }  // namespace
@@ -65,7 +64,7 @@ QVariant CashBookModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (CashBook::isAmountColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::BackgroundRole:
-        return index.column() == 0 ? QVariant(kFixedColumn) : QVariant();
+        return index.column() == 0 ? QVariant(Kit::kFixedColumnShade) : QVariant();
     default:
         return {};
     }
@@ -118,9 +117,7 @@ void TFrmCashReport::buildUi()
     AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
     AdvStringGrid1->horizontalHeader()->setMinimumSectionSize(2);
     AdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
-    AdvStringGrid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: #b4b4b4; }"
-                                                 "QHeaderView::section { background: #e6e6e6; padding: 3px;"
-                                                 " border: 1px solid #b4b4b4; font-weight: bold; }"));
+    AdvStringGrid1->setStyleSheet(Kit::gridStyle(u"QTableView"));
     for (int c = 0; c < CashBook::kColumns; ++c) AdvStringGrid1->setColumnWidth(c, kDesignWidths[c]);
     layout->addWidget(AdvStringGrid1, 1);
 
@@ -143,7 +140,7 @@ QWidget* TFrmCashReport::buildTopPanel()
     row->addStretch(1);
     box->addLayout(row);
     Label5 = Kit::label(panel, "Label5", "이월금은 조회기간 시작일 이전의 회기기간 동안의 수입지출을 기준으로 계산됩니다.");
-    Label5->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+    Label5->setStyleSheet(QLatin1String(Kit::kNoteStyle));
     box->addWidget(Label5);
     connect(suiButton5, &QPushButton::clicked, this, [this] { suiButton5Click(); });
     return panel;

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QColor kFixedColumn(236, 236, 236);
 
 // The columns first .. end-1.
 QList<int> columnsFrom(int first, int end)
@@ -78,9 +77,7 @@ void MonthlyStatsWindow::buildUi()
     AdvStringGrid1->verticalHeader()->setDefaultSectionSize(21);
     AdvStringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
-    AdvStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #b4b4b4; }"
-                                                 "QHeaderView::section { background: #e6e6e6; padding: 3px;"
-                                                 " border: 1px solid #b4b4b4; font-weight: bold; }"));
+    AdvStringGrid1->setStyleSheet(Kit::gridStyle());
     layout->addWidget(AdvStringGrid1, 1);
 
     m_bottom = new QFrame(this);
@@ -135,7 +132,7 @@ void MonthlyStatsWindow::setRows(const std::vector<QStringList>& rows)
     Grid::Columns rules;
     rules.right = columnsFrom(firstRightColumn(), columns);
     rules.leftOthers = true;
-    rules.firstColumnShade = kFixedColumn;
+    rules.firstColumnShade = Kit::kFixedColumnShade;
     for (int r = 0; r < AdvStringGrid1->rowCount(); ++r) {
         QStringList cells = r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : QStringList();
         cells.resize(columns);

@@ -42,12 +42,7 @@ void TFrmCashStat::buildUi()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    Panel1 = new QLabel(QStringLiteral("회기년도 예산관리(수입지부)"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setMinimumHeight(36);
-    Panel1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; background: #e8eef7;"));
+    Panel1 = Kit::lightPanel(this, "Panel1", "회기년도 예산관리(수입지부)", 12, 36);
     layout->addWidget(Panel1);
 
     auto* pickers = new QHBoxLayout;
@@ -72,9 +67,7 @@ void TFrmCashStat::buildUi()
     XStringGrid1->verticalHeader()->setVisible(false);
     XStringGrid1->verticalHeader()->setDefaultSectionSize(21);
     XStringGrid1->horizontalHeader()->setStretchLastSection(true);
-    XStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #b4b4b4; }"
-                                               "QHeaderView::section { background: #e6e6e6; padding: 3px;"
-                                               " border: 1px solid #b4b4b4; font-weight: bold; }"));
+    XStringGrid1->setStyleSheet(Kit::gridStyle());
     for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->setColumnWidth(c, kDesignWidths[c]);
     layout->addWidget(XStringGrid1, 1);
 

@@ -31,12 +31,7 @@ void TCashWeek::buildUi()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    Panel19 = new QLabel(QStringLiteral("설정 기간 헌금 통계"), this);
-    Panel19->setObjectName(QStringLiteral("Panel19"));
-    Panel19->setAlignment(Qt::AlignCenter);
-    Panel19->setFrameShape(QFrame::StyledPanel);
-    Panel19->setMinimumHeight(30);
-    Panel19->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt; background: #e8eef7;"));
+    Panel19 = Kit::lightPanel(this, "Panel19", "설정 기간 헌금 통계");
     layout->addWidget(Panel19);
 
     auto* grid = new QFrame(this);

@@ -50,12 +50,7 @@ void TCashYear::buildUi()
     layout->setSpacing(6);
 
     auto* top = new QHBoxLayout;
-    Panel19 = new QLabel(QStringLiteral("2015년 헌금 통계"), this);
-    Panel19->setObjectName(QStringLiteral("Panel19"));
-    Panel19->setAlignment(Qt::AlignCenter);
-    Panel19->setFrameShape(QFrame::StyledPanel);
-    Panel19->setMinimumHeight(30);
-    Panel19->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt; background: #e8eef7;"));
+    Panel19 = Kit::lightPanel(this, "Panel19", "2015년 헌금 통계");
     top->addWidget(Panel19, 1);
 
     YearBox = new QLineEdit(this);
