@@ -301,7 +301,7 @@ void TDM::GetCodeListFromServer()
             TCodeMng m;
             m.GroupName = query.value(0).toString();
             m.NAME = query.value(1).toString();
-            m.inouttype = query.value(2).isNull() ? 0 : query.value(2).toInt();
+            m.inouttype = accountKind(query.value(2));
             m.alias = query.value(3).toString();
             list.push_back(std::move(m));
         }

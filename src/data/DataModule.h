@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/AccountKind.h"
 #include "data/DbError.h"
 #include "data/MemberCache.h"
 
@@ -22,7 +23,7 @@ struct TCodeMng {
     QString GroupName;
     QString NAME;
     QString alias;
-    int inouttype = 0;   // 0 income, 1 expense, 2 neither
+    AccountKind inouttype = AccountKind::Income;
     double amount = 0;
 };
 
@@ -77,7 +78,7 @@ public:
     void GetCodeListFromServer();
     std::vector<TCodeMng> CodeMngList;
     QString GetNamebyOutCode(const QString& alias, int wantCode);
-    int LastInOutType = 0;
+    AccountKind LastInOutType = AccountKind::Income;
     // The cached account with this code; on a miss the cache is read again once.
     const TCodeMng* findAccount(const QString& alias);
     // The cached account with this code, without reading the chart.

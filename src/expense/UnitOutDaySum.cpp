@@ -40,7 +40,7 @@ DaySheetLookup chartLookup(TDM& dm)
             missing->insert(code);
             return std::nullopt;
         }
-        return DaySheetAccount{account->NAME, accountKind(account->inouttype)};
+        return DaySheetAccount{account->NAME, account->inouttype};
     };
 }
 

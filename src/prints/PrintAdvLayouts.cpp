@@ -1,7 +1,6 @@
 #include "prints/PrintAdvLayouts.h"
 
 #include "data/AppContext.h"
-#include "report/ReportPreview.h"
 
 namespace {
 
@@ -9,23 +8,26 @@ const QString kGothic = QStringLiteral("맑은 고딕");
 const QString kDotum = QStringLiteral("돋움");
 const char* const kPeriodLine = "PeriodLine";
 const char* const kSearchLine = "SearchLine";
+const QString kBulletinTitle = QStringLiteral("광고용 헌금 목록");
+const QString kBulletinHeading = QStringLiteral("주보용 헌금 명세표");
 
-// The approval box at the right of the title band: "결/재", then a head and a
-// signing field for each of the three who sign.
-void addApprovalBox(ReportBand& band, double top)
+// The approval box at the right of the title band: "결" and "재" stand apart
+// in its narrow left column.
+void addSheetApprovalBox(ReportBand& band, double top)
 {
-    const double narrowLeft = 99.5, narrowWidth = 10.8, height = 27.8;
-    const double signWidth = 25.7, headHeight = 8.7, fieldHeight = 19.3;
-    band.cell({narrowLeft, top, narrowWidth, height});
+    const double narrowLeft = 99.5, narrowWidth = 10.8;
+    addApprovalBox(band, {.left = narrowLeft,
+                          .top = top,
+                          .letterWidth = narrowWidth,
+                          .signerWidth = 25.7,
+                          .captionHeight = 8.7,
+                          .signHeight = 19.3,
+                          .letterFont = {},
+                          .captionFont = {},
+                          .letterHeight = 27.8,
+                          .letters = {}});
     band.label({narrowLeft, top + 4, narrowWidth, 8}, QStringLiteral("결")).withFont(kGothic, 11).alignCentre();
     band.label({narrowLeft, top + 15, narrowWidth, 8}, QStringLiteral("재")).withFont(kGothic, 11).alignCentre();
-    const char* heads[] = {"회       계", "재정부장", "당 회 장"};
-    double left = narrowLeft + narrowWidth;
-    for (const char* head : heads) {
-        band.cell({left, top, signWidth, headHeight}, QString::fromUtf8(head)).withFont(kGothic, 10).alignCentre();
-        band.cell({left, top + headHeight, signWidth, fieldHeight});
-        left += signWidth;
-    }
 }
 
 // The column head of a bulletin name column.
@@ -52,19 +54,16 @@ void useFourColumns(ReportLayout& l)
 
 }  // namespace
 
-OfferingSheetLayout::OfferingSheetLayout(AppContext& ctx, QObject* parent, const QString& reportTitle,
-                                         const QString& heading, double titleHeight, double boxTop)
-    : QObject(parent), m_ctx(ctx)
+OfferingSheetLayout::OfferingSheetLayout(AppContext& ctx, QObject* parent, const QString& objectName,
+                                         const QString& reportTitle, const QString& heading, double titleHeight,
+                                         double boxTop)
+    : ReportForm(ReportServices::of(ctx), objectName, parent)
 {
-    m_layout.orientation = QPageLayout::Portrait;
-    m_layout.margins = {10, 10, 10, 10};
-    m_layout.documentName = reportTitle;
-
+    setUpPage(reportTitle, QPageLayout::Portrait);
     ReportBand& t = m_layout.title;
-    const double width = m_layout.printableArea().width();
     t.height = titleHeight;
-    t.label({0, 0, width, 7.5}, heading).withFont(kGothic, 14, true).alignCentre();
-    addApprovalBox(t, boxTop);
+    addFormTitle(t, {0, 0, m_layout.printableArea().width(), 7.5}, heading, 14);
+    addSheetApprovalBox(t, boxTop);
     t.label({0, 36, 98, 4.2}, QStringLiteral("검색기간 : ")).withFont(kGothic, 9).named(QString::fromLatin1(kPeriodLine));
     t.label({0, 40, 98, 4.2}, QString()).withFont(kGothic, 9).named(QString::fromLatin1(kSearchLine));
     t.label({125, 40, 20, 4.2}, QStringLiteral("재정위원 :")).withFont(kGothic, 9);
@@ -73,30 +72,21 @@ OfferingSheetLayout::OfferingSheetLayout(AppContext& ctx, QObject* parent, const
 }
 
 ReportElement& OfferingSheetLayout::named(const char* name) { return *m_layout.element(QString::fromLatin1(name)); }
+const ReportElement& OfferingSheetLayout::named(const char* name) const
+{
+    return const_cast<OfferingSheetLayout*>(this)->named(name);
+}
 
 void OfferingSheetLayout::setPeriodLine(const QString& text) { named(kPeriodLine).text = text; }
 void OfferingSheetLayout::setSearchLine(const QString& text) { named(kSearchLine).text = text; }
-QString OfferingSheetLayout::periodLine() const { return const_cast<OfferingSheetLayout*>(this)->named(kPeriodLine).text; }
-QString OfferingSheetLayout::searchLine() const { return const_cast<OfferingSheetLayout*>(this)->named(kSearchLine).text; }
-
-ReportRenderer OfferingSheetLayout::makeReport()
-{
-    m_layout.printDate = m_ctx.today();
-    return ReportRenderer(m_layout, m_rows);
-}
-
-void OfferingSheetLayout::preview(QWidget* parent)
-{
-    ReportPreview preview(makeReport(), parent, &m_ctx.platform(), &m_ctx.messages());
-    preview.exec();
-}
+QString OfferingSheetLayout::periodLine() const { return named(kPeriodLine).text; }
+QString OfferingSheetLayout::searchLine() const { return named(kSearchLine).text; }
 
 // ---- the bulletin layouts ----
 
 TfrmPrintAdv::TfrmPrintAdv(AppContext& ctx, QObject* parent)
-    : OfferingSheetLayout(ctx, parent, QStringLiteral("광고용 헌금 목록"), QStringLiteral("주보용 헌금 명세표"), 47, 8)
+    : OfferingSheetLayout(ctx, parent, QStringLiteral("frmPrintAdv"), kBulletinTitle, kBulletinHeading, 47, 8)
 {
-    setObjectName(QStringLiteral("frmPrintAdv"));
     ReportBand& h = m_layout.columnHeader;
     h.height = 7.4;
     h.label({20, 1, 60, 5.4}, QStringLiteral("헌금종류")).withFont(kDotum, 10, true).alignCentre();
@@ -108,18 +98,16 @@ TfrmPrintAdv::TfrmPrintAdv(AppContext& ctx, QObject* parent)
 }
 
 TfrmPrintAdv_Sel::TfrmPrintAdv_Sel(AppContext& ctx, QObject* parent)
-    : OfferingSheetLayout(ctx, parent, QStringLiteral("광고용 헌금 목록"), QStringLiteral("주보용 헌금 명세표"), 47, 8)
+    : OfferingSheetLayout(ctx, parent, QStringLiteral("frmPrintAdv_Sel"), kBulletinTitle, kBulletinHeading, 47, 8)
 {
-    setObjectName(QStringLiteral("frmPrintAdv_Sel"));
     useFourColumns(m_layout);
     addNameHead(m_layout);
     addNameDetail(m_layout, 0, m_layout.columnWidth());
 }
 
 TfrmPrintAdv_Sel2::TfrmPrintAdv_Sel2(AppContext& ctx, QObject* parent)
-    : OfferingSheetLayout(ctx, parent, QStringLiteral("광고용 헌금 목록"), QStringLiteral("주보용 헌금 명세표"), 47, 8)
+    : OfferingSheetLayout(ctx, parent, QStringLiteral("frmPrintAdv_Sel2"), kBulletinTitle, kBulletinHeading, 47, 8)
 {
-    setObjectName(QStringLiteral("frmPrintAdv_Sel2"));
     useFourColumns(m_layout);
     addNameHead(m_layout);
     const double width = m_layout.columnWidth();

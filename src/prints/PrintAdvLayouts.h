@@ -1,31 +1,19 @@
 #pragma once
 // The printed bulletin lists: a sheet with the approval box (회계, 재정부장,
 // 당회장) over a list of givers' names. Made once at start as children of the
-// main window; the list windows set the period and search lines and the rows
-// before each preview.
-#include <QObject>
-
-#include "report/ReportData.h"
-#include "report/ReportLayout.h"
-#include "report/ReportRenderer.h"
+// main window; the list windows set the period and search lines and hand the
+// rows to each preview.
+#include "report/ReportForm.h"
 
 class AppContext;
-class QWidget;
 
-class OfferingSheetLayout : public QObject {
+class OfferingSheetLayout : public ReportForm {
     Q_OBJECT
 public:
-    const ReportLayout& layout() const { return m_layout; }
-
     void setPeriodLine(const QString& text);  // "검색기간 : 2024-05-01 ~ 2024-05-31"
     void setSearchLine(const QString& text);  // "헌금종류 : 주일헌금"
     QString periodLine() const;
     QString searchLine() const;
-    void setRows(ReportData rows) { m_rows = std::move(rows); }
-
-    ReportRenderer makeReport();
-    // The preview window, fitted to the page; printing is done from there.
-    void preview(QWidget* parent);
 
     // The long-lived layout of class T held by the main window (`owner` or one
     // of its parents); without one, a new layout that is a child of `fallbackParent`.
@@ -42,13 +30,10 @@ public:
 protected:
     // A sheet headed `heading`, with a title band of `titleHeight` mm whose
     // approval box starts `boxTop` mm from the band's top.
-    OfferingSheetLayout(AppContext& ctx, QObject* parent, const QString& reportTitle, const QString& heading,
-                        double titleHeight, double boxTop);
+    OfferingSheetLayout(AppContext& ctx, QObject* parent, const QString& objectName, const QString& reportTitle,
+                        const QString& heading, double titleHeight, double boxTop);
     ReportElement& named(const char* name);
-
-    AppContext& m_ctx;
-    ReportLayout m_layout;
-    ReportData m_rows;
+    const ReportElement& named(const char* name) const;
 };
 
 // The list of names and kinds, one column per page.

@@ -228,8 +228,7 @@ void TCashPrintForAd::preview(OfferingSheetLayout& layout)
         const bool byName = ComboBox6->currentIndex() == 0;
         layout.setSearchLine(QStringLiteral("헌금종류 : ") + (byName ? Edit5->text() : ComboBox7->currentText()));
         // The rows of the last list query, which for a name is the one run by Enter.
-        layout.setRows(BulletinLists::bulletinReportRows(m_result));
-        layout.preview(this);
+        layout.preview(BulletinLists::bulletinReportRows(m_result), this);
     });
 }
 

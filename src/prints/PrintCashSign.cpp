@@ -128,8 +128,7 @@ void TCashPrintForSign::preview(SignListLayout& layout)
                                  : QStringLiteral("성    명 : ") + Edit5->text());
         layout.setDollarMode(m_ctx.session.DollarMode);
         // The printed lists always show the recorded names.
-        layout.setRows(BulletinLists::approvalReportRows(m_offerings));
-        layout.preview(this);
+        layout.preview(BulletinLists::approvalReportRows(m_offerings), this);
     });
 }
 

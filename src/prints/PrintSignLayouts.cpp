@@ -32,8 +32,9 @@ std::vector<ReportBand*> allBands(ReportLayout& l)
 
 }  // namespace
 
-SignListLayout::SignListLayout(AppContext& ctx, QObject* parent)
-    : OfferingSheetLayout(ctx, parent, QStringLiteral("결제용 헌금 목록"), QStringLiteral("결제용 헌금 명세표"), 45, 7.5)
+SignListLayout::SignListLayout(AppContext& ctx, QObject* parent, const QString& objectName)
+    : OfferingSheetLayout(ctx, parent, objectName, QStringLiteral("결제용 헌금 목록"), QStringLiteral("결제용 헌금 명세표"),
+                          45, 7.5)
 {
     m_layout.columns = 2;
     m_layout.columnGap = 0;
@@ -68,9 +69,9 @@ QString SignListLayout::unitText() const
     return const_cast<ReportLayout&>(m_layout).element(kUnit)->text;
 }
 
-TfrmPrintSign::TfrmPrintSign(AppContext& ctx, QObject* parent) : SignListLayout(ctx, parent)
+TfrmPrintSign::TfrmPrintSign(AppContext& ctx, QObject* parent)
+    : SignListLayout(ctx, parent, QStringLiteral("frmPrintSign"))
 {
-    setObjectName(QStringLiteral("frmPrintSign"));
     ReportBand& s = m_layout.summary;
     s.height = 7.4;
     s.line({20, 0.4}, {kUnitLeft + 6, 0.4});
@@ -80,9 +81,9 @@ TfrmPrintSign::TfrmPrintSign(AppContext& ctx, QObject* parent) : SignListLayout(
     addUnit(s, 1.2, true);
 }
 
-TfrmPrintSign2::TfrmPrintSign2(AppContext& ctx, QObject* parent) : SignListLayout(ctx, parent)
+TfrmPrintSign2::TfrmPrintSign2(AppContext& ctx, QObject* parent)
+    : SignListLayout(ctx, parent, QStringLiteral("frmPrintSign2"))
 {
-    setObjectName(QStringLiteral("frmPrintSign2"));
     ReportGroup& kind = m_layout.addGroup(QStringLiteral("CONTRINAME"), 7.7, 7.4);
     kind.header.field({1, 1.2, kUnitLeft + 5, 5.5}, QStringLiteral("CONTRINAME")).withFont(kGothic, 11, true);
 

@@ -13,7 +13,7 @@ public:
     QString unitText() const;
 
 protected:
-    SignListLayout(AppContext& ctx, QObject* parent);
+    SignListLayout(AppContext& ctx, QObject* parent, const QString& objectName);
 };
 
 class TfrmPrintSign : public SignListLayout {

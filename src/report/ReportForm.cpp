@@ -7,17 +7,22 @@ ReportElement& addFormTitle(ReportBand& band, const QRectF& mm, const QString& t
     return band.label(mm, text).withFont(QStringLiteral("맑은 고딕"), pointSize, true).alignCentre();
 }
 
+static double letterHeight(const ApprovalBox& box)
+{
+    return box.letterHeight > 0 ? box.letterHeight : box.captionHeight + box.signHeight;
+}
+
 void addApprovalBox(ReportBand& band, const ApprovalBox& box)
 {
     ReportElement& letters =
-        band.cell({box.left, box.top, box.letterWidth, box.captionHeight + box.signHeight}, QStringLiteral("결\n\n재"))
+        band.cell({box.left, box.top, box.letterWidth, letterHeight(box)},
+                  box.letters)
             .alignCentre();
     letters.font = box.letterFont;
     if (box.wrapLetters) letters.wrapped();
-    const QStringList signers = {QStringLiteral("회       계"), QStringLiteral("재정부장"), QStringLiteral("당 회 장")};
-    for (int i = 0; i < signers.size(); ++i) {
+    for (int i = 0; i < box.signers.size(); ++i) {
         const double x = box.left + box.letterWidth + i * box.signerWidth;
-        band.cell({x, box.top, box.signerWidth, box.captionHeight}, signers[i]).alignCentre().font = box.captionFont;
+        band.cell({x, box.top, box.signerWidth, box.captionHeight}, box.signers[i]).alignCentre().font = box.captionFont;
         band.cell({x, box.top + box.captionHeight, box.signerWidth, box.signHeight});
     }
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDate>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -35,8 +36,8 @@ struct ReportServices {
 // The bold title text of a form's header band, centred in `mm`.
 ReportElement& addFormTitle(ReportBand& band, const QRectF& mm, const QString& text, double pointSize);
 
-// The approval box: "결/재" down its left side, then one column per signer
-// (회계, 재정부장, 당회장), each a caption over an empty signature cell.
+// The approval box: "결/재" down its left side, then one column per signer,
+// each a caption over an empty signature cell.
 struct ApprovalBox {
     double left = 0;
     double top = 0;
@@ -47,6 +48,10 @@ struct ApprovalBox {
     ReportFont letterFont;
     ReportFont captionFont;
     bool wrapLetters = false;
+    double letterHeight = 0;  // the letters' column, when not as tall as caption and signature cell
+    // The text of the left column; a form that places the two letters itself leaves it empty.
+    QString letters = QStringLiteral("결\n\n재");
+    QStringList signers = {QStringLiteral("회       계"), QStringLiteral("재정부장"), QStringLiteral("당 회 장")};
 };
 void addApprovalBox(ReportBand& band, const ApprovalBox& box);
 

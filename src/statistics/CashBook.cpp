@@ -253,7 +253,7 @@ CashBookAccounts chartAccounts(TDM& dm)
         auto it = known->constFind(code);
         if (it != known->constEnd()) return it.value();
         std::optional<CashBookAccount> account;
-        if (const TCodeMng* m = lookup->find(code)) account = CashBookAccount{m->NAME, accountKind(m->inouttype)};
+        if (const TCodeMng* m = lookup->find(code)) account = CashBookAccount{m->NAME, m->inouttype};
         known->insert(code, account);
         return account;
     };

@@ -2,7 +2,6 @@
 
 #include "base/Formats.h"
 #include "data/AppContext.h"
-#include "report/ReportPreview.h"
 
 namespace {
 
@@ -42,19 +41,17 @@ std::vector<double> amountsOf(const std::vector<SettlementExpense>& expenses)
 
 }  // namespace
 
-TFrmWeekStat::TFrmWeekStat(AppContext& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
+TFrmWeekStat::TFrmWeekStat(AppContext& ctx, QObject* parent)
+    : ReportForm(ReportServices::of(ctx), QStringLiteral("FrmWeekStat"), parent), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("FrmWeekStat"));
     buildLayout();
 }
 
 void TFrmWeekStat::buildLayout()
 {
-    ReportLayout& l = m_layout;
-    l.documentName = QStringLiteral("재정결산보고");
-    l.margins = {10, 10, 10, 10};
-    l.columns = 1;
+    setUpPage(QStringLiteral("재정결산보고"), QPageLayout::Portrait);
     buildTitleBand();
+    ReportLayout& l = m_layout;
 
     l.columnHeader.height = 7;
     l.columnHeader.frame = kAllEdges;
@@ -94,19 +91,23 @@ void TFrmWeekStat::buildTitleBand()
     auto boldCell = [&t](const QRectF& r, const QString& text) -> ReportElement& {
         return t.cell(r, text).bold().alignCentre();
     };
-    t.label({0, 0, kPageWidth, 8}, QStringLiteral("재정 결산 보고")).withFont("맑은 고딕", 14, true).alignCentre().alignMiddle();
+    addFormTitle(t, {0, 0, kPageWidth, 8}, QStringLiteral("재정 결산 보고"), 14).alignMiddle();
 
     // Period and approval boxes.
     const double boxTop = 10.6, boxHeight = 27.8, titleHeight = 8.7;
     boldCell({0, boxTop, 9.7, boxHeight}, QStringLiteral("일\n자"));
     boldCell({9.7, boxTop, 77.5 - 9.7, boxHeight}, {}).named(QStringLiteral("Search"));
-    boldCell({77.5, boxTop, 9.7, boxHeight}, QStringLiteral("결\n재"));
-    const char* approvers[] = {"기장담당", "출납담당", "재정부장", "당 회 장"};
-    for (int i = 0; i < 4; ++i) {
-        const double x = 87.2 + i * 25.7;
-        boldCell({x, boxTop, 25.7, titleHeight}, QString::fromUtf8(approvers[i]));
-        t.cell({x, boxTop + titleHeight, 25.7, boxHeight - titleHeight});
-    }
+    addApprovalBox(t, {.left = 77.5,
+                       .top = boxTop,
+                       .letterWidth = 9.7,
+                       .signerWidth = 25.7,
+                       .captionHeight = titleHeight,
+                       .signHeight = boxHeight - titleHeight,
+                       .letterFont = {.bold = true},
+                       .captionFont = {.bold = true},
+                       .letters = QStringLiteral("결\n재"),
+                       .signers = {QStringLiteral("기장담당"), QStringLiteral("출납담당"), QStringLiteral("재정부장"),
+                                   QStringLiteral("당 회 장")}});
 
     // Summary block.
     const char* captions[] = {"이 월 금 액  계", "수 입 금 액  계", "지 출 금 액  계", "마 감 잔 액  계"};
@@ -174,7 +175,7 @@ void TFrmWeekStat::showFigures(const SettlementFigures& f)
     setText(QStringLiteral("QRLabel65"), Formats::formatFloat(kLabelMask, f.closing()));
 }
 
-std::optional<ReportRenderer> TFrmWeekStat::prepareReport(const QDate& start, const QDate& end)
+std::optional<ReportData> TFrmWeekStat::fill(const QDate& start, const QDate& end)
 {
     if (!m_carryOver) {
         m_ctx.messages().error(QStringLiteral("이월금 '%1'을(를) 숫자로 읽을 수 없습니다.\n"
@@ -194,14 +195,17 @@ std::optional<ReportRenderer> TFrmWeekStat::prepareReport(const QDate& start, co
     const std::vector<SettlementExpense> expenses = readSettlementExpenses(m_ctx.dm(), start, end);
     m_figures = computeSettlement(readSettlementIncome(m_ctx.dm(), start, end), amountsOf(expenses), *m_carryOver);
     showFigures(m_figures);
-    m_layout.printDate = m_ctx.today();
-    return ReportRenderer(m_layout, expenseListData(expenses));
+    return expenseListData(expenses);
+}
+
+std::optional<ReportRenderer> TFrmWeekStat::prepareReport(const QDate& start, const QDate& end)
+{
+    std::optional<ReportData> rows = fill(start, end);
+    if (!rows) return std::nullopt;
+    return renderer(*rows);
 }
 
 void TFrmWeekStat::FillSettlementReport(const QDate& start, const QDate& end, QWidget* previewParent)
 {
-    std::optional<ReportRenderer> report = prepareReport(start, end);
-    if (!report) return;
-    ReportPreview preview(std::move(*report), previewParent, &m_ctx.platform(), &m_ctx.messages());
-    preview.exec();
+    if (std::optional<ReportData> rows = fill(start, end)) preview(*rows, previewParent);
 }

@@ -1,24 +1,18 @@
 #pragma once
 // The settlement report layout "재정결산보고": made once at start and filled by
 // the cash book window for the period in its pickers.
-#include <QDate>
-#include <QObject>
 #include <optional>
 
-#include "report/ReportLayout.h"
-#include "report/ReportRenderer.h"
+#include "report/ReportForm.h"
 #include "statistics/Settlement.h"
 
 class AppContext;
-class QWidget;
 
-class TFrmWeekStat : public QObject {
+// Its layout (QuickRep1) keeps the labels of the last fill.
+class TFrmWeekStat : public ReportForm {
     Q_OBJECT
 public:
     explicit TFrmWeekStat(AppContext& ctx, QObject* parent = nullptr);
-
-    // The page layout (QuickRep1); its labels keep the last filled values.
-    const ReportLayout& layout() const { return m_layout; }
 
     // The carried-over balance of the latest cash book, as the cash book shows
     // it, and its value. Before the first cash book the label reads "금액".
@@ -35,13 +29,14 @@ public:
     const SettlementFigures& figures() const { return m_figures; }
 
 private:
+    // The expense list of the period, its labels filled; none without a cash book.
+    std::optional<ReportData> fill(const QDate& start, const QDate& end);
     void buildLayout();
     void buildTitleBand();
     void setText(const QString& element, const QString& text);
     void showFigures(const SettlementFigures& f);
 
     AppContext& m_ctx;
-    ReportLayout m_layout;
     QString m_carryOverText = QStringLiteral("금액");  // the label's design text
     std::optional<double> m_carryOver;             // none until a cash book was computed
     SettlementFigures m_figures;

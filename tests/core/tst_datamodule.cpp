@@ -51,11 +51,11 @@ private Q_SLOTS:
         Fixture::account("CH001", "5002", "관리비", "전기료", 1);
         t.dm().GetCodeListFromServer();
         QCOMPARE(t.dm().GetNamebyOutCode("5002", 0), QString("관리비"));
-        QCOMPARE(t.dm().LastInOutType, 1);
+        QCOMPARE(t.dm().LastInOutType, AccountKind::Expense);
         QCOMPARE(t.dm().GetNamebyOutCode("5001", 1), QString("기타수입"));
-        QCOMPARE(t.dm().LastInOutType, 0);
+        QCOMPARE(t.dm().LastInOutType, AccountKind::Income);
         QCOMPARE(t.dm().GetNamebyOutCode("9999", 1), QString());
-        QCOMPARE(t.dm().LastInOutType, 0);  // unchanged
+        QCOMPARE(t.dm().LastInOutType, AccountKind::Income);  // unchanged
         // findAccount reads the chart again when the code is not cached.
         Fixture::account("CH001", "5003", "관리비", "수도료", 1);
         QVERIFY(t.dm().findAccount("5003"));

@@ -584,14 +584,14 @@ private Q_SLOTS:
         l->setDollarMode(dollar);
         l->setPeriodLine(QStringLiteral("검색기간 : 2024-01-01 ~ 2024-12-31"));
         l->setSearchLine(QStringLiteral("헌금종류 : 해외선교사후원특별헌금"));
-        l->setRows(longOfferingRows());
+        const ReportData rows = longOfferingRows();
         const QString pdf = dir.filePath(QStringLiteral("long-sign%1%2.pdf").arg(grouped).arg(dollar));
-        const QStringList faults = misplacedTexts(l->makeReport(), pdf);
+        const QStringList faults = misplacedTexts(l->renderer(rows), pdf);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(pdfText(pdf).contains(dollar ? QStringLiteral("987,654,321.5") : QStringLiteral("987,654,322")));
         const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR");
         if (!shots.isEmpty())
-            l->makeReport().pageImage(0, 110).save(shots + QStringLiteral("/long-sign%1%2.png").arg(grouped).arg(dollar));
+            l->renderer(rows).pageImage(0, 110).save(shots + QStringLiteral("/long-sign%1%2.png").arg(grouped).arg(dollar));
     }
 };
 

@@ -581,10 +581,9 @@ private Q_SLOTS:
         else l = std::make_unique<TfrmPrintAdv_Sel2>(**t);
         l->setPeriodLine(QStringLiteral("검색기간 : 2024-01-01 ~ 2024-12-31"));
         l->setSearchLine(QStringLiteral("헌금종류 : 해외선교사후원특별헌금"));
-        ReportData rows = longOfferingRows();
-        l->setRows(rows);
+        const ReportData rows = longOfferingRows();
         const QString pdf = dir.filePath(QStringLiteral("long-bulletin%1.pdf").arg(layout));
-        const QStringList faults = misplacedTexts(l->makeReport(), pdf);
+        const QStringList faults = misplacedTexts(l->renderer(rows), pdf);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(pdfText(pdf).contains(QStringLiteral("남궁민수엘리")));
     }
