@@ -34,6 +34,8 @@ Condition kindCondition(const QString& kind, const QStringList& separateKinds)
     return c;
 }
 
+bool isAllOfferings(const QString& kind) { return TrimCtl(kind) == QString::fromUtf8(kAllOfferings); }
+
 bool periodInOrder(const QDate& first, const QDate& last) { return first <= last; }
 
 QString totalsSql(const Request& request, const QString& churchCode, const QStringList& separate, QVariantMap* params)
