@@ -159,7 +159,10 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         return [&dm, first, last, separate, kind, order] {
             return SortedQueries::kindOfferings(dm.churchCode(), first, last,
                                                 OfferingSearch::kindCondition(kind, separate),
-                                                OfferingSearch::isAllOfferings(kind), order);
+                                                OfferingSearch::isAllOfferings(kind)
+                                                    ? SortedQueries::ListScope::AllKinds
+                                                    : SortedQueries::ListScope::OneKind,
+                                                order);
         };
     };
     using SortedQueries::EntryOrder;

@@ -48,8 +48,12 @@ bool TCashByContriName::runSearch()
     const OfferingSearch::Condition restriction =
         byName ? OfferingSearch::nameCondition(Edit5->text())
                : OfferingSearch::kindCondition(kind, readSeparateKinds(m_ctx.dm()));
+    using SortedQueries::ListScope;
+    const ListScope scope = byName                                ? ListScope::OneGiver
+                            : OfferingSearch::isAllOfferings(kind) ? ListScope::AllKinds
+                                                                   : ListScope::OneKind;
     m_list.show(SortedQueries::kindOfferings(m_ctx.dm().churchCode(), DateTimePicker1->date(), DateTimePicker2->date(),
-                                             restriction, !byName && OfferingSearch::isAllOfferings(kind),
+                                             restriction, scope,
                                              static_cast<SortedQueries::EntryOrder>(std::max(0, RadioGroup1->itemIndex()))));
     Edit2->setText(QString::number(m_list.totals().count));
     m_iCashSumValue = m_list.totals().sum;

@@ -112,7 +112,7 @@ Offering offeringAt(const QSqlQuery& q)
 }  // namespace
 
 OfferingList kindOfferings(const QString& church, const QDate& first, const QDate& last,
-                           const OfferingSearch::Condition& restriction, bool allKinds, EntryOrder order)
+                           const OfferingSearch::Condition& restriction, ListScope scope, EntryOrder order)
 {
     OfferingList list = periodList(church, first, last);
     restrict(list.selection, restriction);
@@ -136,11 +136,18 @@ OfferingList kindOfferings(const QString& church, const QDate& first, const QDat
     }
     // "전체헌금" takes nearly every offering of the year: each block then reads
     // its rows straight from the index in the list's order, and the totals from
-    // the day index that holds every column they add up. One kind or one giver
-    // is left to the database's plan: a rare kind or a name is found faster
-    // through its own index.
-    if (!allKinds) list.orderIndex.clear();
-    else list.totalsIndex = QStringLiteral("ix_contribution_church_day_cover");
+    // the day index that holds every column they add up. The blocks of one kind
+    // or one giver are left to the database's plan (a rare kind or a name is
+    // found faster through its own index); a kind's totals come from the kind
+    // index that holds every column they add up.
+    switch (scope) {
+    case ListScope::AllKinds: list.totalsIndex = QStringLiteral("ix_contribution_church_day_cover"); break;
+    case ListScope::OneKind:
+        list.orderIndex.clear();
+        list.totalsIndex = QStringLiteral("ix_contribution_church_kind_cover");
+        break;
+    case ListScope::OneGiver: list.orderIndex.clear(); break;
+    }
     return list;
 }
 
@@ -148,6 +155,7 @@ OfferingList inputOrder(const QString& church, const QDate& first, const QDate& 
 {
     OfferingList list = periodList(church, first, last);
     list.order = {kRecKey};
+    list.totalsIndex = QStringLiteral("ix_contribution_church_day_cover");
     return list;
 }
 

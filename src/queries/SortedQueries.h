@@ -69,10 +69,11 @@ struct ListTotals {
     double sum = 0;
 };
 
-// Every offering of a kind or of a recorded giver name; `allKinds`: the
-// restriction is the one of "전체헌금".
+// What the restriction of kindOfferings keeps: "전체헌금", one kind, one giver name.
+enum class ListScope { AllKinds, OneKind, OneGiver };
+// Every offering of a kind or of a recorded giver name.
 OfferingList kindOfferings(const QString& church, const QDate& first, const QDate& last,
-                           const OfferingSearch::Condition& restriction, bool allKinds, EntryOrder order);
+                           const OfferingSearch::Condition& restriction, ListScope scope, EntryOrder order);
 // Every offering of the period in the order of entry, all kinds.
 OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last);
 

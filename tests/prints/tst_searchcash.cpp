@@ -243,7 +243,8 @@ private Q_SLOTS:
         TPrintSearchCash2 l(**t);
         l.InitDialog();
         SortedQueries::OfferingBlocks blocks(
-            t->dm(), SortedQueries::kindOfferings(kChurch, QDate(2024, 5, 1), QDate(2024, 5, 31), {}, false,
+            t->dm(), SortedQueries::kindOfferings(kChurch, QDate(2024, 5, 1), QDate(2024, 5, 31), {},
+                                                  SortedQueries::ListScope::AllKinds,
                                                   SortedQueries::EntryOrder::ByKind));
         l.setRows(SortedQueries::offeringReportRows(blocks.next(100)));
         const ReportRenderer r = l.makeReport();

@@ -411,7 +411,8 @@ private Q_SLOTS:
             " (null, 31, '2024-05-05', '주일헌금', 700, 'CH001'), ('김성도', 32, '2024-05-05', '주일헌금', null, 'CH001')"));
         const auto list = SortedQueries::kindOfferings(
             kChurch, day("2024-05-01"), day("2024-05-31"),
-            OfferingSearch::kindCondition(QStringLiteral("전체헌금"), readSeparateKinds(t->dm())), true,
+            OfferingSearch::kindCondition(QStringLiteral("전체헌금"), readSeparateKinds(t->dm())),
+            SortedQueries::ListScope::AllKinds,
             static_cast<SortedQueries::EntryOrder>(order));
         SortedQueries::OfferingBlocks once(t->dm(), list);
         std::vector<int> expected;
