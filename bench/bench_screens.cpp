@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -36,6 +37,8 @@
 #include "statistics/MonthlyStats.h"
 #include "statistics/OfferingChartQuery.h"
 #include "data/SeparateKinds.h"
+#include "report/ReportData.h"
+#include "widgets/GridFill.h"
 
 namespace {
 
@@ -126,6 +129,44 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
             run.rows = rows.size();
         };
     };
+    // "헌금종류별 금액(입력순)" and the input history: the totals and the first
+    // block in the grid as the window shows them, or (whole) every row read in
+    // the blocks of a print and made into its report rows.
+    auto offeringList = [&dm](std::function<SortedQueries::OfferingList()> list, bool whole) {
+        return [&dm, list, whole](Run& run) {
+            SortedQueries::OfferingBlocks blocks(dm, list());
+            const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
+            std::vector<SortedQueries::Offering> rows = blocks.next(whole ? 20000 : kFirstBlockRows);
+            while (whole && !blocks.finished()) {
+                const auto more = blocks.next(20000);
+                rows.insert(rows.end(), more.begin(), more.end());
+            }
+            run.statementsDone();
+            run.rows = rows.size();
+            if (whole) {
+                const ReportData report = SortedQueries::offeringReportRows(rows);
+                return;
+            }
+            std::vector<QStringList> cells{SortedQueries::entryHeads()};
+            for (const auto& r : rows) cells.push_back(SortedQueries::entryCells(r, false));
+            QTableWidget grid;
+            Grid::setHeadedBlocks(&grid, cells, [] { return Grid::RowBlock{}; }, QStringList(5, QString()), {}, 110);
+            run.rows = static_cast<std::size_t>(totals.count);
+        };
+    };
+    const QStringList separate = readSeparateKinds(dm);
+    auto kindList = [&dm, first, last, separate](const QString& kind, SortedQueries::EntryOrder order) {
+        return [&dm, first, last, separate, kind, order] {
+            return SortedQueries::kindOfferings(dm.churchCode(), first, last,
+                                                OfferingSearch::kindCondition(kind, separate),
+                                                OfferingSearch::isAllOfferings(kind)
+                                                    ? SortedQueries::ListScope::AllKinds
+                                                    : SortedQueries::ListScope::OneKind,
+                                                order);
+        };
+    };
+    using SortedQueries::EntryOrder;
+
     // A giver who gives through the year: the first tithe of the year.
     QSqlQuery giver = dm.select(QStringLiteral("select per_num, name from CONTRIBUTION where churchcode = :churchcode"
                                                " and ContriDay between :first and :last and ContriName = '십일조' limit 1"),
@@ -184,6 +225,18 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          }},
         {"day list over the year, by kind: first block", dayList(false)},
         {"day list over the year, by kind: scrolled to the end", dayList(true)},
+        {"offerings in order, all kinds, by day: first screen", offeringList(kindList(all, EntryOrder::ByDay), false)},
+        {"offerings in order, all kinds, by kind: first screen", offeringList(kindList(all, EntryOrder::ByKind), false)},
+        {"offerings in order, all kinds, by name: first screen", offeringList(kindList(all, EntryOrder::ByName), false)},
+        {"offerings in order, all kinds, by amount: first screen",
+         offeringList(kindList(all, EntryOrder::ByAmount), false)},
+        {"offerings in order, one kind, by day: first screen", offeringList(kindList(oneKind, EntryOrder::ByDay), false)},
+        {"offerings in order, one kind, by amount: first screen",
+         offeringList(kindList(oneKind, EntryOrder::ByAmount), false)},
+        {"offerings in order, all kinds, by kind: whole list (print)",
+         offeringList(kindList(all, EntryOrder::ByKind), true)},
+        {"input history over the year: first screen",
+         offeringList([&dm, first, last] { return SortedQueries::inputOrder(dm.churchCode(), first, last); }, false)},
         {"offering search totals by name",
          [&dm, first, last, busyName](Run& run) {
              const OfferingSearch::Request request{first, last, OfferingSearch::Field::Name, busyName, QString(),

@@ -60,6 +60,22 @@ CREATE INDEX IF NOT EXISTS ix_contribution_church_amount
 CREATE INDEX IF NOT EXISTS ix_contribution_church_kind_name
     ON CONTRIBUTION (churchcode, ContriName, name, REC_ID, ContriDay, Cash, anonymous);
 
+-- "헌금종류별 금액(입력순)" over "전체헌금", read in blocks in each of its four
+-- orders, each ending in REC_ID to break ties: by day and name, by kind, day
+-- and name, by name and day, by amount (largest first). REC_ID is written into
+-- the key after the order's columns, so each block reads the next rows in the
+-- index's order instead of sorting the whole year again; the other columns make
+-- the index covering, so a block (and any period statement the server chooses
+-- to answer from it) never visits the table's rows.
+CREATE INDEX IF NOT EXISTS ix_contribution_church_day_name
+    ON CONTRIBUTION (churchcode, ContriDay, name, REC_ID, ContriName, Cash, per_num, anonymous);
+CREATE INDEX IF NOT EXISTS ix_contribution_church_kind_day_name
+    ON CONTRIBUTION (churchcode, ContriName, ContriDay, name, REC_ID, Cash, per_num, anonymous);
+CREATE INDEX IF NOT EXISTS ix_contribution_church_name_day
+    ON CONTRIBUTION (churchcode, name, ContriDay, REC_ID, ContriName, Cash, per_num, anonymous);
+CREATE INDEX IF NOT EXISTS ix_contribution_church_cash
+    ON CONTRIBUTION (churchcode, Cash DESC, REC_ID, ContriDay, name, ContriName, per_num, anonymous);
+
 -- Expense rows by record date (day lists, cash book, voucher numbers) and by account.
 CREATE INDEX IF NOT EXISTS ix_inout_church_date ON INOUT_ (churchcode, transactdate);
 -- Spending per account by the date of the expense (budget screens), covering.

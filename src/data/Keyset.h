@@ -5,6 +5,7 @@
 // reads just the block instead of sorting the whole list again.
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <vector>
 
 class QSqlQuery;
@@ -31,3 +32,25 @@ QString keysetOrder(const std::vector<KeyColumn>& keys);
 QString keysetAfter(const std::vector<KeyColumn>& keys, const KeysetCursor& after, QVariantMap* params);
 // The cursor at the current row of a query.
 KeysetCursor keysetCursorAt(const QSqlQuery& query, const std::vector<KeyColumn>& keys);
+
+// The sizes of the blocks of a list read as its view scrolls: a first screen,
+// then each block twice the one before, up to `growth` times the first. A
+// statement costs about the same for 200 rows as for a few thousand, so a
+// full scroll takes far fewer of them.
+inline constexpr int kFirstBlockRows = 200;
+inline constexpr int kBlockGrowth = 16;
+class BlockSizes {
+public:
+    explicit BlockSizes(int first = kFirstBlockRows, int growth = kBlockGrowth) : m_next(first), m_most(first * growth) {}
+    // The size of the next block (and makes the one after it larger).
+    int next()
+    {
+        const int size = m_next;
+        m_next = std::min(m_next * 2, m_most);
+        return size;
+    }
+
+private:
+    int m_next;
+    int m_most;
+};

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -24,6 +23,7 @@
 #include "widgets/ExcelExport.h"
 #include "widgets/Kit.h"
 #include "widgets/PeriodBar.h"
+#include "widgets/StepProgress.h"
 
 namespace {
 
@@ -263,19 +263,15 @@ void DayListPane::exportRangeList(const QString& title)
     const RangeList range = *m_rangeList;
     OfferingStore store(m_ctx.dm());
     SheetTable table = sheetFromModel(DayListModel(), true, {2});  // the headings only
-    QProgressDialog progress(QStringLiteral("헌금 목록을 내보내는 중입니다."), QStringLiteral("취소"), 0,
-                             m_dayModel->totals().count, window());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    StepProgress progress(window(), QStringLiteral("헌금 목록을 내보내는 중입니다."), m_dayModel->totals().count);
     std::optional<DayListCursor> after;
     for (;;) {
         const DayListBlock block = store.rangeBlock(range.from, range.to, orderOf(range.order), after, kExportBlock);
         for (const OfferingRow& r : block.rows) table.rows.push_back(dayListSheetRow(r, m_ctx.session.DollarMode));
-        progress.setValue(static_cast<int>(table.rows.size()));
-        if (progress.wasCanceled()) return;
+        if (!progress.step(static_cast<int>(table.rows.size()))) return;
         if (static_cast<int>(block.rows.size()) < kExportBlock) break;
         after = block.last;
     }
-    progress.reset();
+    progress.finish();
     ExportTableToExcel(m_ctx, title, table);
 }

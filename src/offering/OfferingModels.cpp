@@ -26,7 +26,7 @@ void DayListModel::setBlockReader(DayListReader reader, int blockSize, DayTotals
     m_totals = totals;
     m_reader = std::move(reader);
     m_last.reset();
-    m_blockSize = m_firstBlockSize = blockSize;
+    m_blockSizes = BlockSizes(blockSize);
     endResetModel();
     fetchMore();
 }
@@ -36,12 +36,12 @@ bool DayListModel::canFetchMore(const QModelIndex& parent) const { return !paren
 void DayListModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent)) return;
-    DayListBlock block = m_reader(m_last, m_blockSize);
+    const int size = m_blockSizes.next();
+    DayListBlock block = m_reader(m_last, size);
     // A short block is the last one; an empty block also ends a failed read.
-    if (static_cast<int>(block.rows.size()) < m_blockSize) m_reader = nullptr;
+    if (static_cast<int>(block.rows.size()) < size) m_reader = nullptr;
     if (block.rows.empty()) return;
     m_last = block.last;
-    m_blockSize = std::min(m_blockSize * 2, m_firstBlockSize * kDayListBlockGrowth);
     // A year holds a few thousand distinct names and a dozen kinds in a
     // million rows: equal texts share one string instead of a copy per row.
     for (OfferingRow& r : block.rows) {

@@ -9,14 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "data/Keyset.h"
 #include "offering/OfferingStore.h"
 
-// Rows per block of the grid: a first screen and the next ones as it scrolls.
-inline constexpr int kDayListBlockRows = 200;
-// Each later block is twice the one before, up to this many times the first:
-// a statement costs about the same for 200 rows as for a few thousand, so a
-// full scroll takes far fewer of them.
-inline constexpr int kDayListBlockGrowth = 16;
+// Rows per block of the grid: a first screen and the next ones as it scrolls,
+// each twice the one before up to this many times the first.
+inline constexpr int kDayListBlockRows = kFirstBlockRows;
+inline constexpr int kDayListBlockGrowth = kBlockGrowth;
 
 // Reads the block of at most `limit` rows after the cursor (from the start without one).
 using DayListReader = std::function<DayListBlock(const std::optional<DayListCursor>& after, int limit)>;
@@ -51,8 +50,7 @@ private:
     DayTotals m_totals;
     DayListReader m_reader;  // empty once every row is read
     std::optional<DayListCursor> m_last;
-    int m_firstBlockSize = 0;
-    int m_blockSize = 0;  // of the next block
+    BlockSizes m_blockSizes;
     bool m_dollar = false;
 };
 

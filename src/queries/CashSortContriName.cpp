@@ -14,7 +14,8 @@
 #include "queries/Print_SearchCash.h"
 #include "data/SeparateKinds.h"
 
-TCashByContriName::TCashByContriName(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
+TCashByContriName::TCashByContriName(AppContext& ctx, QWidget* owner)
+    : TCashSearch(ctx, owner), m_list(ctx, AdvStringGrid1, 3)
 {
     setObjectName(QStringLiteral("CashByContriName"));
     setWindowTitle(QStringLiteral("헌금종류별 금액(입력순)"));
@@ -40,33 +41,36 @@ void TCashByContriName::showEvent(QShowEvent* event)
 
 bool TCashByContriName::runSearch()
 {
-    clearGrid();
-    m_rows.clear();
+    m_list.clear();
     if (!checkPeriod()) return false;
-    const OfferingSearch::Condition restriction = searchField() == OfferingSearch::Field::Name
-                                                      ? OfferingSearch::nameCondition(Edit5->text())
-                                                      : OfferingSearch::kindCondition(ComboBox7->currentText(),
-                                                                                      readSeparateKinds(m_ctx.dm()));
-    m_statement = SortedQueries::kindOfferingsSql(m_ctx.dm().churchCode(), DateTimePicker1->date(),
-                                                  DateTimePicker2->date(), restriction,
-                                                  static_cast<SortedQueries::EntryOrder>(std::max(0, RadioGroup1->itemIndex())));
-    m_rows = SortedQueries::readOfferings(m_ctx.dm(), m_statement);
-    const bool dollar = m_ctx.session.DollarMode;
-    Edit2->setText(QString::number(m_rows.size()));
-    m_iCashSumValue = SortedQueries::sumOf(m_rows);
-    Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
-    showGrid(SortedQueries::entryGrid(m_rows, dollar));
+    const bool byName = searchField() == OfferingSearch::Field::Name;
+    const QString kind = ComboBox7->currentText();
+    const OfferingSearch::Condition restriction =
+        byName ? OfferingSearch::nameCondition(Edit5->text())
+               : OfferingSearch::kindCondition(kind, readSeparateKinds(m_ctx.dm()));
+    using SortedQueries::ListScope;
+    const ListScope scope = byName                                ? ListScope::OneGiver
+                            : OfferingSearch::isAllOfferings(kind) ? ListScope::AllKinds
+                                                                   : ListScope::OneKind;
+    m_list.show(SortedQueries::kindOfferings(m_ctx.dm().churchCode(), DateTimePicker1->date(), DateTimePicker2->date(),
+                                             restriction, scope,
+                                             static_cast<SortedQueries::EntryOrder>(std::max(0, RadioGroup1->itemIndex()))));
+    Edit2->setText(QString::number(m_list.totals().count));
+    m_iCashSumValue = m_list.totals().sum;
+    Edit1->setText(Formats::gridAmount(m_iCashSumValue, m_ctx.session.DollarMode));
     return true;
 }
 
 void TCashByContriName::previewGrouped(SearchListLayout& report)
 {
     if (!runSearch()) return;
+    const std::optional<std::vector<SortedQueries::Offering>> rows = m_list.allRows(this);
+    if (!rows) return;
     report.setTitle(QStringLiteral("헌금종류별 금액(입력순)"));
     fillSearchLines(report);
     report.InitDialog();
     report.setAmountColumn(QStringLiteral("Cash"));
-    report.setQuery(m_statement.sql, m_statement.params);
+    report.setRows(SortedQueries::offeringReportRows(*rows));
     report.preview(this);
 }
 
@@ -78,4 +82,11 @@ void TCashByContriName::BitBtn5Click()
 void TCashByContriName::BitBtn4Click()
 {
     m_ctx.guarded([this] { previewGrouped(*SearchListLayout::shared<TPrintSearchCash3>(m_ctx, m_owner, this)); });
+}
+
+void TCashByContriName::BitBtn2Click()
+{
+    m_ctx.guarded([this] {
+        m_list.exportList(this, OfferingSearch::excelTitle(searchText(), DateTimePicker1->date(), DateTimePicker2->date()));
+    });
 }

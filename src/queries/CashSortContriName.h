@@ -2,7 +2,7 @@
 // "헌금종류별 금액(입력순)": every offering of a kind (or of a recorded giver
 // name) within a period, with the lists grouped by kind in one or two columns.
 #include "queries/Cash2.h"
-#include "queries/SortedQueries.h"
+#include "queries/OfferingListGrid.h"
 
 class SearchListLayout;
 
@@ -13,17 +13,15 @@ public:
 
     void BitBtn5Click() override;  // "미리보기1": grouped list, one column per page
     void BitBtn4Click() override;  // "미리보기2": grouped list, two columns per page
-
-    const std::vector<SortedQueries::Offering>& rows() const { return m_rows; }
+    void BitBtn2Click() override;  // "Excel 화일저장": every offering of the list
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool runSearch() override;
 
 private:
-    // Searches, then hands the grouped list the same statement and previews it.
+    // Searches, then previews every offering of the list grouped by kind.
     void previewGrouped(SearchListLayout& report);
 
-    std::vector<SortedQueries::Offering> m_rows;
-    SortedQueries::Statement m_statement;
+    OfferingListGrid m_list;
 };

@@ -19,12 +19,14 @@ Condition nameCondition(const QString& name)
 
 Condition kindCondition(const QString& kind, const QStringList& separateKinds)
 {
-    if (TrimCtl(kind) != QString::fromUtf8(kAllOfferings))
+    if (!isAllOfferings(kind))
         return {QStringLiteral(" and C.ContriName like :CName"), {{":CName", likePrefix(TrimCtl(kind))}}};
     Condition c;
     c.sql = notSeparateKinds(separateKinds, &c.params);
     return c;
 }
+
+bool isAllOfferings(const QString& kind) { return TrimCtl(kind) == QString::fromUtf8(kAllOfferings); }
 
 bool periodInOrder(const QDate& first, const QDate& last) { return first <= last; }
 

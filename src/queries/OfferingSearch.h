@@ -31,6 +31,8 @@ Condition nameCondition(const QString& name);
 // "전체헌금": all kinds except `separateKinds` (readSeparateKinds); another kind: every kind whose
 // name begins with it (a kind and the same name followed by more).
 Condition kindCondition(const QString& kind, const QStringList& separateKinds);
+// The kind box text stands for every kind ("전체헌금").
+bool isAllOfferings(const QString& kind);
 
 struct Request {
     QDate first;

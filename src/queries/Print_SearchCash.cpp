@@ -1,9 +1,7 @@
 #include "queries/Print_SearchCash.h"
 
-#include <QSqlQuery>
 
 #include "data/AppContext.h"
-#include "data/DataModule.h"
 #include "report/ReportPreview.h"
 
 namespace {
@@ -139,26 +137,10 @@ void SearchListLayout::setAmountColumn(const QString& column)
 
 QString SearchListLayout::amountColumn() const { return m_amountColumn; }
 
-void SearchListLayout::setRows(ReportData rows)
-{
-    m_rows = std::move(rows);
-    m_sql.clear();
-    m_params.clear();
-}
-
-void SearchListLayout::setQuery(const QString& sql, const QVariantMap& params)
-{
-    m_sql = sql;
-    m_params = params;
-    m_rows = ReportData();
-}
+void SearchListLayout::setRows(ReportData rows) { m_rows = std::move(rows); }
 
 ReportRenderer SearchListLayout::makeReport()
 {
-    if (!m_sql.isEmpty()) {
-        QSqlQuery query = m_ctx.dm().select(m_sql, m_params);
-        m_rows = ReportData::fromQuery(query);
-    }
     m_layout.printDate = m_ctx.today();
     return ReportRenderer(m_layout, m_rows);
 }

@@ -5,7 +5,6 @@
 // window, which sets the title, the period and search lines, the columns and
 // the rows before each preview or print. They keep the settings of their last use.
 #include <QObject>
-#include <QVariantMap>
 
 #include "report/ReportData.h"
 #include "report/ReportLayout.h"
@@ -43,13 +42,10 @@ public:
     void setAmountColumn(const QString& column);
     QString amountColumn() const;
 
-    // The rows to print: a result the caller already holds...
+    // The rows to print.
     void setRows(ReportData rows);
-    // ...or a statement the layout runs itself when the report is made.
-    void setQuery(const QString& sql, const QVariantMap& params);
 
-    // The pages of the current settings and rows (runs the statement, if one
-    // was given; a database error is thrown to the caller's error handling).
+    // The pages of the current settings and rows.
     ReportRenderer makeReport();
     // The preview window, fitted to the page; printing is done from there.
     void preview(QWidget* parent);
@@ -77,8 +73,6 @@ protected:
     AppContext& m_ctx;
     ReportLayout m_layout;
     ReportData m_rows;
-    QString m_sql;
-    QVariantMap m_params;
     QString m_amountColumn = QStringLiteral("TotalCash");
 };
 

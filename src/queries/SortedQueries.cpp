@@ -59,20 +59,6 @@ Statement giverTotalsSql(const QString& church, const QDate& first, const QDate&
     return s;
 }
 
-Statement kindOfferingsSql(const QString& church, const QDate& first, const QDate& last,
-                           const OfferingSearch::Condition& restriction, EntryOrder order)
-{
-    Statement s = periodStatement(kOfferingColumns, church, first, last);
-    restrict(s, restriction);
-    switch (order) {
-    case EntryOrder::ByDay: s.sql += QStringLiteral(" order by C.contriday, C.name, C.REC_ID"); break;
-    case EntryOrder::ByKind: s.sql += QStringLiteral(" order by C.contriname, C.contriday, C.name, C.REC_ID"); break;
-    case EntryOrder::ByName: s.sql += QStringLiteral(" order by C.name, C.contriday, C.REC_ID"); break;
-    case EntryOrder::ByAmount: s.sql += QStringLiteral(" order by C.Cash desc, C.REC_ID"); break;
-    }
-    return s;
-}
-
 Statement memberOfferingsSql(const QString& church, const QDate& first, const QDate& last,
                              const std::vector<int>& members, PersonDayOrder order)
 {
@@ -97,11 +83,114 @@ Statement memberKindTotalsSql(const QString& church, const QDate& first, const Q
     return s;
 }
 
-Statement inputOrderSql(const QString& church, const QDate& first, const QDate& last)
+namespace {
+
+// The columns of a list block; the key columns name their place here.
+const QString kListColumns = QStringLiteral("select C.per_num, C.ContriDay, C.name, C.ContriName, C.Cash, C.REC_ID");
+const KeyColumn kDayKey{QStringLiteral("C.contriday"), false, 1};
+const KeyColumn kNameKey{QStringLiteral("C.name"), false, 2};
+const KeyColumn kKindKey{QStringLiteral("C.contriname"), false, 3};
+const KeyColumn kCashKey{QStringLiteral("C.Cash"), true, 4};
+const KeyColumn kRecKey{QStringLiteral("C.REC_ID"), false, 5};
+
+OfferingList periodList(const QString& church, const QDate& first, const QDate& last)
 {
-    Statement s = periodStatement(kOfferingColumns, church, first, last);
-    s.sql += QStringLiteral(" order by C.REC_ID");
-    return s;
+    OfferingList list;
+    list.selection = {QStringLiteral(" from CONTRIBUTION C%1 where C.churchcode = :churchcode"
+                                     " and C.ContriDay between :FDay and :LDay"),
+                      {{QStringLiteral(":churchcode"), church},
+                       {QStringLiteral(":FDay"), Formats::sqlDate(first)},
+                       {QStringLiteral(":LDay"), Formats::sqlDate(last)}}};
+    return list;
+}
+
+Offering offeringAt(const QSqlQuery& q)
+{
+    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), q.value(4).toDouble()};
+}
+
+}  // namespace
+
+OfferingList kindOfferings(const QString& church, const QDate& first, const QDate& last,
+                           const OfferingSearch::Condition& restriction, ListScope scope, EntryOrder order)
+{
+    OfferingList list = periodList(church, first, last);
+    restrict(list.selection, restriction);
+    switch (order) {
+    case EntryOrder::ByDay:
+        list.order = {kDayKey, kNameKey, kRecKey};
+        list.orderIndex = QStringLiteral("ix_contribution_church_day_name");
+        break;
+    case EntryOrder::ByKind:
+        list.order = {kKindKey, kDayKey, kNameKey, kRecKey};
+        list.orderIndex = QStringLiteral("ix_contribution_church_kind_day_name");
+        break;
+    case EntryOrder::ByName:
+        list.order = {kNameKey, kDayKey, kRecKey};
+        list.orderIndex = QStringLiteral("ix_contribution_church_name_day");
+        break;
+    case EntryOrder::ByAmount:
+        list.order = {kCashKey, kRecKey};
+        list.orderIndex = QStringLiteral("ix_contribution_church_cash");
+        break;
+    }
+    // "전체헌금" takes nearly every offering of the year: each block then reads
+    // its rows straight from the index in the list's order, and the totals from
+    // the day index that holds every column they add up. The blocks of one kind
+    // or one giver are left to the database's plan (a rare kind or a name is
+    // found faster through its own index); a kind's totals come from the kind
+    // index that holds every column they add up.
+    switch (scope) {
+    case ListScope::AllKinds: list.totalsIndex = QStringLiteral("ix_contribution_church_day_cover"); break;
+    case ListScope::OneKind:
+        list.orderIndex.clear();
+        list.totalsIndex = QStringLiteral("ix_contribution_church_kind_cover");
+        break;
+    case ListScope::OneGiver: list.orderIndex.clear(); break;
+    }
+    return list;
+}
+
+OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last)
+{
+    OfferingList list = periodList(church, first, last);
+    list.order = {kRecKey};
+    list.totalsIndex = QStringLiteral("ix_contribution_church_day_cover");
+    return list;
+}
+
+ListTotals listTotals(TDM& dm, const OfferingList& list)
+{
+    const QString hint = list.totalsIndex.isEmpty() ? QString()
+                                                    : dm.indexHint(QStringLiteral("CONTRIBUTION"), list.totalsIndex);
+    QSqlQuery q = dm.select(QStringLiteral("select count(*), coalesce(sum(C.Cash), 0)") + list.selection.sql.arg(hint),
+                            list.selection.params);
+    ListTotals totals;
+    if (q.next()) {
+        totals.count = q.value(0).toInt();
+        totals.sum = q.value(1).toDouble();
+    }
+    return totals;
+}
+
+std::vector<Offering> OfferingBlocks::next(int limit)
+{
+    std::vector<Offering> rows;
+    if (m_finished) return rows;
+    const QString hint = m_list.orderIndex.isEmpty()
+                             ? QString()
+                             : m_dm.indexHint(QStringLiteral("CONTRIBUTION"), m_list.orderIndex);
+    QVariantMap params = m_list.selection.params;
+    const QString after = m_after ? keysetAfter(m_list.order, *m_after, &params) : QString();
+    QSqlQuery q = m_dm.select(kListColumns + m_list.selection.sql.arg(hint) + after + keysetOrder(m_list.order) +
+                                  QStringLiteral(" limit %1").arg(limit),
+                              params);
+    while (q.next()) {
+        rows.push_back(offeringAt(q));
+        if (static_cast<int>(rows.size()) == limit) m_after = keysetCursorAt(q, m_list.order);
+    }
+    m_finished = static_cast<int>(rows.size()) < limit;
+    return rows;
 }
 
 std::vector<Offering> readOfferings(TDM& dm, const Statement& statement)
@@ -199,12 +288,19 @@ std::vector<QStringList> giverGrid(const std::vector<GiverTotal>& rows, bool dol
     });
 }
 
+QStringList entryHeads()
+{
+    return {QString(), QStringLiteral("헌금일자"), QStringLiteral("성명"), QStringLiteral("헌금종류"), QStringLiteral("금액")};
+}
+
+QStringList entryCells(const Offering& row, bool dollarMode)
+{
+    return {QString(), Formats::shortDate(row.day), row.name, row.kind, Formats::gridAmount(row.cash, dollarMode)};
+}
+
 std::vector<QStringList> entryGrid(const std::vector<Offering>& rows, bool dollarMode)
 {
-    return grid({QStringLiteral("헌금일자"), QStringLiteral("성명"), QStringLiteral("헌금종류"), QStringLiteral("금액")},
-                rows, [&](const Offering& r) {
-                    return QStringList{Formats::shortDate(r.day), r.name, r.kind, Formats::gridAmount(r.cash, dollarMode)};
-                });
+    return grid(entryHeads().mid(1), rows, [&](const Offering& r) { return entryCells(r, dollarMode).mid(1); });
 }
 
 std::vector<QStringList> personDayGrid(const std::vector<Offering>& rows, bool dollarMode)

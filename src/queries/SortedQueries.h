@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
+#include "data/Keyset.h"
 #include "queries/OfferingSearch.h"
 
 class TDM;
@@ -45,19 +47,53 @@ enum class PersonKindOrder { ByKind = 0, ByAmount = 1 };                   // "�
 // Totals per giver of one kind ("전체헌금": all but `separateKinds`).
 Statement giverTotalsSql(const QString& church, const QDate& first, const QDate& last, const QString& kind,
                          const QStringList& separateKinds, GiverOrder order);
-// Every offering of a kind or of a recorded giver name.
-Statement kindOfferingsSql(const QString& church, const QDate& first, const QDate& last,
-                           const OfferingSearch::Condition& restriction, EntryOrder order);
 // Every offering of the given members (none: no rows).
 Statement memberOfferingsSql(const QString& church, const QDate& first, const QDate& last,
                              const std::vector<int>& members, PersonDayOrder order);
 // Totals per kind of the given members (none: no rows).
 Statement memberKindTotalsSql(const QString& church, const QDate& first, const QDate& last,
                               const std::vector<int>& members, PersonKindOrder order);
-// Every offering of the period in the order of entry, all kinds.
-Statement inputOrderSql(const QString& church, const QDate& first, const QDate& last);
 
 std::vector<Offering> readOfferings(TDM& dm, const Statement& statement);
+
+// A list of offerings that may hold a whole year of a large church: read in
+// blocks in its order, its count and sum computed by the database.
+struct OfferingList {
+    Statement selection;          // " from CONTRIBUTION C%1 where ...": %1 takes an index hint
+    std::vector<KeyColumn> order; // ends with the row key
+    QString orderIndex;           // the optional index that reads the order without sorting
+    QString totalsIndex;          // ... and the one that covers the totals
+};
+struct ListTotals {
+    int count = 0;
+    double sum = 0;
+};
+
+// What the restriction of kindOfferings keeps: "전체헌금", one kind, one giver name.
+enum class ListScope { AllKinds, OneKind, OneGiver };
+// Every offering of a kind or of a recorded giver name.
+OfferingList kindOfferings(const QString& church, const QDate& first, const QDate& last,
+                           const OfferingSearch::Condition& restriction, ListScope scope, EntryOrder order);
+// Every offering of the period in the order of entry, all kinds.
+OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last);
+
+ListTotals listTotals(TDM& dm, const OfferingList& list);
+
+// Reads a list block by block, each block one statement read to its end, so
+// no result set stays open while the user looks at the first rows.
+class OfferingBlocks {
+public:
+    OfferingBlocks(TDM& dm, OfferingList list) : m_dm(dm), m_list(std::move(list)) {}
+    // The next at most `limit` rows; a short block is the last.
+    std::vector<Offering> next(int limit);
+    bool finished() const { return m_finished; }
+
+private:
+    TDM& m_dm;
+    OfferingList m_list;
+    std::optional<KeysetCursor> m_after;
+    bool m_finished = false;
+};
 std::vector<GiverTotal> readGiverTotals(TDM& dm, const Statement& statement);
 std::vector<OfferingSearch::KindTotal> readKindTotals(TDM& dm, const Statement& statement);
 
@@ -83,6 +119,9 @@ double sumOf(const std::vector<GiverTotal>& rows);
 // empty row; no rows give an empty grid.
 std::vector<QStringList> giverGrid(const std::vector<GiverTotal>& rows, bool dollarMode);
 std::vector<QStringList> entryGrid(const std::vector<Offering>& rows, bool dollarMode);      // day, name, kind, amount
+// The parts of entryGrid: its heading row and one row of cells.
+QStringList entryHeads();
+QStringList entryCells(const Offering& row, bool dollarMode);
 std::vector<QStringList> personDayGrid(const std::vector<Offering>& rows, bool dollarMode);  // number first
 std::vector<QStringList> kindTotalGrid(const std::vector<OfferingSearch::KindTotal>& rows, bool dollarMode);
 

@@ -18,17 +18,12 @@
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 
-namespace {
-
-
-
-}  // namespace
-
 TfrmCashInputList::TfrmCashInputList(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), m_owner(owner)
 {
     setObjectName(QStringLiteral("frmCashInputList"));
     setWindowTitle(QStringLiteral("입력순 자료조회"));
     buildUi();
+    m_list = std::make_unique<OfferingListGrid>(ctx, AdvStringGrid1, 5);
 }
 
 void TfrmCashInputList::buildUi()
@@ -108,22 +103,11 @@ bool TfrmCashInputList::runSearch()
         m_ctx.messages().warning(QStringLiteral("검색기간을 정확하게 입력하십시요"));
         return false;
     }
-    m_rows = SortedQueries::readOfferings(
-        m_ctx.dm(), SortedQueries::inputOrderSql(m_ctx.dm().churchCode(), DateTimePicker1->date(), DateTimePicker2->date()));
-    Edit2->setText(QString::number(m_rows.size()));
-    m_iCashSumValue = SortedQueries::sumOf(m_rows);
+    m_list->show(SortedQueries::inputOrder(m_ctx.dm().churchCode(), DateTimePicker1->date(), DateTimePicker2->date()));
+    Edit2->setText(QString::number(m_list->totals().count));
+    m_iCashSumValue = m_list->totals().sum;
     Edit1->setText(Formats::gridAmount(m_iCashSumValue, m_ctx.session.DollarMode));
-    showGrid();
     return true;
-}
-
-void TfrmCashInputList::showGrid()
-{
-    const std::vector<QStringList> rows = SortedQueries::entryGrid(m_rows, m_ctx.session.DollarMode);
-    Grid::Columns rules;
-    rules.right = {4};
-    rules.firstColumnShade = QColor(0xe8, 0xe8, 0xe8);
-    Grid::setHeadedRows(AdvStringGrid1, rows, rules, 110, 5);
 }
 
 void TfrmCashInputList::BitBtn1Click()
@@ -131,7 +115,7 @@ void TfrmCashInputList::BitBtn1Click()
     m_ctx.guarded([this] { runSearch(); });
 }
 
-TPrintSearchCash& TfrmCashInputList::filledList()
+TPrintSearchCash& TfrmCashInputList::filledList(const std::vector<SortedQueries::Offering>& rows)
 {
     TPrintSearchCash& report = *SearchListLayout::shared<TPrintSearchCash>(m_ctx, m_owner, this);
     report.setTitle(QStringLiteral("헌금 목록"));
@@ -142,28 +126,35 @@ TPrintSearchCash& TfrmCashInputList::filledList()
     report.setColumnShown(SearchListColumn::Name, false);
     report.setColumnShown(SearchListColumn::Date, false);
     report.setAmountColumn(QStringLiteral("Cash"));
-    report.setRows(SortedQueries::offeringReportRows(m_rows));
+    report.setRows(SortedQueries::offeringReportRows(rows));
     return report;
+}
+
+TPrintSearchCash* TfrmCashInputList::listOfLastSearch()
+{
+    const std::optional<std::vector<SortedQueries::Offering>> rows = m_list->allRows(this);
+    return rows ? &filledList(*rows) : nullptr;
 }
 
 void TfrmCashInputList::BitBtn5Click()
 {
     m_ctx.guarded([this] {
-        if (runSearch()) filledList().preview(this);
+        if (!runSearch()) return;
+        if (TPrintSearchCash* report = listOfLastSearch()) report->preview(this);
     });
 }
 
 void TfrmCashInputList::BitBtn4Click()
 {
     // The rows of the last search, without searching again.
-    m_ctx.guarded([this] { printToDefaultPrinter(m_ctx, filledList()); });
+    m_ctx.guarded([this] {
+        if (TPrintSearchCash* report = listOfLastSearch()) printToDefaultPrinter(m_ctx, *report);
+    });
 }
 
 void TfrmCashInputList::BitBtn2Click()
 {
     m_ctx.guarded([this] {
-        ExportGridToExcel(m_ctx, AdvStringGrid1,
-                          SortedQueries::inputListExcelTitle(DateTimePicker1->date(), DateTimePicker2->date()),
-                          {4});  // 금액
+        m_list->exportList(this, SortedQueries::inputListExcelTitle(DateTimePicker1->date(), DateTimePicker2->date()));
     });
 }

@@ -3,9 +3,10 @@
 // date), with its total and count, export, preview and print. A new window is
 // made at every opening; several may be open at once.
 #include <QDialog>
+#include <memory>
 #include <vector>
 
-#include "queries/SortedQueries.h"
+#include "queries/OfferingListGrid.h"
 
 class AppContext;
 class QDateEdit;
@@ -25,7 +26,6 @@ public:
     void BitBtn4Click();  // "검색결과출력"
     void BitBtn2Click();  // "Excel 화일저장"
 
-    const std::vector<SortedQueries::Offering>& rows() const { return m_rows; }
     double m_iCashSumValue = 0;
 
 private:
@@ -33,13 +33,14 @@ private:
     QWidget* buildConditionPane();
     QWidget* buildResultPane();
     bool runSearch();
-    void showGrid();
-    // The plain list filled from the rows of the last search.
-    TPrintSearchCash& filledList();
+    // The plain list filled with `rows`.
+    TPrintSearchCash& filledList(const std::vector<SortedQueries::Offering>& rows);
+    // The plain list of every row of the last search; none when the reading was stopped.
+    TPrintSearchCash* listOfLastSearch();
 
     AppContext& m_ctx;
     QWidget* m_owner;
-    std::vector<SortedQueries::Offering> m_rows;
+    std::unique_ptr<OfferingListGrid> m_list;
 
     QDateEdit* DateTimePicker1 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;

@@ -1,6 +1,7 @@
 #include "widgets/GridFill.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -16,6 +17,47 @@ void setAlignment(QTableWidgetItem* item, int column, const Columns& columns)
     else if (columns.right.contains(column)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     else if (columns.leftOthers) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
+
+// Adds the blocks of a long list to its grid as the view nears the last row.
+// A child of the grid, so it goes with the grid or with the next list.
+class BlockFeed : public QObject {
+    Q_OBJECT
+public:
+    BlockFeed(QTableWidget* grid, RowSource more, QStringList lastRow, Columns columns)
+        : QObject(grid), m_grid(grid), m_more(std::move(more)), m_lastRow(std::move(lastRow)), m_columns(std::move(columns))
+    {
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            const QScrollBar* bar = m_grid->verticalScrollBar();
+            if (value >= bar->maximum() - bar->pageStep()) addBlock();
+        });
+    }
+
+    bool finished() const { return !m_more; }
+
+private:
+    void addBlock()
+    {
+        if (!m_more) return;
+        const RowBlock block = m_more();
+        std::vector<QStringList> rows = block.rows;
+        if (block.last) {
+            rows.push_back(m_lastRow);
+            m_more = nullptr;
+        }
+        const int first = m_grid->rowCount();
+        m_grid->setRowCount(first + static_cast<int>(rows.size()));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            setRow(m_grid, first + r, rows[static_cast<size_t>(r)], m_columns);
+        if (!m_more) deleteLater();
+    }
+
+    QTableWidget* m_grid;
+    RowSource m_more;
+    QStringList m_lastRow;
+    Columns m_columns;
+};
+
+BlockFeed* feedOf(const QTableWidget* grid) { return grid->findChild<BlockFeed*>(QString(), Qt::FindDirectChildrenOnly); }
 
 }  // namespace
 
@@ -68,6 +110,7 @@ void setRows(QTableWidget* grid, const std::vector<QStringList>& rows, const Col
 void setHeadedRows(QTableWidget* grid, const std::vector<QStringList>& rows, const Columns& columns, int leastWidth,
                    int emptyColumns)
 {
+    delete feedOf(grid);
     grid->clearContents();
     grid->setRowCount(0);
     if (rows.empty()) {
@@ -85,6 +128,21 @@ void setHeadedRows(QTableWidget* grid, const std::vector<QStringList>& rows, con
     for (int c = 1; c < columnCount; ++c) grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 24, leastWidth));
 }
 
+void setHeadedBlocks(QTableWidget* grid, const std::vector<QStringList>& rows, RowSource more,
+                     const QStringList& lastRow, const Columns& columns, int leastWidth)
+{
+    std::vector<QStringList> shown = rows;
+    if (!more) shown.push_back(lastRow);
+    setHeadedRows(grid, shown, columns, leastWidth, 0);
+    if (more) new BlockFeed(grid, std::move(more), lastRow, columns);
+}
+
+bool blocksComplete(const QTableWidget* grid)
+{
+    const BlockFeed* feed = feedOf(grid);
+    return !feed || feed->finished();
+}
+
 void setup(QTableWidget* grid, const QStringList& header)
 {
     grid->setColumnCount(static_cast<int>(header.size()));
@@ -100,3 +158,5 @@ void setup(QTableWidget* grid, const QStringList& header)
 }
 
 }  // namespace Grid
+
+#include "GridFill.moc"

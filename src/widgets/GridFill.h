@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QTableWidget;
@@ -39,6 +40,21 @@ void setRows(QTableWidget* grid, const std::vector<QStringList>& rows, const Col
 // the grid keeps emptyColumns columns without headings.
 void setHeadedRows(QTableWidget* grid, const std::vector<QStringList>& rows, const Columns& columns, int leastWidth,
                    int emptyColumns);
+// The next block of a long list, as grid rows; `last`: no rows follow it.
+struct RowBlock {
+    std::vector<QStringList> rows;
+    bool last = true;
+};
+using RowSource = std::function<RowBlock()>;
+// A long list shown block by block: `rows` (heading first) like setHeadedRows,
+// then one more block of `more` whenever the view is scrolled near its last
+// row, and `lastRow` after the final block. Without `more` the list is whole
+// at once. setHeadedRows (or a new call) ends the feeding of the old list.
+void setHeadedBlocks(QTableWidget* grid, const std::vector<QStringList>& rows, RowSource more,
+                     const QStringList& lastRow, const Columns& columns, int leastWidth);
+// False while a list of setHeadedBlocks has rows not yet shown.
+bool blocksComplete(const QTableWidget* grid);
+
 // A read-only grid with whole-row selection and the given headings.
 void setup(QTableWidget* grid, const QStringList& header);
 

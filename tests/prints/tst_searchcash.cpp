@@ -11,6 +11,7 @@
 #include "shell/Cash.h"
 #include "shell/Startup.h"
 #include "queries/Print_SearchCash.h"
+#include "queries/SortedQueries.h"
 
 namespace {
 
@@ -232,7 +233,8 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("총3건합계:7")));
     }
 
-    void groupedListRunsTheCallersStatement()
+    // The rows of the query window's statement (church and period), read in its blocks.
+    void groupedListPrintsTheRowsOfTheCallersStatement()
     {
         Fixture::offering(kChurch, 1, QStringLiteral("김성도"), QStringLiteral("2024-05-05"), QStringLiteral("주일헌금"), 1000);
         Fixture::offering(kChurch, 1, QStringLiteral("김성도"), QStringLiteral("2024-06-05"), QStringLiteral("주일헌금"), 9);
@@ -240,9 +242,11 @@ private Q_SLOTS:
                           QStringLiteral("주일헌금"), 5);
         TPrintSearchCash2 l(**t);
         l.InitDialog();
-        l.setQuery(QStringLiteral("select * from CONTRIBUTION where churchcode = :churchcode and ContriDay between "
-                                  ":FDay and :LDay order by contriname, contriday"),
-                   {{":churchcode", kChurch}, {":FDay", "2024-05-01"}, {":LDay", "2024-05-31"}});
+        SortedQueries::OfferingBlocks blocks(
+            t->dm(), SortedQueries::kindOfferings(kChurch, QDate(2024, 5, 1), QDate(2024, 5, 31), {},
+                                                  SortedQueries::ListScope::AllKinds,
+                                                  SortedQueries::EntryOrder::ByKind));
+        l.setRows(SortedQueries::offeringReportRows(blocks.next(100)));
         const ReportRenderer r = l.makeReport();
         QCOMPARE(r.data().rowCount(), 1);
         const QString text = squeezed(pdfText(pdfOf(l, QStringLiteral("query"))));

@@ -190,6 +190,25 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("300")));
     }
 
+    // More offerings than the grid's first block: the totals and the direct
+    // print hold every row of the search, the grid its first block until it
+    // is scrolled.
+    void aLongListIsShownInBlocksAndPrintedWhole()
+    {
+        for (int i = 1; i <= 300; ++i) give(QStringLiteral("성도%1").arg(i), "2024-05-05", "주일헌금", 10);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(edit("Edit2"), QStringLiteral("300"));
+        QCOMPARE(edit("Edit1"), QStringLiteral("3,000"));
+        QCOMPARE(grid()->rowCount(), 200);
+        QCOMPARE(rowTexts(grid(), 199).value(2), QStringLiteral("성도200"));
+        const QString text = squeezedPdf(printedPdf(QStringLiteral("inputlist-long")));
+        QVERIFY(text.contains(QStringLiteral("총금액:3,000")));
+        scrollToTheEnd(grid());
+        QCOMPARE(grid()->rowCount(), 301);
+        QCOMPARE(rowTexts(grid(), 299).value(2), QStringLiteral("성도300"));
+    }
+
     void excelExportHasTitleAndList()
     {
         give("김성도", "2024-05-05", "주일헌금", 1000);

@@ -15,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "SqlFiles.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "data/SeparateKinds.h"
 #include "shell/Cash.h"
 #include "widgets/RadioGroup.h"
 #include "offering/SearchedListUnit.h"
@@ -55,6 +57,30 @@ QStringList radioItems(RadioGroup* group)
     for (int i = 0; group->button(i); ++i) items << group->button(i)->text();
     return items;
 }
+
+// The optional indexes of db/indexes.sql for the life of this object, so that
+// the statements that name them run as on an installation that has them.
+class OptionalIndexes {
+public:
+    explicit OptionalIndexes(bool apply)
+    {
+        if (!apply) return;
+        static const QRegularExpression create(
+            QStringLiteral("^CREATE (?:UNIQUE )?INDEX IF NOT EXISTS (\\w+)\\s+ON (\\w+)"));
+        for (const QString& statement : sqlFileStatements(indexesFile())) {
+            TestDatabase::instance().exec(statement);
+            if (const auto m = create.match(statement.trimmed()); m.hasMatch())
+                m_drops << QStringLiteral("DROP INDEX IF EXISTS %1 ON %2").arg(m.captured(1), m.captured(2));
+        }
+    }
+    ~OptionalIndexes()
+    {
+        for (const QString& drop : m_drops) TestDatabase::instance().exec(drop);
+    }
+
+private:
+    QStringList m_drops;
+};
 
 }  // namespace
 
@@ -358,6 +384,87 @@ private Q_SLOTS:
         QVERIFY(two.contains(QStringLiteral("총3건")));
         QVERIFY(two.contains(QStringLiteral("합계:6,000")));
         QCOMPARE(edit(&w, "Edit2"), QStringLiteral("3"));
+    }
+
+    // Ties on day, name and amount, a null name and a null amount, so that
+    // blocks end inside runs of equal keys: read in blocks of 4 the list is the
+    // one statement's list, with and without the optional indexes.
+    void blocksReadTheListInItsOrder_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("indexes");
+        for (const bool indexes : {false, true})
+            for (int order = 0; order < 4; ++order)
+                QTest::addRow("order %d%s", order, indexes ? ", optional indexes" : "") << order << indexes;
+    }
+    void blocksReadTheListInItsOrder()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, indexes);
+        const OptionalIndexes applied(indexes);
+        for (int i = 0; i < 30; ++i)
+            give(i % 3 ? "김성도" : "박성도", i % 2 ? "2024-05-05" : "2024-05-12", i % 4 ? "주일헌금" : "감사헌금",
+                 (i % 5) * 1000, i + 1);
+        give("최성도", "2024-05-12", "건축헌금", 500, 99);  // separately managed: left out
+        TestDatabase::instance().exec(QStringLiteral(
+            "insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, churchcode) values"
+            " (null, 31, '2024-05-05', '주일헌금', 700, 'CH001'), ('김성도', 32, '2024-05-05', '주일헌금', null, 'CH001')"));
+        const auto list = SortedQueries::kindOfferings(
+            kChurch, day("2024-05-01"), day("2024-05-31"),
+            OfferingSearch::kindCondition(QStringLiteral("전체헌금"), readSeparateKinds(t->dm())),
+            SortedQueries::ListScope::AllKinds,
+            static_cast<SortedQueries::EntryOrder>(order));
+        SortedQueries::OfferingBlocks once(t->dm(), list);
+        std::vector<int> expected;
+        double sum = 0;
+        for (const auto& r : once.next(1000)) {
+            expected.push_back(r.perNum);
+            sum += r.cash;
+        }
+        QCOMPARE(expected.size(), size_t(32));
+        SortedQueries::OfferingBlocks blocks(t->dm(), list);
+        std::vector<int> read;
+        while (!blocks.finished())
+            for (const auto& r : blocks.next(4)) read.push_back(r.perNum);
+        QCOMPARE(read, expected);
+        const SortedQueries::ListTotals totals = SortedQueries::listTotals(t->dm(), list);
+        QCOMPARE(totals.count, 32);
+        QCOMPARE(totals.sum, sum);
+    }
+
+    // 450 offerings, more than the grid's first block: the totals are the whole
+    // list's, the rows follow as the grid scrolls; the workbook and the preview
+    // hold every row, and the grid still scrolls on after them.
+    void contriNameReadsALongListInBlocks()
+    {
+        for (int i = 1; i <= 450; ++i)
+            give(QStringLiteral("성도%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "2024-05-05" : "2024-05-12",
+                 i % 3 ? "주일헌금" : "감사헌금", i * 10, i);
+        QStringList amounts;
+        for (int i = 450; i >= 1; --i) amounts << QLocale(QLocale::English).toString(i * 10);
+        auto& w = open<TCashByContriName>();
+        period(&w, "2024-05-01", "2024-05-31");
+        order(&w, 3);  // 금액: the largest first
+        click(&w, "BitBtn1");
+        QCOMPARE(edit(&w, "Edit2"), QStringLiteral("450"));
+        QCOMPARE(edit(&w, "Edit1"), QStringLiteral("1,014,750"));
+        QCOMPARE(grid(&w)->rowCount(), 200);
+        QCOMPARE(columnTexts(grid(&w), 4), amounts.mid(0, 200));
+
+        click(&w, "BitBtn2");
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QList<QStringList> book = readWorkbook(t->platform->opened.first());
+        QStringList written;
+        for (int r = 3; r < book.size(); ++r) written << book[r].value(4);
+        QCOMPARE(written, amounts + QStringList{QString()});
+
+        const QString preview = squeezedPdf(previewPdf(&w, "BitBtn5", QStringLiteral("cashbycontriname-long")));
+        QVERIFY(preview.contains(QStringLiteral("총450건")));
+        QVERIFY(preview.contains(QStringLiteral("합계:1,014,750")));
+
+        QCOMPARE(grid(&w)->rowCount(), 200);  // the preview searched again
+        scrollToTheEnd(grid(&w));
+        QCOMPARE(columnTexts(grid(&w), 4), amounts + QStringList{QString()});
     }
 
     void contriNameExportsItsGrid()

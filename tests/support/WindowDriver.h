@@ -156,6 +156,15 @@ inline QStringList columnTexts(QTableWidget* grid, int column)
     return out;
 }
 
+// Scrolls a grid that adds rows as it scrolls to its end, until no more come.
+inline void scrollToTheEnd(QTableWidget* grid)
+{
+    for (int rows = -1; rows != grid->rowCount();) {
+        rows = grid->rowCount();
+        grid->scrollToBottom();
+    }
+}
+
 // Korean fonts as the program sets them up.
 inline void useProgramFonts()
 {
