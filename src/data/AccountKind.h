@@ -21,8 +21,5 @@ inline AccountKind accountKind(const QVariant& stored)
     return stored.isNull() ? AccountKind::Income : accountKind(stored.toInt());
 }
 
-// The chart cache holds kinds already; the expense window still passes them through here.
-inline AccountKind accountKind(AccountKind kind) { return kind; }
-
 // The kind as its stored number ("0", "1" or "2").
 inline QString accountKindText(AccountKind kind) { return QString::number(static_cast<int>(kind)); }

@@ -473,7 +473,7 @@ void TFrmCash_Out::BitBtn1Click() { m_ctx.guarded([this] { ResetEntry(); }); }
 std::optional<AccountKind> TFrmCash_Out::kindOfAccount(const QString& code)
 {
     const TCodeMng* account = m_ctx.dm().findAccount(code);
-    return account ? std::optional(accountKind(account->inouttype)) : std::nullopt;
+    return account ? std::optional(account->inouttype) : std::nullopt;
 }
 
 void TFrmCash_Out::setAccountKind(std::optional<AccountKind> kind)
