@@ -67,11 +67,10 @@ const char* const SearchListLayout::kNameColumn = "NAME";
 const char* const SearchListLayout::kDateColumn = "ContriDay";
 const char* const SearchListLayout::kKindColumn = "ContriName";
 
-SearchListLayout::SearchListLayout(AppContext& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
+SearchListLayout::SearchListLayout(AppContext& ctx, QObject* parent)
+    : ReportForm(ReportServices::of(ctx), QString(), parent)
 {
-    m_layout.orientation = QPageLayout::Portrait;
-    m_layout.margins = {10, 10, 10, 10};
-    m_layout.documentName = QStringLiteral("정렬방식 :");
+    setUpPage(QStringLiteral("정렬방식 :"), QPageLayout::Portrait);
     buildTitleBand(m_layout.title);
     addStandardPageFooter(m_layout);
 }
@@ -139,17 +138,9 @@ QString SearchListLayout::amountColumn() const { return m_amountColumn; }
 
 void SearchListLayout::setRows(ReportData rows) { m_rows = std::move(rows); }
 
-ReportRenderer SearchListLayout::makeReport()
-{
-    m_layout.printDate = m_ctx.today();
-    return ReportRenderer(m_layout, m_rows);
-}
+ReportRenderer SearchListLayout::makeReport() { return renderer(m_rows); }
 
-void SearchListLayout::preview(QWidget* parent)
-{
-    ReportPreview preview(makeReport(), parent, &m_ctx.platform(), &m_ctx.messages());
-    preview.exec();
-}
+void SearchListLayout::preview(QWidget* parent) { ReportForm::preview(m_rows, parent); }
 
 bool SearchListLayout::print(QWidget* parent) { return printWithDialog(makeReport(), parent); }
 

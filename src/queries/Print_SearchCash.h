@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "report/ReportData.h"
+#include "report/ReportForm.h"
 #include "report/ReportLayout.h"
 #include "report/ReportRenderer.h"
 
@@ -17,15 +18,13 @@ class QWidget;
 // nothing under its heading; the heading stays.
 enum class SearchListColumn { Name, Date, Kind, Amount, Sum };
 
-class SearchListLayout : public QObject {
+class SearchListLayout : public ReportForm {
     Q_OBJECT
 public:
     // Column names of the rows: NAME, ContriDay, ContriName and the amount column.
     static const char* const kNameColumn;
     static const char* const kDateColumn;
     static const char* const kKindColumn;
-
-    const ReportLayout& layout() const { return m_layout; }
 
     void setTitle(const QString& text);
     void setPeriodLine(const QString& text);   // e.g. "검색기간 : 2024-05-01 ~ 2024-05-31"
@@ -70,8 +69,6 @@ protected:
     ReportElement& element(const char* name);
     const ReportElement* element(const char* name) const;
 
-    AppContext& m_ctx;
-    ReportLayout m_layout;
     ReportData m_rows;
     QString m_amountColumn = QStringLiteral("TotalCash");
 };

@@ -206,9 +206,14 @@ CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
     SqlParams offeringParams{{":churchcode", dm.churchCode()}, {":transactdate1", Formats::sqlDate(start)}};
     const QString ordinaryKinds = notSeparateKinds(separate, &offeringParams);
     const SqlParams before{{":churchcode", dm.churchCode()}, {":transactdate1", Formats::sqlDate(start)}};
+    // Every offering before the period: the day index holds the columns the
+    // sum reads, where the kind index the server may choose visits each row.
+    const QString dayIndex =
+        dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover"));
     in.offeringsBefore = sumOrZero(dm,
-                                   QStringLiteral("select sum(C.cash) from CONTRIBUTION C where C.churchcode = :churchcode"
-                                                  " and C.contriday < :transactdate1") + ordinaryKinds,
+                                   QStringLiteral("select sum(C.cash) from CONTRIBUTION C") + dayIndex +
+                                       QStringLiteral(" where C.churchcode = :churchcode and C.contriday < :transactdate1") +
+                                       ordinaryKinds,
                                    offeringParams);
     in.movementsBefore = sumOrZero(dm,
                                    QStringLiteral("select sum(amount) from INOUT_ where churchcode = :churchcode"
@@ -221,8 +226,7 @@ CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
                          {":transactdate2", Formats::sqlDate(end)}};
     const QString yearKinds = notSeparateKinds(separate, &yearParams);
     QSqlQuery offerings = dm.select(
-        QStringLiteral("select C.contriday, C.contriname, sum(C.cash) as amount from CONTRIBUTION C") +
-            dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover")) +
+        QStringLiteral("select C.contriday, C.contriname, sum(C.cash) as amount from CONTRIBUTION C") + dayIndex +
             QStringLiteral(" where C.churchcode = :churchcode and C.contriday between :transactdate1 and :transactdate2") +
             yearKinds + QStringLiteral(" group by C.contriday, C.contriname order by C.contriday, C.contriname"),
         yearParams);
