@@ -88,7 +88,7 @@ std::optional<std::vector<Offering>> OfferingListGrid::allRows(QWidget* parent)
 void OfferingListGrid::exportList(QWidget* parent, const QString& title)
 {
     const AmountColumns amounts{kAmountColumn};
-    if (Grid::blocksComplete(m_grid)) {
+    if (!m_blocks || m_blocks->finished()) {  // the grid holds every row
         ExportGridToExcel(m_ctx, m_grid, title, amounts);
         return;
     }

@@ -32,8 +32,6 @@ public:
         });
     }
 
-    bool finished() const { return !m_more; }
-
 private:
     void addBlock()
     {
@@ -135,12 +133,6 @@ void setHeadedBlocks(QTableWidget* grid, const std::vector<QStringList>& rows, R
     if (!more) shown.push_back(lastRow);
     setHeadedRows(grid, shown, columns, leastWidth, 0);
     if (more) new BlockFeed(grid, std::move(more), lastRow, columns);
-}
-
-bool blocksComplete(const QTableWidget* grid)
-{
-    const BlockFeed* feed = feedOf(grid);
-    return !feed || feed->finished();
 }
 
 void setup(QTableWidget* grid, const QStringList& header)

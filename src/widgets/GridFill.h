@@ -52,8 +52,6 @@ using RowSource = std::function<RowBlock()>;
 // at once. setHeadedRows (or a new call) ends the feeding of the old list.
 void setHeadedBlocks(QTableWidget* grid, const std::vector<QStringList>& rows, RowSource more,
                      const QStringList& lastRow, const Columns& columns, int leastWidth);
-// False while a list of setHeadedBlocks has rows not yet shown.
-bool blocksComplete(const QTableWidget* grid);
 
 // A read-only grid with whole-row selection and the given headings.
 void setup(QTableWidget* grid, const QStringList& header);
