@@ -10,14 +10,22 @@ namespace SortedQueries {
 
 namespace {
 
-// The offerings of the church within the period; restrictions follow with " and ...".
-Statement periodStatement(const QString& select, const QString& church, const QDate& first, const QDate& last)
+// The offerings of the church within the period: " from ... where ...", %1
+// taking an index hint; restrictions follow with " and ...".
+Statement periodSelection(const QString& church, const QDate& first, const QDate& last)
 {
-    return {select + QStringLiteral(" from CONTRIBUTION C where C.churchcode = :churchcode"
-                                    " and C.ContriDay between :FDay and :LDay"),
+    return {QStringLiteral(" from CONTRIBUTION C%1 where C.churchcode = :churchcode"
+                           " and C.ContriDay between :FDay and :LDay"),
             {{QStringLiteral(":churchcode"), church},
              {QStringLiteral(":FDay"), Formats::sqlDate(first)},
              {QStringLiteral(":LDay"), Formats::sqlDate(last)}}};
+}
+
+Statement periodStatement(const QString& select, const QString& church, const QDate& first, const QDate& last)
+{
+    Statement s = periodSelection(church, first, last);
+    s.sql = select + s.sql.arg(QString());
+    return s;
 }
 
 void restrict(Statement& s, const OfferingSearch::Condition& c)
@@ -93,17 +101,6 @@ const KeyColumn kKindKey{QStringLiteral("C.contriname"), false, 3};
 const KeyColumn kCashKey{QStringLiteral("C.Cash"), true, 4};
 const KeyColumn kRecKey{QStringLiteral("C.REC_ID"), false, 5};
 
-OfferingList periodList(const QString& church, const QDate& first, const QDate& last)
-{
-    OfferingList list;
-    list.selection = {QStringLiteral(" from CONTRIBUTION C%1 where C.churchcode = :churchcode"
-                                     " and C.ContriDay between :FDay and :LDay"),
-                      {{QStringLiteral(":churchcode"), church},
-                       {QStringLiteral(":FDay"), Formats::sqlDate(first)},
-                       {QStringLiteral(":LDay"), Formats::sqlDate(last)}}};
-    return list;
-}
-
 Offering offeringAt(const QSqlQuery& q)
 {
     return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), q.value(4).toDouble()};
@@ -114,7 +111,7 @@ Offering offeringAt(const QSqlQuery& q)
 OfferingList kindOfferings(const QString& church, const QDate& first, const QDate& last,
                            const OfferingSearch::Condition& restriction, ListScope scope, EntryOrder order)
 {
-    OfferingList list = periodList(church, first, last);
+    OfferingList list{periodSelection(church, first, last), {}, {}, {}};
     restrict(list.selection, restriction);
     switch (order) {
     case EntryOrder::ByDay:
@@ -153,7 +150,7 @@ OfferingList kindOfferings(const QString& church, const QDate& first, const QDat
 
 OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last)
 {
-    OfferingList list = periodList(church, first, last);
+    OfferingList list{periodSelection(church, first, last), {}, {}, {}};
     list.order = {kRecKey};
     list.totalsIndex = QStringLiteral("ix_contribution_church_day_cover");
     return list;
