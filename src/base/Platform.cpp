@@ -1,5 +1,7 @@
 #include "base/Platform.h"
 
+#include "base/Processes.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -25,39 +27,16 @@ bool Platform::runAndWait(const QString& program, const QString& workDir, const 
     // Detached, so that the program outlives us when it stops this client.
     qint64 pid = 0;
     if (!QProcess::startDetached(program, {}, workDir, &pid) || pid <= 0) return false;
-    const QString procEntry = QStringLiteral("/proc/%1").arg(pid);
-    while (QFileInfo::exists(procEntry) && (!keepWaiting || keepWaiting())) {
-        QFile stat(procEntry + QStringLiteral("/stat"));
-        if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ")) break;  // ended, not yet reaped
+    while (isProcessRunning(pid) && (!keepWaiting || keepWaiting())) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
     return true;
 }
 
-qint64 Platform::findProcessByName(const QString& exeName) const
+qint64 Platform::findRunningProgram(const QString& folder, const QString& exeName) const
 {
-    auto normal = [](QString n) {
-        n = n.toLower();
-        if (n.endsWith(QLatin1String(".exe"))) n.chop(4);
-        return n;
-    };
-    const QString wanted = normal(exeName);
-    const QDir proc(QStringLiteral("/proc"));
-    const auto entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok || pid <= 1) continue;
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        QString name = QFileInfo(exe).fileName();
-        if (name.isEmpty()) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-            if (comm.open(QIODevice::ReadOnly)) name = QString::fromLocal8Bit(comm.readAll()).trimmed();
-        }
-        if (normal(name) == wanted) return pid;
-    }
-    return 0;
+    return ::findRunningProgram(folder, exeName);
 }
 
 bool Platform::terminateProcess(qint64 pid)

@@ -20,9 +20,9 @@ public:
     // turns false. Returns false when the program could not be started.
     virtual bool runAndWait(const QString& program, const QString& workDir,
                             const std::function<bool()>& keepWaiting);
-    // Process id of the first running process whose executable name equals
-    // exeName (letter case and a trailing ".exe" ignored); 0 when none.
-    virtual qint64 findProcessByName(const QString& exeName) const;
+    // Process id of a live process of this user running the program exeName
+    // (letter case and a trailing ".exe" ignored) from folder; 0 when none.
+    virtual qint64 findRunningProgram(const QString& folder, const QString& exeName) const;
     virtual bool terminateProcess(qint64 pid);
 
     // Opens a file or web address with the desktop's default handler.

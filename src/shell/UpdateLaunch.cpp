@@ -59,7 +59,7 @@ bool runUpdaterAndWait(AppContext& ctx)
 
 bool forcedUpdate(AppContext& ctx)
 {
-    if (ctx.platform().findProcessByName(QString::fromLatin1(kUpdaterName)) != 0) return false;
+    if (ctx.platform().findRunningProgram(ctx.programDir, QString::fromLatin1(kUpdaterName)) != 0) return false;
     const QString localList = findFileNoCase(ctx.programDir, QString::fromLatin1(kLocalUpdateList));
     if (!localList.isEmpty()) QFile::remove(localList);  // a failure here still runs the updater
     if (!runUpdaterAndWait(ctx)) ctx.messages().plain(QStringLiteral("프로그램을 실행할 수 없습니다"));

@@ -1,5 +1,7 @@
 #include "updater/UpdateProcess.h"
 
+#include "base/Processes.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -22,22 +24,6 @@ QString normalName(QString name, bool ignoreExe)
     return name;
 }
 
-QString canonicalFolder(const QString& folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
-}
-
-// A process that has ended but was not yet reaped by its parent counts as gone.
-bool isRunning(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) != "Z";
-}
-
 }  // namespace
 
 QString findFileNoCase(const QString& dir, const QString& name, bool ignoreExe)
@@ -51,22 +37,7 @@ QString findFileNoCase(const QString& dir, const QString& name, bool ignoreExe)
 
 qint64 ProcessControl::findProgram(const QString& folder, const QString& programName) const
 {
-    const QString wanted = normalName(programName, true);
-    const QString wantedFolder = canonicalFolder(folder);
-    const qint64 self = QCoreApplication::applicationPid();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok || pid <= 1 || pid == self) continue;
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        if (exe.isEmpty()) continue;  // not ours to read, or a kernel thread
-        const QFileInfo info(exe);
-        if (normalName(info.fileName(), true) == wanted && canonicalFolder(info.absolutePath()) == wantedFolder
-            && isRunning(pid))
-            return pid;
-    }
-    return 0;
+    return findRunningProgram(folder, programName, QCoreApplication::applicationPid());
 }
 
 bool ProcessControl::stop(qint64 pid)
@@ -74,7 +45,7 @@ bool ProcessControl::stop(qint64 pid)
     if (pid <= 1 || ::kill(static_cast<pid_t>(pid), SIGTERM) != 0) return false;
     QElapsedTimer waited;
     waited.start();
-    while (isRunning(pid) && waited.elapsed() < 5000) QThread::msleep(20);
+    while (isProcessRunning(pid) && waited.elapsed() < 5000) QThread::msleep(20);
     return true;
 }
 

@@ -8,7 +8,7 @@ class ProcessControl {
 public:
     virtual ~ProcessControl() = default;
 
-    // Process id of the first running process whose executable is named
+    // Process id of a live process of this user whose executable is named
     // programName (letter case and a trailing ".exe" ignored) and lies in
     // folder; 0 when none. Only a client started from the folder being
     // updated is ever stopped, never a same-named program elsewhere.

@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "shell/LoginUnit.h"
@@ -17,6 +21,25 @@
 #include "base/Passwords.h"
 
 namespace {
+
+// The state letter of /proc/PID/stat ('R', 'S', 'Z', ...); 0 when gone.
+char processState(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 ? 0 : text.at(close + 2);
+}
+
+// An executable script standing in for the updater.
+bool writeProgram(const QString& path, const char* text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0) return false;
+    f.close();
+    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
 
 struct Dialog {
     explicit Dialog(AppContext& ctx) : dlg(ctx, nullptr) {}
@@ -201,11 +224,7 @@ private Q_SLOTS:
     {
         TestContext t("", 0, "");
         QTemporaryDir program;
-        QFile script(program.filePath("UpdateLDGus"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nsleep 0.3\necho done > \"$PWD/ran.txt\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        QVERIFY(writeProgram(program.filePath("UpdateLDGus"), "#!/bin/sh\nsleep 0.3\necho done > \"$PWD/ran.txt\"\n"));
         t->programDir = program.path();
         Dialog d(*t);
         d.dlg.show();
@@ -215,17 +234,59 @@ private Q_SLOTS:
         QVERIFY(d.dlg.isVisible());
     }
 
+    // Only a live updater of this program folder keeps the link from starting
+    // another: an ended one not yet reaped, or a program of the same name in
+    // another folder, is not an update in progress.
+    void forcedUpdateIgnoresOtherUpdaters_data()
+    {
+        QTest::addColumn<bool>("zombie");
+        QTest::newRow("ended, not reaped, of this folder") << true;
+        QTest::newRow("running, of another folder") << false;
+    }
+    void forcedUpdateIgnoresOtherUpdaters()
+    {
+        QFETCH(bool, zombie);
+        TestContext t("", 0, "");
+        QTemporaryDir program;
+        const QString script = program.filePath("UpdateLDGus");
+        QVERIFY(writeProgram(script, "#!/bin/sh\n[ \"$1\" = quick ] && exit 0\nsleep 0.3\necho done > \"$PWD/ran.txt\"\n"));
+        QTemporaryDir elsewhere;
+        QProcess lookAlike;
+        pid_t ended = 0;
+        if (zombie) {
+            const QByteArray path = QFile::encodeName(script);
+            ended = ::fork();
+            if (ended == 0) {
+                ::execl(path.constData(), path.constData(), "quick", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            QVERIFY(ended > 0);
+            QTRY_VERIFY(processState(ended) == 'Z');
+        } else {
+            QVERIFY(QFile::copy("/bin/sleep", elsewhere.filePath("UpdateLDGus")));
+            lookAlike.start(elsewhere.filePath("UpdateLDGus"), {"30"});
+            QVERIFY(lookAlike.waitForStarted());
+        }
+        t->programDir = program.path();
+        Dialog d(*t);
+        d.dlg.show();
+        d.dlg.Label7Click();
+        const bool ran = QFile::exists(program.filePath("ran.txt"));
+        const bool open = d.dlg.isVisible();
+        if (ended > 0) ::waitpid(ended, nullptr, 0);
+        lookAlike.kill();
+        lookAlike.waitForFinished();
+        QVERIFY(ran);
+        QVERIFY(open);
+    }
+
     // The splash stays on top: while the updater runs it steps aside so that
     // the updater's question is not hidden behind it, and comes back after.
     void onTopWindowsStepAsideForTheUpdater()
     {
         TestContext t("", 0, "");
         QTemporaryDir program;
-        QFile script(program.filePath("UpdateLDGus"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nsleep 0.5\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        QVERIFY(writeProgram(program.filePath("UpdateLDGus"), "#!/bin/sh\nsleep 0.5\n"));
         t->programDir = program.path();
         TSplashForm splash;
         splash.show();

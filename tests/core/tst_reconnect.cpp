@@ -60,6 +60,24 @@ QString serverText(AppContext& ctx, const QString& sql)
     return out;
 }
 
+// True once every thread of pid is stopped. kill() only queues SIGSTOP: until
+// each thread of the server has taken it, a thread already running may still
+// answer a statement.
+bool allThreadsStopped(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty()) return false;
+    for (const QString& id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0 || text.mid(close + 2, 1) != "T") return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class TestReconnect : public QObject {
@@ -186,6 +204,7 @@ private Q_SLOTS:
         const qint64 pid = serverPid();
         QVERIFY(pid > 0);
         QCOMPARE(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(allThreadsStopped(pid), 10000);
         QElapsedTimer timer;
         timer.start();
         const bool ok = ctx->guarded([&] { ctx->dm().scalar("select 6"); });

@@ -978,7 +978,8 @@ private slots:
         typeAmount("CEdit1", QStringLiteral("30000"));
         pressEnter(amountBox("CEdit1"));
         typeText(edit("Edit1"), QStringLiteral("전도지 인쇄"));
-        const QString dir = qEnvironmentVariable("QUORINEL_SHOT_DIR", QDir::tempPath());
+        QTemporaryDir scratch;  // another suite may be writing the same picture
+        const QString dir = qEnvironmentVariable("QUORINEL_SHOT_DIR", scratch.path());
         QDir().mkpath(dir);
         const QString file = dir + QStringLiteral("/expense-window.png");
         QVERIFY(w->grab().save(file));

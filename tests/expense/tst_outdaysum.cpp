@@ -398,7 +398,8 @@ private slots:
                               QString::fromLatin1(d.code), d.amount);
         open();
         w->findChild<QPlainTextEdit*>(QStringLiteral("suiMemo1"))->setPlainText(QStringLiteral("주일 헌금 정산 후 확인"));
-        const QString dir = qEnvironmentVariable("QUORINEL_SHOT_DIR", QDir::tempPath());
+        QTemporaryDir scratch;  // another suite may be writing the same picture
+        const QString dir = qEnvironmentVariable("QUORINEL_SHOT_DIR", scratch.path());
         QDir().mkpath(dir);
         QVERIFY(w->grab().save(dir + QStringLiteral("/daily-sheet.png")));
     }
