@@ -134,14 +134,24 @@ void TDM::joinCluster()
     if (!m_cluster) return;
     // A node outside the working cluster (no quorum, still joining) refuses
     // every statement: another host is tried.
-    const bool ready = q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_ready'")) && q.next() &&
-                       q.value(1).toString().compare(u"ON", Qt::CaseInsensitive) == 0;
+    const bool ready = nodeReady();
     // Reads wait until this node has applied what the cluster committed before
     // them: a list read right after a save on another node shows it.
     if (!ready || !q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")))
-        throw DbError::lostConnection(ready ? q.lastError() : QSqlError(QString(), QStringLiteral("WSREP not ready"),
-                                                                        QSqlError::ConnectionError, QStringLiteral("1047")),
-                                      false, false);
+        throw DbError::lostConnection(ready ? q.lastError() : notReady(QSqlError()), false, false);
+}
+
+bool TDM::nodeReady()
+{
+    QSqlQuery q(database());
+    return q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_ready'")) && q.next() &&
+           q.value(1).toString().compare(u"ON", Qt::CaseInsensitive) == 0;
+}
+
+QSqlError TDM::notReady(const QSqlError& error)
+{
+    const QString text = error.databaseText().isEmpty() ? QStringLiteral("WSREP not ready") : error.databaseText();
+    return QSqlError(error.driverText(), text, QSqlError::ConnectionError, QStringLiteral("1047"));
 }
 
 QString TDM::currentHost() const
@@ -188,6 +198,15 @@ void TDM::ensureOpen()
     throw DbError::lostConnection(error, reopened, mayHaveWritten);
 }
 
+QSqlError TDM::failure(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    // A node that has lost the cluster answers a statement that waits for the
+    // cluster's earlier commits with a lock wait timeout, not with 1047.
+    if (m_cluster && error.nativeErrorCode() == u"1205" && !nodeReady()) return notReady(error);
+    return error;
+}
+
 QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
 {
     ensureOpen();
@@ -197,7 +216,7 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
         // The server closed an idle connection: nothing has run yet, so a fresh
         // connection may take the statement, unless a transaction or a named
         // lock was lost with it.
-        const QSqlError error = query.lastError();
+        const QSqlError error = failure(query);
         if (!isLost(error) || m_inTransaction || heldLocks(database()) > 0) fail(error, Kind::Read);
         closeConnection();
         try {
@@ -207,7 +226,7 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
         }
         query = QSqlQuery(database());
         query.setForwardOnly(true);
-        if (!query.prepare(sql)) fail(query.lastError(), Kind::Read);
+        if (!query.prepare(sql)) fail(failure(query), Kind::Read);
     }
     for (auto it = params.cbegin(); it != params.cend(); ++it) query.bindValue(it.key(), it.value());
     return query;
@@ -257,7 +276,7 @@ QSqlQuery TDM::execute(const QString& sql, const SqlParams& params, Kind kind)
     for (int attempt = 1;; ++attempt) {
         QSqlQuery query = prepare(sql, params);
         if (query.exec()) return query;
-        const QSqlError error = query.lastError();
+        const QSqlError error = failure(query);
         if (!runAgain(error, attempt)) fail(error, kind);
     }
 }

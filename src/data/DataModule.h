@@ -2,6 +2,7 @@
 // The data module: the one database connection, the statements every screen
 // shares, the member cache and the account chart cache.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QMultiHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -123,6 +124,9 @@ private:
     enum class Kind { Read, Write };
     void openOn(const DbHost& host);
     void joinCluster();
+    bool nodeReady();
+    QSqlError failure(const QSqlQuery& query);
+    static QSqlError notReady(const QSqlError& error);
     bool runAgain(const QSqlError& error, int attempt);
     void readIndexes();
     QSqlQuery prepare(const QString& sql, const SqlParams& params);

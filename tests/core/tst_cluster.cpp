@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 #include "SqlFiles.h"
@@ -218,26 +220,29 @@ private Q_SLOTS:
         auto ctx = client({QStringLiteral("127.0.0.1:%1").arg(closedPort()), m_hosts[2], m_hosts[0]}, &recorded);
         QCOMPARE(ctx->dm().currentHost(), m_hosts[2]);
 
+        // Node 3 comes back however the test below ends: the last test needs all three.
+        const std::unique_ptr<void, std::function<void(void*)>> rejoin(this, [this](void*) { isolate(3, false); });
         isolate(3, true);
         const int before = personCount();
-        QVERIFY(ctx->guarded([&] {
+        const bool moved = ctx->guarded([&] {
             QCOMPARE(ctx->dm().scalar(QStringLiteral("select count(*) from Person")).toInt(), before);
             ctx->dm().exec(QStringLiteral("insert into Log (logdate, loguser, logwork, logdetail, churchcode) "
                                           "values ('2025-03-02 10:00:00', '1001', 'test', 'moved', :c)"),
                            {{":c", kChurch}});
-        }));
+        });
+        QVERIFY2(moved, qPrintable(recorded->last()));
         QCOMPARE(ctx->dm().currentHost(), m_hosts[0]);
         QCOMPARE(recorded->shown.size(), 0);
         isolate(3, false);
 
         auto locked = client({m_hosts[2], m_hosts[0]}, &recorded);
-        QVERIFY(locked->guarded([&] {
+        QVERIFY(!locked->guarded([&] {
             NamedLock lock(locked->dm(), QStringLiteral("test\n") + kChurch);
             isolate(3, true);
             locked->dm().exec(QStringLiteral("insert into Log (logdate, loguser, logwork, logdetail, churchcode) "
                                              "values ('2025-03-02 10:00:00', '1001', 'test', 'locked', :c)"),
                               {{":c", kChurch}});
-        }) == false);
+        }));
         QVERIFY2(recorded->last().contains(QStringLiteral("연결이 끊어졌습니다")), qPrintable(recorded->last()));
         QVERIFY2(!recorded->last().contains(QStringLiteral("저장되었는지 알 수 없습니다")), qPrintable(recorded->last()));
         QCOMPARE(rootSql(1, QStringLiteral("select count(*) from %1.Log where logdetail = 'locked'").arg(kDatabase)).output.trimmed(),
