@@ -67,13 +67,37 @@ Config Config::load(const QString& path)
         QSettings file(path, QSettings::IniFormat);
         for (const Field& f : kFields) {
             const QVariant v = file.value(QLatin1String(f.key));
-            if (v.isValid()) assign(c, f, v.toString());
+            // An unquoted value with commas (a host list) is read as a list.
+            if (v.typeId() == QMetaType::QStringList) assign(c, f, v.toStringList().join(u','));
+            else if (v.isValid()) assign(c, f, v.toString());
         }
     }
     for (const Field& f : kFields) {
         if (qEnvironmentVariableIsSet(f.env)) assign(c, f, qEnvironmentVariable(f.env));
     }
     return c;
+}
+
+QList<DbHost> Config::dbHosts() const
+{
+    QList<DbHost> hosts;
+    for (const QString& part : dbHost.split(u',', Qt::SkipEmptyParts)) {
+        QString entry = part.trimmed();
+        if (entry.isEmpty()) continue;
+        DbHost h{entry, dbPort};
+        // The last colon starts the port, unless the address is IPv6 without brackets.
+        const qsizetype colon = entry.lastIndexOf(u':');
+        const bool bracketed = entry.startsWith(u'[');
+        if (colon > 0 && (bracketed || entry.count(u':') == 1)) {
+            bool ok = false;
+            const int port = entry.mid(colon + 1).toInt(&ok);
+            if (ok) h = {entry.left(colon), port};
+        }
+        if (h.host.startsWith(u'[') && h.host.endsWith(u']')) h.host = h.host.mid(1, h.host.size() - 2);
+        hosts.append(h);
+    }
+    if (hosts.isEmpty()) hosts.append({dbHost.trimmed(), dbPort});
+    return hosts;
 }
 
 bool Config::save(const QString& path) const

@@ -2,10 +2,19 @@
 // Installation settings: where the database is, the servers the program talks
 // to and the keys it trusts. Nothing of this is built into the program: it
 // comes from the configuration file, with environment variables on top.
+#include <QList>
 #include <QString>
 
+// One database server of the host list.
+struct DbHost {
+    QString host;
+    int port = 3306;
+    bool operator==(const DbHost&) const = default;
+};
+
 struct Config {
-    // Database connection
+    // Database connection. dbHost may list the nodes of a cluster,
+    // "node1:3306,node2:3306,node3": a host without a port takes dbPort.
     QString dbHost = QStringLiteral("127.0.0.1");
     int dbPort = 3306;
     QString dbSocket;     // a local socket, used instead of host/port when set
@@ -38,6 +47,9 @@ struct Config {
     bool hashAllPasswords = false;
 
     QString filePath;         // where this configuration was read from
+
+    // The servers of dbHost in their order; "[::1]:3307" for an IPv6 address.
+    QList<DbHost> dbHosts() const;
 
     // Reads the file (missing file: defaults) and applies the QUORINEL_* environment.
     static Config load(const QString& path = defaultPath());

@@ -5,6 +5,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
 
 #include "data/AppContext.h"
 
@@ -86,12 +89,31 @@ void countHeldLocks(const QSqlDatabase& db, int change)
 void TDM::OpenConnection()
 {
     const Config& c = m_ctx.config;
+    // A local socket is only used when no TCP host is given.
+    const QList<DbHost> hosts = c.dbSocket.isEmpty() ? c.dbHosts() : QList<DbHost>{{QString(), c.dbPort}};
+    std::optional<DbError> failure;
+    for (qsizetype i = 0; i < hosts.size(); ++i) {
+        const int index = static_cast<int>((m_hostIndex + i) % hosts.size());
+        try {
+            openOn(hosts[index]);
+            m_hostIndex = index;
+            return;
+        } catch (const DbError& e) {
+            closeConnection();
+            if (!failure) failure = e;  // the error of the host tried first is the one shown
+        }
+    }
+    throw *failure;
+}
+
+void TDM::openOn(const DbHost& host)
+{
+    const Config& c = m_ctx.config;
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? database()
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
-    // A local socket is only used when no TCP host is given.
-    db.setHostName(c.dbSocket.isEmpty() ? c.dbHost : QString());
-    db.setPort(c.dbPort);
+    db.setHostName(host.host);
+    db.setPort(host.port);
     db.setDatabaseName(c.dbName);
     db.setUserName(c.dbUser);
     db.setPassword(c.dbPassword);
@@ -101,6 +123,42 @@ void TDM::OpenConnection()
     m_inTransaction = false;
     QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
     if (wantsEncryption(c)) requireEncryption();
+    joinCluster();
+}
+
+void TDM::joinCluster()
+{
+    QSqlQuery q(database());
+    m_cluster = q.exec(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'")) && q.next() &&
+                q.value(1).toString().compare(u"ON", Qt::CaseInsensitive) == 0;
+    if (!m_cluster) return;
+    // A node outside the working cluster (no quorum, still joining) refuses
+    // every statement: another host is tried.
+    const bool ready = nodeReady();
+    // Reads wait until this node has applied what the cluster committed before
+    // them: a list read right after a save on another node shows it.
+    if (!ready || !q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")))
+        throw DbError::lostConnection(ready ? q.lastError() : notReady(QSqlError()), false, false);
+}
+
+bool TDM::nodeReady()
+{
+    QSqlQuery q(database());
+    return q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_ready'")) && q.next() &&
+           q.value(1).toString().compare(u"ON", Qt::CaseInsensitive) == 0;
+}
+
+QSqlError TDM::notReady(const QSqlError& error)
+{
+    const QString text = error.databaseText().isEmpty() ? QStringLiteral("WSREP not ready") : error.databaseText();
+    return QSqlError(error.driverText(), text, QSqlError::ConnectionError, QStringLiteral("1047"));
+}
+
+QString TDM::currentHost() const
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen() || db.hostName().isEmpty()) return {};
+    return db.hostName() + u':' + QString::number(db.port());
 }
 
 void TDM::requireEncryption()
@@ -135,7 +193,18 @@ void TDM::ensureOpen()
     } catch (const DbError&) {
         // still down: the next action tries again
     }
-    throw DbError::lostConnection(error, reopened, kind == Kind::Write || wasInTransaction);
+    // A node not ready refused the statement without running it.
+    const bool mayHaveWritten = (kind == Kind::Write || wasInTransaction) && !isNodeNotReadyCode(error.nativeErrorCode());
+    throw DbError::lostConnection(error, reopened, mayHaveWritten);
+}
+
+QSqlError TDM::failure(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    // A node that has lost the cluster answers a statement that waits for the
+    // cluster's earlier commits with a lock wait timeout, not with 1047.
+    if (m_cluster && error.nativeErrorCode() == u"1205" && !nodeReady()) return notReady(error);
+    return error;
 }
 
 QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
@@ -147,7 +216,7 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
         // The server closed an idle connection: nothing has run yet, so a fresh
         // connection may take the statement, unless a transaction or a named
         // lock was lost with it.
-        const QSqlError error = query.lastError();
+        const QSqlError error = failure(query);
         if (!isLost(error) || m_inTransaction || heldLocks(database()) > 0) fail(error, Kind::Read);
         closeConnection();
         try {
@@ -157,17 +226,59 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
         }
         query = QSqlQuery(database());
         query.setForwardOnly(true);
-        if (!query.prepare(sql)) fail(query.lastError(), Kind::Read);
+        if (!query.prepare(sql)) fail(failure(query), Kind::Read);
     }
     for (auto it = params.cbegin(); it != params.cend(); ++it) query.bindValue(it.key(), it.value());
     return query;
 }
 
+namespace {
+
+// Attempts of a statement or transaction that the server rolled back as a
+// deadlock or a cluster's write conflict: enough for many clients writing the
+// same rows at once; what remains is shown.
+constexpr int kConflictAttempts = 12;
+
+bool isConflictCode(const QString& code) { return code == u"1213"; }
+
+// A short random pause, longer with each attempt, so that writers who met
+// each other do not meet again at once.
+void pauseBeforeAttempt(int attempt)
+{
+    QThread::msleep(QRandomGenerator::global()->bounded(1u, 4u * static_cast<unsigned>(attempt) + 2u));
+}
+
+}  // namespace
+
+// Whether a failed statement outside a transaction may simply run again: one
+// rolled back whole as a conflict, or one a node not ready refused (after a
+// move to another host, where no named lock is lost with it).
+bool TDM::runAgain(const QSqlError& error, int attempt)
+{
+    if (m_inTransaction || attempt >= kConflictAttempts) return false;
+    const QString code = error.nativeErrorCode();
+    if (isConflictCode(code)) {
+        pauseBeforeAttempt(attempt);
+        return true;
+    }
+    if (!isNodeNotReadyCode(code) || heldLocks(database()) > 0) return false;
+    closeConnection();
+    try {
+        OpenConnection();
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
 QSqlQuery TDM::execute(const QString& sql, const SqlParams& params, Kind kind)
 {
-    QSqlQuery query = prepare(sql, params);
-    if (!query.exec()) fail(query.lastError(), kind);
-    return query;
+    for (int attempt = 1;; ++attempt) {
+        QSqlQuery query = prepare(sql, params);
+        if (query.exec()) return query;
+        const QSqlError error = failure(query);
+        if (!runAgain(error, attempt)) fail(error, kind);
+    }
 }
 
 QSqlQuery TDM::select(const QString& sql, const SqlParams& params) { return execute(sql, params, Kind::Read); }
@@ -184,9 +295,10 @@ QVariant TDM::insert(const QString& sql, const SqlParams& params)
 
 void TDM::transaction(const std::function<void()>& body)
 {
-    // A deadlock makes the server roll the whole transaction back and ask for
-    // it to be run again: the body is run again a few times before the error
-    // is shown. Bodies hold statements only, so running one again is safe.
+    // A deadlock (on a cluster also a write conflict with another node) makes
+    // the server roll the whole transaction back and ask for it to be run
+    // again: the body is run again before the error is shown. Bodies hold
+    // statements only, so running one again is safe.
     const auto once = [&] {
         ensureOpen();
         QSqlDatabase db = database();
@@ -206,14 +318,13 @@ void TDM::transaction(const std::function<void()>& body)
         }
         m_inTransaction = false;
     };
-    constexpr int kDeadlockAttempts = 3;
-    const QLatin1String deadlockCode("1213");
     for (int attempt = 1;; ++attempt) {
         try {
             once();
             return;
         } catch (const DbError& e) {
-            if (e.nativeCode() != deadlockCode || attempt >= kDeadlockAttempts) throw;
+            if (!e.isConflict() || attempt >= kConflictAttempts) throw;
+            pauseBeforeAttempt(attempt);
         }
     }
 }
@@ -239,18 +350,56 @@ QStringList TDM::QueryCodeList(int codeId)
                   {{":churchcode", churchCode()}, {":CodeList", codeId}});
 }
 
+void TDM::readIndexes()
+{
+    // Names compare without letter case, as on the servers the program runs on.
+    QSet<QString> names;
+    QMultiHash<QString, QStringList> unique;
+    QSqlQuery q = select(QStringLiteral("select table_name, index_name, non_unique, column_name"
+                                        " from information_schema.statistics where table_schema = database()"
+                                        " order by table_name, index_name, seq_in_index"));
+    QString key;
+    QStringList columns;
+    const auto keepUnique = [&] {
+        if (!columns.isEmpty()) unique.insert(key.section(u'.', 0, 0), columns);
+        columns.clear();
+    };
+    while (q.next()) {
+        const QString name = (q.value(0).toString() + u'.' + q.value(1).toString()).toLower();
+        if (name != key) {
+            keepUnique();
+            key = name;
+            names.insert(name);
+        }
+        if (q.value(2).toInt() == 0) columns << q.value(3).toString().toLower();
+    }
+    keepUnique();
+    m_indexes = std::move(names);
+    m_uniqueKeys = std::move(unique);
+}
+
 QString TDM::indexHint(const QString& table, const QString& index)
 {
-    if (!m_indexes) {
-        // Names compare without letter case, as on the servers the program runs on.
-        QSet<QString> names;
-        QSqlQuery q = select(QStringLiteral("select table_name, index_name from information_schema.statistics"
-                                            " where table_schema = database()"));
-        while (q.next()) names.insert((q.value(0).toString() + u'.' + q.value(1).toString()).toLower());
-        m_indexes = std::move(names);
-    }
+    if (!m_indexes) readIndexes();
     if (!m_indexes->contains((table + u'.' + index).toLower())) return {};
     return QStringLiteral(" force index (%1)").arg(index);
+}
+
+void TDM::requireNumberingKey(const QString& table, const QString& index, const QStringList& columns)
+{
+    if (!isCluster()) return;
+    QSet<QString> allowed;
+    for (const QString& c : columns) allowed.insert(c.toLower());
+    // Any unique key within these columns keeps the numbers distinct.
+    const auto found = [&] {
+        const QList<QStringList> keys = m_uniqueKeys.values(table.toLower());
+        return std::any_of(keys.cbegin(), keys.cend(), [&](const QStringList& key) {
+            return std::all_of(key.cbegin(), key.cend(), [&](const QString& c) { return allowed.contains(c); });
+        });
+    };
+    if (m_indexes && found()) return;
+    readIndexes();  // an administrator may have added it since the first look
+    if (!found()) throw DbError::numberingKeyMissing(table, index);
 }
 
 QString TDM::ReadCodeValue(int codeId)
@@ -366,8 +515,15 @@ QString TDM::lockName(const QString& purpose) const
 NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)
     : m_dm(dm), m_name(dm.lockName(purpose))
 {
-    const QVariant got = m_dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"),
-                                     {{":name", m_name}, {":wait", waitSeconds}});
+    QVariant got;
+    try {
+        got = m_dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"), {{":name", m_name}, {":wait", waitSeconds}});
+    } catch (const DbError& e) {
+        // Some cluster releases refuse named locks (which would hold on one
+        // node only anyway): there the unique key alone keeps numbers apart.
+        if (m_dm.isCluster() && e.nativeCode() == u"1235") return;
+        throw;
+    }
     if (got.isNull() || got.toInt() != 1) throw DbError::lockBusy();
     m_connection = m_dm.connectionSerial();
     countHeldLocks(m_dm.database(), 1);
@@ -375,6 +531,7 @@ NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)
 
 NamedLock::~NamedLock()
 {
+    if (m_connection == 0) return;  // never held
     countHeldLocks(m_dm.database(), -1);
     // A broken connection has lost the lock with it; a new one never held it.
     if (!m_dm.isOpen() || m_dm.connectionSerial() != m_connection) return;

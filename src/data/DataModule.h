@@ -2,6 +2,8 @@
 // The data module: the one database connection, the statements every screen
 // shares, the member cache and the account chart cache.
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QMultiHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Config.h"
 #include "data/AccountKind.h"
 #include "data/DbError.h"
 #include "data/MemberCache.h"
@@ -35,6 +38,9 @@ public:
     TDM& operator=(const TDM&) = delete;
 
     // Opens the connection with the installation's settings; throws DbError.
+    // With several hosts the one last used is tried first, then the others in
+    // their order: a host that refuses, or a cluster node not ready for
+    // statements, is passed over.
     void OpenConnection();
     bool isOpen() const;
     void closeConnection();
@@ -44,15 +50,34 @@ public:
     bool CheckServerMove();
 
     // Statements. Every failure throws DbError. A connection found broken
-    // before a statement ran (an idle connection the server closed) is reopened
-    // and the statement sent again; one that breaks while a statement runs is
-    // reopened before the error is thrown, so the next action works once the
-    // server is back.
+    // before a statement ran (an idle connection the server closed, a cluster
+    // node that lost its quorum) is reopened, on the next host where the
+    // current one is gone, and the statement sent again; one that breaks while
+    // a statement runs is reopened before the error is thrown, so the next
+    // action works once a server answers. Nothing is sent again on a new
+    // connection inside a transaction or under a named lock. A statement
+    // outside a transaction that the server rolled back as a deadlock or a
+    // cluster's write conflict runs again, a bounded number of times.
     QSqlQuery select(const QString& sql, const SqlParams& params = {});
     int exec(const QString& sql, const SqlParams& params = {});       // rows affected
     QVariant insert(const QString& sql, const SqlParams& params = {});  // new row key
-    // Runs body in one transaction: committed when it returns, rolled back when it throws.
+    // Runs body in one transaction: committed when it returns, rolled back when
+    // it throws; run again (a bounded number of times) when the server rolled
+    // it back as a deadlock or a cluster's write conflict.
     void transaction(const std::function<void()>& body);
+
+    // The server is a node of a Galera cluster (wsrep_on). Its sessions wait
+    // for the cluster's earlier commits before each read, so a read sees every
+    // save made before it on any node.
+    bool isCluster() const { return m_cluster; }
+    // "host:port" of the open connection; empty on a local socket.
+    QString currentHost() const;
+    // Numbering on a cluster: a named lock holds on one node only, so numbers
+    // stay distinct only where a unique key over these columns refuses a
+    // number taken on another node. Throws DbError::numberingKeyMissing()
+    // naming `index` (of db/indexes.sql) when the table has none. Nothing to
+    // check on a single server.
+    void requireNumberingKey(const QString& table, const QString& index, const QStringList& columns);
 
     // Convenience reads.
     QVariant scalar(const QString& sql, const SqlParams& params = {});
@@ -97,6 +122,13 @@ public:
 
 private:
     enum class Kind { Read, Write };
+    void openOn(const DbHost& host);
+    void joinCluster();
+    bool nodeReady();
+    QSqlError failure(const QSqlQuery& query);
+    static QSqlError notReady(const QSqlError& error);
+    bool runAgain(const QSqlError& error, int attempt);
+    void readIndexes();
     QSqlQuery prepare(const QString& sql, const SqlParams& params);
     QSqlQuery execute(const QString& sql, const SqlParams& params, Kind kind);
     [[noreturn]] void fail(const QSqlError& error, Kind kind);
@@ -107,7 +139,11 @@ private:
     QString m_connectionName;
     int m_connectionSerial = 0;
     bool m_inTransaction = false;
+    bool m_cluster = false;
+    int m_hostIndex = 0;  // of the host list: the one the connection uses
     std::optional<QSet<QString>> m_indexes;  // "table.index", lower case
+    // Columns of each unique key, lower case: "table" -> column lists.
+    QMultiHash<QString, QStringList> m_uniqueKeys;
 };
 
 // A named lock of the server (GET_LOCK), held while this object lives, for work

@@ -18,6 +18,9 @@ QString explain(const QString& code, bool connectionLost)
 {
     if (connectionLost) return explainLost(false, false);
     if (code == u"1062") return QStringLiteral("이미 같은 값이 저장되어 있어 저장할 수 없습니다.");
+    if (code == u"1213")
+        return QStringLiteral("다른 컴퓨터의 저장과 겹쳐 여러 번 다시 시도했지만 저장하지 못했습니다.\n"
+                              "이번 입력은 저장되지 않았습니다. 잠시 후 다시 저장해 주십시오.");
     if (code == u"1292" || code == u"1366") return QStringLiteral("입력한 값의 형식이 올바르지 않습니다.");
     if (code == u"1406") return QStringLiteral("입력한 값이 데이터베이스의 칸보다 길어 저장할 수 없습니다.");
     if (code == u"1045") return QStringLiteral("데이터베이스 계정 또는 비밀번호가 올바르지 않습니다.");
@@ -43,8 +46,10 @@ QString repairServerText(const QString& text)
 bool isConnectionLostCode(const QString& code)
 {
     static const QStringList lost = {"2006", "2013", "2055", "4031", "1927", "2002", "2003"};
-    return lost.contains(code);
+    return lost.contains(code) || isNodeNotReadyCode(code);
 }
+
+bool isNodeNotReadyCode(const QString& code) { return code == u"1047"; }
 
 DbError::DbError(QString userText, QString serverText, QString nativeCode, bool connectionLost)
     : std::runtime_error((userText + u' ' + serverText).toStdString()),
@@ -73,6 +78,17 @@ DbError DbError::lockBusy()
     return DbError(QStringLiteral("다른 컴퓨터에서 같은 번호를 받는 저장이 진행 중입니다.\n"
                                   "잠시 후 다시 저장해 주십시오. 이번 입력은 저장되지 않았습니다."),
                    {}, QStringLiteral("LOCK"), false);
+}
+
+DbError DbError::numberingKeyMissing(const QString& table, const QString& index)
+{
+    return DbError(QStringLiteral("이 데이터베이스는 여러 서버가 함께 쓰는 클러스터(Galera)입니다.\n"
+                                  "클러스터에서는 번호가 겹치지 않도록 %1 테이블의 고유 키가 필요합니다"
+                                  "(db/indexes.sql의 %2).\n"
+                                  "관리자가 db/indexes.sql을 적용한 뒤 다시 저장해 주십시오. "
+                                  "이번 입력은 저장되지 않았습니다.")
+                       .arg(table, index),
+                   {}, QStringLiteral("KEY"), false);
 }
 
 QString DbError::displayText() const

@@ -51,7 +51,10 @@ VoucherInsertResult insertWithNextVoucher(TDM& dm, const QDate& recordDate,
                                           const std::function<void(const QString& voucher)>& insert)
 {
     // Reading the highest number and storing the next happen under one lock per
-    // church and record date, so clients never compute the same number.
+    // church and record date, so clients never compute the same number. On a
+    // cluster the lock holds on one node only: the unique key decides there.
+    dm.requireNumberingKey(QStringLiteral("INOUT_"), QStringLiteral("ux_inout_church_transact"),
+                           {QStringLiteral("churchcode"), QStringLiteral("transactid")});
     NamedLock lock(dm, QStringLiteral("voucher\n%1\n%2").arg(dm.churchCode(), Formats::sqlDate(recordDate)));
     VoucherInsertResult result;
     for (int attempt = 1;; ++attempt) {
@@ -61,8 +64,9 @@ VoucherInsertResult insertWithNextVoucher(TDM& dm, const QDate& recordDate,
             return result;
         } catch (const DbError& e) {
             // Where the table has a unique key, a client that does not take the
-            // lock can still store the number first: move on to the next one.
-            if (!e.isDuplicateKey() || attempt >= kMaxVoucherAttempts) throw;
+            // lock (or on another node of a cluster) can still store the number
+            // first: move on to the next one.
+            if (!e.isNumberTaken() || attempt >= kMaxVoucherAttempts) throw;
             ++result.retries;
         }
     }

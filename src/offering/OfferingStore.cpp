@@ -223,6 +223,9 @@ int PersonStore::insertQuick(const NewPerson& p, int perNum)
     const QString day = Formats::sqlDate(p.registered);
     // The number shown may have been taken since: under the church's lock the
     // next free number is read and stored before any other client reads it.
+    // On a cluster the lock holds on one node only: the unique key decides.
+    m_dm.requireNumberingKey(QStringLiteral("Person"), QStringLiteral("ux_person_church_num"),
+                             {QStringLiteral("churchcode"), QStringLiteral("per_num")});
     NamedLock lock(m_dm, QStringLiteral("member\n") + m_dm.churchCode());
     perNum = std::max(perNum, nextNumber());
     for (int attempt = 1;; ++attempt) {
@@ -242,8 +245,9 @@ int PersonStore::insertQuick(const NewPerson& p, int perNum)
             return perNum;
         } catch (const DbError& e) {
             // A unique key (churchcode, per_num), where the table has one, refused
-            // a number that a client without the lock took: move on.
-            if (!e.isDuplicateKey() || attempt >= kNumberAttempts) throw;
+            // a number that a client without the lock (or on another node of a
+            // cluster) took: move on.
+            if (!e.isNumberTaken() || attempt >= kNumberAttempts) throw;
             perNum = std::max(perNum + 1, nextNumber());
         }
     }

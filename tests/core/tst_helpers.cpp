@@ -1,7 +1,10 @@
-// Text helpers, amount formats, the fiscal period rule and the settings file.
+// Text helpers, amount formats, the fiscal period rule, the settings file and
+// the database host list of the configuration.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "base/Config.h"
 #include "base/FiscalPeriod.h"
 #include "base/Formats.h"
 #include "base/Settings.h"
@@ -146,6 +149,44 @@ private Q_SLOTS:
         QCOMPARE(s.ReadSetting("SetLocale", "ISUS", "FALSE"), QString("-1"));
         s.WriteSetting("SetPrint", "Name", "새빛교회");
         QCOMPARE(Settings(dir.filePath("Quorinel.INI")).ReadSetting("SetPrint", "Name", ""), QString("새빛교회"));
+    }
+
+    // Database/Host: one server or the nodes of a cluster, each with its own
+    // port or the common one.
+    void hostList_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("hosts");
+        QTest::newRow("one host") << "db.example" << "db.example:3306";
+        QTest::newRow("nodes with ports") << "node1:3307, node2:3308 ,node3" << "node1:3307|node2:3308|node3:3306";
+        QTest::newRow("empty entries") << ",node1,,node2," << "node1:3306|node2:3306";
+        QTest::newRow("IPv6") << "[::1]:3310,::1" << "::1:3310|::1:3306";
+        QTest::newRow("port not a number") << "node1:x" << "node1:x:3306";
+    }
+    void hostList()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, hosts);
+        Config c;
+        c.dbHost = setting;
+        QStringList got;
+        for (const DbHost& h : c.dbHosts()) got << h.host + u':' + QString::number(h.port);
+        QCOMPARE(got.join(u'|'), hosts);
+    }
+    // A list written into the file by hand, without quotes, is read whole.
+    void hostListFromFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("QuorinelContri.conf");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nHost=node1:3306,node2:3306,node3:3306\n");
+        f.close();
+        QCOMPARE(Config::load(path).dbHosts().size(), 3);
+        Config c;
+        c.dbHost = "a:1,b:2";
+        QVERIFY(c.save(path));
+        QCOMPARE(Config::load(path).dbHost, QString("a:1,b:2"));
     }
 };
 
