@@ -4,6 +4,7 @@
 
 #include "data/DataModule.h"
 #include "base/Formats.h"
+#include "data/SqlValue.h"
 
 namespace BudgetVsIncome {
 
@@ -32,10 +33,11 @@ Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>&
         r.rows.push_back(row);
     }
     for (const IncomeRow& in : income) {
-        bool matched = false;
         for (size_t i = 0; i < budget.size(); ++i) {
             if (budget[i].name != in.kind) continue;
-            matched = true;
+            // Each budget line of the kind shows the kind's income and adds it
+            // to the total, so that the total row is the sum of the rows.
+            r.incomeTotal += in.total;
             QStringList& row = r.rows[i];
             // A row without an amount counts as a zero budget.
             const double amount = budget[i].amount.value_or(0.0);
@@ -46,8 +48,6 @@ Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>&
             if (row[3].isEmpty()) row[3] = QStringLiteral("0");
             row[4] = amountText(amount - in.total);
         }
-        // Counted once even where two budget rows carry the same kind.
-        if (matched) r.incomeTotal += in.total;
     }
     r.budgetMissing = !(r.budgetTotal > 0);
     r.budgetBox = Formats::boxAmount(r.budgetTotal, dollarMode);
@@ -73,7 +73,7 @@ std::vector<IncomeRow> readIncome(TDM& dm, const QDate& from, const QDate& to)
                              {QStringLiteral(":stDate"), Formats::sqlDate(from)},
                              {QStringLiteral(":endDate"), Formats::sqlDate(to)}});
     std::vector<IncomeRow> rows;
-    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    while (q.next()) rows.push_back({q.value(0).toString(), sqlAmount(q.value(1))});
     return rows;
 }
 
@@ -86,9 +86,7 @@ std::vector<BudgetRow> readBudget(TDM& dm, const QString& term)
                              {QStringLiteral(":BudgetTerm"), term}});
     std::vector<BudgetRow> rows;
     while (q.next()) {
-        BudgetRow row{q.value(0).toString(), std::nullopt};
-        if (!q.value(1).isNull()) row.amount = q.value(1).toDouble();
-        rows.push_back(row);
+        rows.push_back({q.value(0).toString(), optionalAmount(q.value(1))});
     }
     return rows;
 }

@@ -214,7 +214,7 @@ void TFrmCashReport::BuildCashBook()
     const CashBookInput input = readCashBookInput(dm, start, end);
     const CashBook book = ::BuildCashBook(input, chartAccounts(dm));
     const bool dollar = m_ctx.session.DollarMode;
-    if (m_report) m_report->setCarryOver(cashBookCarryOverText(book.carryOver, dollar), book.carryOver);
+    if (m_report) m_report->setCarryOver(cashBookCarryOverText(book.carryOver, dollar));
     m_model->setBook(book, dollar);
     if (book.differentYears)
         m_ctx.messages().warningYes(QStringLiteral("조회 기간을 주단위/월단위로 검색해주세요."));

@@ -137,10 +137,10 @@ QString tempWorkbookPath(AppContext& ctx, const QString& title)
 {
     const QString dir = ctx.platform().privateExportDir();
     if (dir.isEmpty()) throw std::runtime_error("내보낼 파일을 만들 개인 폴더를 준비할 수 없습니다.");
-    QString base = safeSheetName(title);
+    QString base = safeFileNamePart(title);
     base.replace(u' ', u'_');
     return QDir(dir).filePath(QStringLiteral("%1-%2.xlsx")
-                                     .arg(base.isEmpty() ? QStringLiteral("export") : base)
+                                     .arg(base)
                                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"))));
 }
 
@@ -294,7 +294,8 @@ void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title
 QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& table, const QString& suggestedName)
 {
     QString name = suggestedName;
-    if (!name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) name += QStringLiteral(".xlsx");
+    if (name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) name.chop(5);
+    name = safeFileNamePart(name) + QStringLiteral(".xlsx");
     QString path = ctx.platform().askSaveFileName(parent, QStringLiteral("Excel 저장"), name,
                                                   QStringLiteral("Excel Format(*.xlsx)"));
     if (path.isEmpty()) return {};

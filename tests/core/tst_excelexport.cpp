@@ -1,5 +1,6 @@
 // Both grid exports and the plain workbook, read back with openpyxl.
 #include <QAbstractTableModel>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -10,6 +11,7 @@
 #include "TestSupport.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
+#include "base/common.h"
 
 namespace {
 
@@ -216,6 +218,39 @@ private Q_SLOTS:
         QVERIFY2(widths.value("A") >= 8 && widths.value("A") < 12, qPrintable(out));
         QVERIFY2(widths.value("B") >= 60, qPrintable(out));  // 31 Hangul and some digits
         QVERIFY2(widths.value("C") >= 14, qPrintable(out));
+    }
+
+    // A title may hold characters that file systems refuse ("전체헌금|일자_..."):
+    // the workbook opened at once and the name the save dialog suggests are
+    // safe file names, the sheet and its title keep the text.
+    void exportFileNamesAreSafe_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("bar") << QStringLiteral("전체헌금|일자_2024-01-01~2024-12-31");
+        QTest::newRow("every refused character") << QStringLiteral("a<b>c:d\"e/f\\g|h?i*j");
+        QTest::newRow("control character and trailing dot") << QStringLiteral("헌금\t목록\x01.");
+    }
+    void exportFileNamesAreSafe()
+    {
+        QFETCH(QString, title);
+        const QRegularExpression refused(QStringLiteral("[<>:\"/\\\\|?*\\x00-\\x1f]|[. ]$"));
+        TestContext t("CH001");
+        QTableWidget grid(1, 1);
+        grid.setItem(0, 0, new QTableWidgetItem("1"));
+        ExportGridToExcel(*t, &grid, title);
+        QCOMPARE(t.platform->opened.size(), 1);
+        const QFileInfo opened(t.platform->opened[0]);
+        QVERIFY2(!opened.fileName().contains(refused), qPrintable(opened.fileName()));
+        QCOMPARE(opened.absolutePath(), QFileInfo(t.platform->exportFolder).absoluteFilePath());
+        QVERIFY(opened.exists());
+
+        QStandardItemModel model(1, 1);
+        t.platform->nextSavePath.clear();
+        SaveGridToExcel(*t, nullptr, model, title);
+        QCOMPARE(t.platform->saveDialogs.size(), 1);
+        const QString suggested = t.platform->saveDialogs[0].section(u'|', 0, -2);
+        QCOMPARE(suggested, safeFileNamePart(title) + QStringLiteral(".xlsx"));
+        QVERIFY2(!suggested.chopped(5).contains(refused), qPrintable(suggested));
     }
 
     void forbiddenSheetCharacters()
