@@ -226,6 +226,31 @@ private Q_SLOTS:
         QCOMPARE(window().report()->carryOverText(), QStringLiteral("0"));
     }
 
+    // Sums the server adds up in binary floating point carry noise; read to
+    // the cent, a balance of nothing is exactly zero and shows as zero.
+    void carriedOverZeroFromSumsWithCents_data()
+    {
+        QTest::addColumn<QList<double>>("gifts");
+        QTest::addColumn<QList<double>>("spent");
+        QTest::newRow("0.10 and 0.20 less 0.30") << QList<double>{0.10, 0.20} << QList<double>{0.30};
+        QTest::newRow("ten times 0.10 less 1.00") << QList<double>(10, 0.10) << QList<double>{1.00};
+        QTest::newRow("0.10 and 0.70 less 0.80") << QList<double>{0.10, 0.70} << QList<double>{0.80};
+    }
+    void carriedOverZeroFromSumsWithCents()
+    {
+        QFETCH(QList<double>, gifts);
+        QFETCH(QList<double>, spent);
+        t->ctx->session.DollarMode = true;
+        for (double cash : gifts) give("2024-02-04", "주일헌금", cash);
+        int voucher = 0;
+        for (double amount : spent)
+            movement(QStringLiteral("2024-02-10-%1").arg(++voucher, 5, 10, QLatin1Char('0')).toLatin1().constData(), "1101",
+                     amount);
+        const Grid shown = search("2024-03-01", "2024-03-31");
+        QCOMPARE(shown.value(0), carried("0"));
+        QCOMPARE(window().report()->carryOverText(), QStringLiteral("0"));
+    }
+
     void rangeAcrossMonthsListsDayByDay()
     {
         give("2024-03-10", "주일헌금", 100000);  // before the start
