@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "widgets/ExcelExport.h"
+#include "widgets/GridFill.h"
 #include "base/Formats.h"
 #include "base/common.h"
 
@@ -180,6 +181,49 @@ private Q_SLOTS:
                  qPrintable(out));
     }
 
+    // Where the grid rounds an amount in its text (won shows whole units), the
+    // sheet holds the exact amount, formatted to show the grid's text: its sums
+    // are the window's. The exact amount comes from the cell's amount role, a
+    // typed row, or a data grid's field value; without one, the text's number.
+    void exactAmountsBehindRoundedTexts()
+    {
+        TestContext t("CH001");
+        QTableWidget grid(0, 3);
+        grid.setHorizontalHeaderLabels({"성명", "금액", "달러"});
+        grid.setRowCount(5);
+        Grid::setTypedRow(&grid, 0, {QStringLiteral("홍길동"), 12345.5, 1.005}, {});
+        Grid::setTypedRow(&grid, 1, {QStringLiteral("김철수"), 0.4, 0.0}, {});
+        Grid::setTypedRow(&grid, 2, {QStringLiteral("이영희"), -2.5, -0.4}, {});
+        Grid::setRow(&grid, 3, {QStringLiteral("박민수"), QStringLiteral("1,000"), QStringLiteral("2.25")}, {});
+        Grid::setRow(&grid, 4, {QStringLiteral("합계"), QStringLiteral("13,343"), QStringLiteral("3")}, {});
+        Grid::setExactAmounts(&grid, 4, {{1, 13343.4}, {2, 2.855}});
+        ExportGridToExcel(*t, &grid, "헌금목록", {1, 2});
+        const QString path = t.platform->opened.value(0);
+        const QList<QList<WorkbookCell>> book = readWorkbookCells(path);
+        QCOMPARE(book.size(), 8);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 1; c <= 2; ++c) {
+                const QString where = QStringLiteral("row %1 column %2").arg(r).arg(c);
+                QVERIFY2(book[r + 3].value(c).text == grid.item(r, c)->text(),
+                         qPrintable(where + ": " + book[r + 3].value(c).text));
+            }
+        QVERIFY(book[4].value(1).number);   // 0.4 shows as nothing and still counts
+        QVERIFY(!book[4].value(2).number);  // an exact zero shown as nothing stays empty
+        // The stored values, and their sums as the spreadsheet adds them.
+        QProcess p;
+        p.start("/usr/bin/python3",
+                {"-c",
+                 "import sys, openpyxl\n"
+                 "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                 "for col in 'BC':\n"
+                 "    cells = [ws[col + str(r)].value for r in range(3, 7)]\n"
+                 "    print(' '.join(repr(v) for v in cells), round(sum(v or 0 for v in cells), 6))\n",
+                 path});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"12345.5 0.4 -2.5 1000 13343.4", "1.005 None -0.4 2.25 2.855"}));
+    }
+
     // A data grid exports the amount it shows; zero shown empty stays empty.
     void dataGridAmounts()
     {
@@ -196,6 +240,13 @@ private Q_SLOTS:
             QCOMPARE(book[r + 3].value(1).text, texts[r]);
             QCOMPARE(book[r + 3].value(1).number, r != 1);
         }
+        // The field value, not the rounded text, is the cell's number.
+        OfferingsModel fractions({{"교인3", 12345.5}});
+        view.setModel(&fractions);
+        ExportDBGridToExcel(*t, &view, "금일헌금내역", {1});
+        const QString out = describe(t.platform->opened.value(1));
+        QVERIFY2(out.contains("row 3 교인3/-/False/@/thin|12345.5/-/False/#,##0;-#,##0;/thin"), qPrintable(out));
+        QCOMPARE(readWorkbookCells(t.platform->opened.value(1))[3].value(1).text, QStringLiteral("12,346"));
     }
 
     // Titled exports size their columns to their texts.
