@@ -24,13 +24,16 @@ Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>&
     Result r;
     for (const BudgetRow& b : budget) {
         QStringList row(kColumns, QString());
+        QHash<int, double> exact;
         row[0] = b.name;
         if (b.amount) {
             const QString text = amountText(*b.amount);
             row[1] = text.isEmpty() ? QStringLiteral("0") : text;
+            exact.insert(1, *b.amount);
             r.budgetTotal += *b.amount;
         }
         r.rows.push_back(row);
+        r.exact.push_back(exact);
     }
     for (const IncomeRow& in : income) {
         for (size_t i = 0; i < budget.size(); ++i) {
@@ -47,6 +50,8 @@ Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>&
             if (shown > 0) row[3] = percentText(in.total / amount * 100.0);
             if (row[3].isEmpty()) row[3] = QStringLiteral("0");
             row[4] = amountText(amount - in.total);
+            r.exact[i].insert(2, in.total);
+            r.exact[i].insert(4, amount - in.total);
         }
     }
     r.budgetMissing = !(r.budgetTotal > 0);

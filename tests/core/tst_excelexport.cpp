@@ -210,18 +210,19 @@ private Q_SLOTS:
         QVERIFY(book[4].value(1).number);   // 0.4 shows as nothing and still counts
         QVERIFY(!book[4].value(2).number);  // an exact zero shown as nothing stays empty
         // The stored values, and their sums as the spreadsheet adds them.
-        QProcess p;
-        p.start("/usr/bin/python3",
-                {"-c",
-                 "import sys, openpyxl\n"
-                 "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                 "for col in 'BC':\n"
-                 "    cells = [ws[col + str(r)].value for r in range(3, 7)]\n"
-                 "    print(' '.join(repr(v) for v in cells), round(sum(v or 0 for v in cells), 6))\n",
-                 path});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-                 (QStringList{"12345.5 0.4 -2.5 1000 13343.4", "1.005 None -0.4 2.25 2.855"}));
+        const QList<QStringList> values = readWorkbookValues(path);
+        QStringList amounts, dollars;
+        double amountSum = 0, dollarSum = 0;
+        for (int r = 3; r <= 6; ++r) {
+            amounts << values[r - 1].value(1);
+            dollars << values[r - 1].value(2);
+            amountSum += values[r - 1].value(1).toDouble();
+            dollarSum += values[r - 1].value(2).toDouble();
+        }
+        QCOMPARE(amounts, (QStringList{"12345.5", "0.4", "-2.5", "1000"}));
+        QCOMPARE(dollars, (QStringList{"1.005", "None", "-0.4", "2.25"}));
+        QCOMPARE(amountSum, 13343.4);
+        QCOMPARE(dollarSum, 2.855);
     }
 
     // A data grid exports the amount it shows; zero shown empty stays empty.

@@ -544,6 +544,27 @@ private Q_SLOTS:
         QVERIFY(amounts >= 3);
     }
 
+    // Won amounts with a fraction: the workbook shows the grid's whole units
+    // and holds the exact amounts, so that its sums are the book's.
+    void excelHoldsTheExactAmounts()
+    {
+        give("2024-05-05", "주일헌금", 12345.5);
+        give("2024-05-12", "주일헌금", 12345.5);
+        movement("2024-05-13-00001", "1101", 0.4);
+        const Grid shown = search("2024-05-01", "2024-05-31");
+        QTemporaryDir dir;
+        t->platform->nextSavePath = dir.filePath(QStringLiteral("cashbook.xlsx"));
+        WindowDriver::click(&window(), "suiButton4");
+        compareGrids(readWorkbook(t->platform->nextSavePath).mid(2), shown);
+        const QList<QStringList> values = readWorkbookValues(t->platform->nextSavePath).mid(1);
+        QCOMPARE(shown.value(2).value(3), QStringLiteral("12,346"));
+        QCOMPARE(values.value(2).value(3), QStringLiteral("12345.5"));  // the first offering
+        QCOMPARE(values.value(3).value(3), QStringLiteral("12345.5"));
+        QCOMPARE(values.value(4).value(3), QStringLiteral("24691"));    // the month's income
+        QCOMPARE(values.value(5).value(4), QStringLiteral("0.4"));      // shown as nothing
+        QCOMPARE(values.value(5).value(5), QStringLiteral("24690.6"));  // the balance after it
+    }
+
     void cancelledExportWritesNothing()
     {
         search("2024-05-01", "2024-05-31");
