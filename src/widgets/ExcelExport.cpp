@@ -129,15 +129,14 @@ std::vector<double> writeRows(lxw_worksheet* sheet, int firstRow, const SheetTab
             const std::optional<SheetNumber> amount =
                 table.amounts.contains(c) ? sheetNumber(text, zeroShown[c]) : std::nullopt;
             // The exact amount where the grid rounds it in its text.
-            const std::optional<double> exact = value.typeId() == qMetaTypeId<SheetAmount>()
-                                                    ? std::optional<double>(value.value<SheetAmount>().value)
-                                                    : std::nullopt;
+            const bool exact = value.typeId() == qMetaTypeId<SheetAmount>();
+            const double exactValue = exact ? value.value<SheetAmount>().value : 0.0;
             const bool number = !allText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
                                              value.typeId() == QMetaType::LongLong);
-            if (amount) worksheet_write_number(sheet, r, c, exact.value_or(amount->value), numbers.get(amount->format));
+            if (amount) worksheet_write_number(sheet, r, c, exact ? exactValue : amount->value, numbers.get(amount->format));
             // Shown as nothing, but not nothing (won amounts below one half): it counts in a sum.
-            else if (table.amounts.contains(c) && text.isEmpty() && exact && *exact != 0)
-                worksheet_write_number(sheet, r, c, *exact, numbers.get(QStringLiteral("#,###;#,###;")));
+            else if (table.amounts.contains(c) && text.isEmpty() && exactValue != 0)
+                worksheet_write_number(sheet, r, c, exactValue, numbers.get(QStringLiteral("#,###;#,###;")));
             else if (table.amounts.contains(c) && text.isEmpty()) worksheet_write_blank(sheet, r, c, cell);
             else if (number) worksheet_write_number(sheet, r, c, value.toDouble(), cell);
             else writeText(sheet, r, c, allText || exact ? text : value.toString(), cell);
