@@ -1,9 +1,11 @@
 #include "base/Config.h"
+#include "base/IniText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QHash>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -63,14 +65,15 @@ Config Config::load(const QString& path)
 {
     Config c;
     c.filePath = path;
-    if (QFileInfo::exists(path)) {
-        QSettings file(path, QSettings::IniFormat);
-        for (const Field& f : kFields) {
-            const QVariant v = file.value(QLatin1String(f.key));
-            // An unquoted value with commas (a host list) is read as a list.
-            if (v.typeId() == QMetaType::QStringList) assign(c, f, v.toStringList().join(u','));
-            else if (v.isValid()) assign(c, f, v.toString());
-        }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll();
+        QHash<QByteArray, QString> values;  // "Section/Key": a later line wins
+        for (const IniEntry& e : iniEntries(text))
+            values.insert(e.section + '/' + e.key,
+                          iniUnquoted(QString::fromUtf8(text.mid(e.valueBegin, e.valueEnd - e.valueBegin))));
+        for (const Field& f : kFields)
+            if (const auto it = values.constFind(QByteArray(f.key)); it != values.constEnd()) assign(c, f, *it);
     }
     for (const Field& f : kFields) {
         if (qEnvironmentVariableIsSet(f.env)) assign(c, f, qEnvironmentVariable(f.env));
@@ -100,22 +103,33 @@ QList<DbHost> Config::dbHosts() const
     return hosts;
 }
 
+QString Config::fileText() const
+{
+    QString text;
+    QString section;
+    for (const Field& f : kFields) {
+        const QString key = QString::fromLatin1(f.key);
+        if (const QString s = key.section(u'/', 0, 0); s != section) {
+            text += (section.isEmpty() ? QString() : QStringLiteral("\n")) + u'[' + s + QStringLiteral("]\n");
+            section = s;
+        }
+        QString value;
+        if (f.text) value = iniQuoted(this->*(f.text));
+        else if (f.number) value = QString::number(this->*(f.number));
+        else value = this->*(f.flag) ? QStringLiteral("true") : QStringLiteral("false");
+        text += key.section(u'/', 1) + u'=' + value + u'\n';
+    }
+    return text;
+}
+
 bool Config::save(const QString& path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Create the file owner-only before any secret is written into it.
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    QSettings file(path, QSettings::IniFormat);
-    for (const Field& f : kFields) {
-        if (f.text) file.setValue(QLatin1String(f.key), this->*(f.text));
-        else if (f.number) file.setValue(QLatin1String(f.key), this->*(f.number));
-        else file.setValue(QLatin1String(f.key), this->*(f.flag) ? QStringLiteral("true") : QStringLiteral("false"));
-    }
-    file.sync();
-    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.status() == QSettings::NoError;
+    // Owner-only before any secret is written into it; the old file stays
+    // whole until the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = fileText().toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
 }

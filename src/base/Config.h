@@ -52,7 +52,13 @@ struct Config {
     QList<DbHost> dbHosts() const;
 
     // Reads the file (missing file: defaults) and applies the QUORINEL_* environment.
+    // Lines are "Key=value" under "[Section]" lines; a value is read as written
+    // (',' ';' '#' '=' and '\' included), or, in double quotes, with '\' before
+    // '\' and '"' as escapes (see base/IniText.h). Lines starting with ';' or
+    // '#' are comments.
     static Config load(const QString& path = defaultPath());
+    // The file's text for these values: texts quoted, so that they read back the same.
+    QString fileText() const;
     // Writes the file readable by its owner only.
     bool save(const QString& path) const;
     static QString defaultPath();

@@ -1,4 +1,5 @@
 #include "base/Platform.h"
+#include "base/IniText.h"
 
 #include "base/Processes.h"
 
@@ -13,7 +14,7 @@
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QProcess>
-#include <QSettings>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -111,22 +112,55 @@ QString Platform::odbcIniPath() const
     return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : env;
 }
 
-std::optional<QString> Platform::readOdbcServer(const QString& dataSource) const
+namespace {
+
+// The "Server" value of a data source: its section by the exact name, the key
+// whatever its letter case.
+std::optional<IniEntry> findServerValue(const QByteArray& text, const QByteArray& section)
 {
-    const QString path = odbcIniPath();
-    if (!QFileInfo::exists(path)) return std::nullopt;
-    QSettings ini(path, QSettings::IniFormat);
-    const QVariant v = ini.value(dataSource + QStringLiteral("/Server"));
-    if (!v.isValid()) return std::nullopt;
-    return v.toString();
+    for (const IniEntry& e : iniEntries(text))
+        if (e.section == section && e.key.compare("server", Qt::CaseInsensitive) == 0) return e;
+    return std::nullopt;
 }
 
+QByteArray readWholeFile(const QString& path, bool* ok)
+{
+    QFile f(path);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+std::optional<QString> Platform::readOdbcServer(const QString& dataSource) const
+{
+    bool ok = false;
+    const QByteArray text = readWholeFile(odbcIniPath(), &ok);
+    if (!ok) return std::nullopt;
+    const std::optional<IniEntry> v = findServerValue(text, dataSource.toUtf8());
+    if (!v) return std::nullopt;
+    return QString::fromUtf8(text.mid(v->valueBegin, v->valueEnd - v->valueBegin));
+}
+
+// Only the value changes: comments, spacing, the key's spelling, line ends and
+// the bytes of every other line belong to the membership program, which reads
+// the file as it wrote it. The new file replaces the old one whole, with its
+// permissions, or not at all.
 bool Platform::writeOdbcServer(const QString& dataSource, const QString& server)
 {
-    QSettings ini(odbcIniPath(), QSettings::IniFormat);
-    ini.setValue(dataSource + QStringLiteral("/Server"), server);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    if (server.contains(u'\n') || server.contains(u'\r')) return false;  // one line, never more
+    const QString path = odbcIniPath();
+    bool ok = false;
+    QByteArray text = readWholeFile(path, &ok);
+    if (!ok) return false;
+    const std::optional<IniEntry> v = findServerValue(text, dataSource.toUtf8());
+    if (!v) return false;
+    text.replace(v->valueBegin, v->valueEnd - v->valueBegin, server.toUtf8());
+    const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.setPermissions(permissions);
+    return out.write(text) == text.size() && out.commit();
 }
 
 bool Platform::registerFontFile(const QString& path)

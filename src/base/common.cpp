@@ -1,7 +1,32 @@
 #include "base/common.h"
 
 namespace {
+
 bool isBlank(QChar c) { return c.unicode() <= 32; }
+
+// Far below the 255-byte name limit of every file system, three bytes a Hangul syllable.
+constexpr int kNamePartLength = 60;
+
+bool refusedInFileNames(char32_t c)
+{
+    static const QString refused = QStringLiteral("<>:\"/\\|?*");
+    return c < 0x20 || c == 0x7F || (c < 0x80 && refused.contains(QChar(c))) || !QChar::isPrint(c);
+}
+
+}  // namespace
+
+QString safeFileNamePart(const QString& text)
+{
+    QString out;
+    for (char32_t c : text.normalized(QString::NormalizationForm_C).simplified().toUcs4())
+        out += refusedInFileNames(c) ? QStringLiteral("_") : QString::fromUcs4(&c, 1);
+    if (out.size() > kNamePartLength) {
+        out.truncate(kNamePartLength);
+        if (out.back().isHighSurrogate()) out.chop(1);
+    }
+    // Windows drops trailing dots and blanks from a name.
+    while (out.endsWith(u'.') || out.endsWith(u' ')) out.chop(1);
+    return out.isEmpty() ? QStringLiteral("_") : out;
 }
 
 QString TrimLeftCtl(const QString& text)

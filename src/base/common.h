@@ -18,5 +18,11 @@ QString DigitsOnly(const QString& text);
 int DigitCount(const QString& text);
 bool IsAllDigits(const QString& text);
 
+// A text as a file name, or part of one, that every file system accepts:
+// characters Windows, macOS or Linux refuse and control characters become "_",
+// blanks are collapsed, trailing dots and blanks dropped, composed (NFC) and
+// cut to a length far below every name limit. Never empty.
+QString safeFileNamePart(const QString& text);
+
 // Spreadsheet column letters: 1 -> A, 26 -> Z, 27 -> AA, 702 -> ZZ.
 QString ExcelColumnName(int n);

@@ -17,7 +17,7 @@ std::vector<BudgetGrid::Line> readLines(TDM& dm, const QString& term)
 {
     std::vector<BudgetGrid::Line> lines;
     for (const FiscalSettings::BudgetLine& b : FiscalSettings::readBudgetLines(dm, kExpenseBudget, term))
-        lines.push_back({b.alias.toString(), b.group.toString(), b.name.toString(), optionalNumber(b.amount)});
+        lines.push_back({b.alias.toString(), b.group.toString(), b.name.toString(), optionalAmount(b.amount)});
     // The database's text order ignores letter case; equal codes stay in writing order.
     std::stable_sort(lines.begin(), lines.end(), [](const BudgetGrid::Line& a, const BudgetGrid::Line& b) {
         return a.alias.compare(b.alias, Qt::CaseInsensitive) < 0;
@@ -35,7 +35,7 @@ std::vector<BudgetGrid::AccountSpending> readSpending(TDM& dm, const QDate& from
                              {":inoutdate1", Formats::sqlDate(from)},
                              {":inoutdate2", Formats::sqlDate(to)}});
     std::vector<BudgetGrid::AccountSpending> out;
-    while (q.next()) out.push_back({q.value(0).toString(), optionalNumber(q.value(1))});
+    while (q.next()) out.push_back({q.value(0).toString(), optionalAmount(q.value(1))});
     return out;
 }
 
@@ -55,7 +55,19 @@ ReportData OpenBudgetReportQuery(TDM& dm, const QString& term, const QDate& from
          {":churchcode2", dm.churchCode()},
          {":transactdate1", Formats::sqlDate(from)},
          {":transactdate2", Formats::sqlDate(to)}});
-    return ReportData::fromQuery(q);
+    // The columns in the statement's order; the amounts rounded to the cent as read.
+    const QStringList columns = {"BudgetAlias", "BudgetGroup", "BudgetName", "BudgetTerm",
+                                 "AmountMoney", "Total",       "ratio",      "Totsum"};
+    ReportData data(columns);
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < columns.size(); ++c) {
+            const bool amount = c == 4 || c == 5 || c == 7;
+            row << (amount && !q.value(c).isNull() ? QVariant(sqlAmount(q.value(c))) : q.value(c));
+        }
+        data.addRow(row);
+    }
+    return data;
 }
 
 std::vector<ListedExpense> expenseList(TDM& dm, const QString& code, const QDate& from, const QDate& to)

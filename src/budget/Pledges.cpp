@@ -6,6 +6,7 @@
 
 #include "data/DataModule.h"
 #include "base/Formats.h"
+#include "data/SqlValue.h"
 
 namespace Pledges {
 
@@ -131,7 +132,7 @@ double paidSoFar(TDM& dm, const QString& perNumText, const QString& kind, const 
                                     {":kind", kind},
                                     {":day1", bounds->start},
                                     {":day2", bounds->end}});
-    return sum.isNull() ? 0 : sum.toDouble();
+    return sqlAmount(sum);
 }
 
 int insertPledge(TDM& dm, const PledgeInput& input)

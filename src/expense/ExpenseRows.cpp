@@ -19,7 +19,7 @@ std::vector<ExpenseRow> readRows(QSqlQuery query)
         r.transactdate = query.value(2).toDate();
         r.inoutdate = query.value(3).toDate();
         r.account = query.value(4).toString();
-        r.amount = query.value(5).toDouble();
+        r.amount = sqlAmount(query.value(5));
         r.refname = query.value(6).toString();
         r.memo = query.value(7).toString();
         rows.push_back(std::move(r));
@@ -48,7 +48,7 @@ std::vector<ListedExpense> readListed(QSqlQuery& query)
 {
     std::vector<ListedExpense> rows;
     while (query.next()) {
-        rows.push_back({query.value(0).toString(), query.value(1).toString(), optionalNumber(query.value(2)),
+        rows.push_back({query.value(0).toString(), query.value(1).toString(), optionalAmount(query.value(2)),
                         query.value(3).toString()});
     }
     return rows;
@@ -61,7 +61,7 @@ std::vector<DaySheetEntry> sheetEntries(TDM& dm, const QDate& recordDate)
                                                "order by PKID"),
                                 {{":churchcode", dm.churchCode()}, {":transactdate", Formats::sqlDate(recordDate)}});
     std::vector<DaySheetEntry> entries;
-    while (query.next()) entries.push_back({query.value(0).toString(), query.value(1).toDouble()});
+    while (query.next()) entries.push_back({query.value(0).toString(), sqlAmount(query.value(1))});
     return entries;
 }
 
@@ -111,7 +111,7 @@ DayTotal dayTotal(TDM& dm, const QDate& recordDate)
     DayTotal t;
     if (query.next()) {
         t.count = query.value(0).toInt();
-        t.sum = query.value(1).toDouble();
+        t.sum = sqlAmount(query.value(1));
     }
     return t;
 }

@@ -132,6 +132,7 @@ void TFrmOutList::setRows(const std::vector<ListedExpense>& rows)
         DBAdvStringGrid1->setItem(r, 0, new QTableWidgetItem);
         const QString amount = row.amount ? Formats::gridAmount(*row.amount, dollar) : QString();
         Grid::setRow(DBAdvStringGrid1, r, {row.voucher, row.account, amount, row.memo}, columns, 1);
+        if (row.amount) Grid::setExactAmounts(DBAdvStringGrid1, r, {{kAmountColumn, *row.amount}});
         ++r;
     }
     DBAdvStringGrid1->resizeColumnsToContents();

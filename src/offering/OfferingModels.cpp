@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/Formats.h"
+#include "widgets/ExcelExport.h"
 
 void DayListModel::setRows(std::vector<OfferingRow> rows)
 {
@@ -102,7 +103,7 @@ QVariant DayListModel::headerData(int section, Qt::Orientation orientation, int 
 
 QVariantList dayListSheetRow(const OfferingRow& row, bool dollarMode)
 {
-    return {row.name, row.contriName, Formats::gridAmount(row.cash, dollarMode)};
+    return {row.name, row.contriName, sheetAmount(row.cash, Formats::gridAmount(row.cash, dollarMode))};
 }
 
 void HistoryModel::setRows(std::vector<HistoryRow> rows)

@@ -54,7 +54,7 @@ private:
     bool m_dollar = false;
 };
 
-// The export row of a day-list row: field values, the amount as the grid shows it.
+// The export row of a day-list row: field values, the amount exact and as the grid shows it.
 QVariantList dayListSheetRow(const OfferingRow& row, bool dollarMode);
 
 class HistoryModel : public QAbstractTableModel {

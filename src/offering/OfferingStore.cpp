@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "base/Formats.h"
 #include "data/SqlLike.h"
+#include "data/SqlValue.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ static OfferingRow rowOf(const QSqlQuery& q)
     r.perNum = q.value(2).toInt();
     r.contriDay = q.value(3).toDate();
     r.contriName = q.value(4).toString();
-    r.cash = q.value(5).toDouble();
+    r.cash = sqlAmount(q.value(5));
     r.anonymous = q.value(6).toInt();
     return r;
 }
@@ -127,7 +128,7 @@ DayTotals OfferingStore::rangeTotals(const QDate& from, const QDate& to)
                                {":day2", Formats::sqlDate(to)}});
     DayTotals totals;
     if (q.next()) {
-        totals.sum = q.value(0).toDouble();
+        totals.sum = sqlAmount(q.value(0));
         totals.count = q.value(1).toInt();
     }
     return totals;
@@ -172,7 +173,7 @@ std::vector<HistoryRow> OfferingStore::memberHistory(int perNum, int year)
          {":per_num", perNum},
          {":start", QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0'))}});
     std::vector<HistoryRow> rows;
-    while (q.next()) rows.push_back({q.value(0).toDate(), q.value(1).toString(), q.value(2).toDouble()});
+    while (q.next()) rows.push_back({q.value(0).toDate(), q.value(1).toString(), sqlAmount(q.value(2))});
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "base/common.h"
 #include "report/ReportData.h"
 #include "data/SeparateKinds.h"
+#include "data/SqlValue.h"
 
 namespace BulletinLists {
 
@@ -24,7 +25,7 @@ void bindPeriod(QVariantMap* params, const QString& churchCode, const QDate& fir
 Giver giverAt(const QSqlQuery& query)
 {
     return {query.value(0).toString(), query.value(1).toInt() == 1, query.value(2).toString(),
-            query.value(3).toDouble()};
+            sqlAmount(query.value(3))};
 }
 
 std::vector<Giver> readGivers(QSqlQuery& query)

@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "base/Formats.h"
 #include "base/common.h"
+#include "data/SqlValue.h"
 
 namespace DonationReceipt {
 
@@ -218,7 +219,7 @@ std::vector<KindMonthSum> readYearSums(TDM& dm, int year, const QString& giverCo
                             params);
     std::vector<KindMonthSum> out;
     while (q.next())
-        out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toDouble(),
+        out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), sqlAmount(q.value(3)),
                        q.value(4).toInt()});
     return out;
 }

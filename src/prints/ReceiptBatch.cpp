@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "base/Formats.h"
+#include "base/common.h"
 #include "prints/UnitPrintDetailReport.h"
 #include "report/ReportRenderer.h"
 
@@ -22,15 +23,6 @@ using namespace DonationReceipt;
 namespace ReceiptBatch {
 
 namespace {
-
-// Far below the 255-byte name limit of every file system, three bytes a Hangul syllable.
-constexpr int kNamePartLength = 60;
-
-bool refusedInFileNames(char32_t c)
-{
-    static const QString refused = QStringLiteral("<>:\"/\\|?*");
-    return c < 0x20 || c == 0x7F || (c < 0x80 && refused.contains(QChar(c))) || !QChar::isPrint(c);
-}
 
 // Receipts are grouped by family code as the database compares them: letter
 // case and blanks around them do not count.
@@ -129,20 +121,6 @@ private:
 QString amountCell(double value, bool dollarMode) { return Formats::gridAmount(value, dollarMode); }
 
 }  // namespace
-
-QString safeFileNamePart(const QString& text)
-{
-    QString out;
-    for (char32_t c : text.normalized(QString::NormalizationForm_C).simplified().toUcs4())
-        out += refusedInFileNames(c) ? QStringLiteral("_") : QString::fromUcs4(&c, 1);
-    if (out.size() > kNamePartLength) {
-        out.truncate(kNamePartLength);
-        if (out.back().isHighSurrogate()) out.chop(1);
-    }
-    // Windows drops trailing dots and blanks from a name.
-    while (out.endsWith(u'.') || out.endsWith(u' ')) out.chop(1);
-    return out.isEmpty() ? QStringLiteral("_") : out;
-}
 
 QString receiptFileName(int year, const QString& perNum, const QString& name)
 {

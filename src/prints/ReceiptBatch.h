@@ -45,11 +45,6 @@ struct Receipt {
     QString fileName;                // receiptFileName
 };
 
-// A text as part of a file name that every file system accepts: characters
-// Windows, macOS or Linux refuse and control characters become "_", blanks
-// are collapsed, trailing dots and blanks dropped, composed (NFC) and cut to
-// a length far below every name limit. Never empty.
-QString safeFileNamePart(const QString& text);
 // "2024_123_홍길동.pdf"
 QString receiptFileName(int year, const QString& perNum, const QString& name);
 QString combinedFileName(int year);   // "2024_전체.pdf"

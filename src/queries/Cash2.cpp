@@ -273,6 +273,10 @@ bool TCashSearch::runSearch()
     m_iCashSumValue = OfferingSearch::sumOf(m_result);
     Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
     showGrid(OfferingSearch::gridRows(m_result, dollar));
+    // The grid's rows are the result's, in its order, under the heading.
+    const int amountColumn = AdvStringGrid1->columnCount() - 1;
+    for (int r = 0; r < static_cast<int>(m_result.size()); ++r)
+        Grid::setExactAmounts(AdvStringGrid1, r, {{amountColumn, m_result[static_cast<size_t>(r)].total}});
     return true;
 }
 

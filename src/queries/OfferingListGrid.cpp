@@ -53,6 +53,8 @@ void OfferingListGrid::show(SortedQueries::OfferingList list)
             return block;
         };
     Grid::setHeadedBlocks(m_grid, rows, std::move(more), emptyLastRow, m_columns, kLeastWidth);
+    for (int r = 0; r < static_cast<int>(first.exact.size()); ++r)
+        Grid::setExactAmounts(m_grid, r, first.exact[static_cast<size_t>(r)]);
 }
 
 Grid::RowBlock OfferingListGrid::nextBlock()
@@ -62,7 +64,11 @@ Grid::RowBlock OfferingListGrid::nextBlock()
     const std::vector<Offering> rows = m_blocks->next(m_sizes.next());
     const bool dollar = m_ctx.session.DollarMode;
     block.rows.reserve(rows.size());
-    for (const Offering& r : rows) block.rows.push_back(SortedQueries::entryCells(r, dollar));
+    block.exact.reserve(rows.size());
+    for (const Offering& r : rows) {
+        block.rows.push_back(SortedQueries::entryCells(r, dollar));
+        block.exact.push_back({{kAmountColumn, r.cash}});
+    }
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     block.last = m_blocks->finished();
     return block;
@@ -99,9 +105,11 @@ void OfferingListGrid::exportList(QWidget* parent, const QString& title)
     table.header = cells.front();
     table.amounts = amounts;
     table.rows.reserve(cells.size() - 1);
-    for (auto it = cells.begin() + 1; it != cells.end(); ++it) {
+    for (size_t i = 1; i < cells.size(); ++i) {
         QVariantList row;
-        for (const QString& text : *it) row << text;
+        for (const QString& text : cells[i]) row << text;
+        // The data rows carry their exact amounts; the closing empty row has none.
+        if (i - 1 < rows->size()) row[kAmountColumn] = sheetAmount((*rows)[i - 1].cash, cells[i][kAmountColumn]);
         table.rows.push_back(std::move(row));
     }
     ExportTableToExcel(m_ctx, title, table);

@@ -9,6 +9,7 @@
 #include "data/SqlLike.h"
 #include "base/common.h"
 #include "report/ReportData.h"
+#include "data/SqlValue.h"
 
 namespace OfferingSearch {
 
@@ -51,7 +52,7 @@ std::vector<KindTotal> searchTotals(TDM& dm, const Request& request)
     const QString sql = totalsSql(request, dm.churchCode(), readSeparateKinds(dm), &params);
     QSqlQuery query = dm.select(sql, params);
     std::vector<KindTotal> rows;
-    while (query.next()) rows.push_back({query.value(0).toString(), query.value(1).toDouble()});
+    while (query.next()) rows.push_back({query.value(0).toString(), sqlAmount(query.value(1))});
     return rows;
 }
 

@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "base/Formats.h"
 #include "report/ReportData.h"
+#include "data/SqlValue.h"
 
 namespace SortedQueries {
 
@@ -103,7 +104,7 @@ const KeyColumn kRecKey{QStringLiteral("C.REC_ID"), false, 5};
 
 Offering offeringAt(const QSqlQuery& q)
 {
-    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), q.value(4).toDouble()};
+    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), sqlAmount(q.value(4))};
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ ListTotals listTotals(TDM& dm, const OfferingList& list)
     ListTotals totals;
     if (q.next()) {
         totals.count = q.value(0).toInt();
-        totals.sum = q.value(1).toDouble();
+        totals.sum = sqlAmount(q.value(1));
     }
     return totals;
 }
@@ -197,7 +198,7 @@ std::vector<Offering> readOfferings(TDM& dm, const Statement& statement)
     while (q.next())
         rows.push_back({q.value(QStringLiteral("per_num")).toInt(), q.value(QStringLiteral("ContriDay")).toDate(),
                         q.value(QStringLiteral("name")).toString(), q.value(QStringLiteral("ContriName")).toString(),
-                        q.value(QStringLiteral("Cash")).toDouble()});
+                        sqlAmount(q.value(QStringLiteral("Cash")))});
     return rows;
 }
 
@@ -205,7 +206,7 @@ std::vector<GiverTotal> readGiverTotals(TDM& dm, const Statement& statement)
 {
     QSqlQuery q = dm.select(statement.sql, statement.params);
     std::vector<GiverTotal> rows;
-    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble()});
+    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString(), sqlAmount(q.value(2))});
     return rows;
 }
 
@@ -213,7 +214,7 @@ std::vector<OfferingSearch::KindTotal> readKindTotals(TDM& dm, const Statement& 
 {
     QSqlQuery q = dm.select(statement.sql, statement.params);
     std::vector<OfferingSearch::KindTotal> rows;
-    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    while (q.next()) rows.push_back({q.value(0).toString(), sqlAmount(q.value(1))});
     return rows;
 }
 

@@ -1,30 +1,10 @@
 #include "report/ReportData.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 ReportData::ReportData(const QStringList& columns)
     : columns_(columns)
 {
     for (int i = 0; i < columns_.size(); ++i)
         index_.insert(columns_[i].toLower(), i);
-}
-
-ReportData ReportData::fromQuery(QSqlQuery& query)
-{
-    const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    ReportData data(names);
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            row << query.value(i);
-        data.addRow(row);
-    }
-    return data;
 }
 
 void ReportData::addRow(const QVariantList& values)

@@ -1,21 +1,16 @@
 #pragma once
 // The rows a report prints: named columns and a list of rows of values, filled
-// by the caller from a query or by hand.
+// by the caller, from a query or by hand.
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <vector>
 
-class QSqlQuery;
-
 class ReportData {
 public:
     ReportData() = default;
     explicit ReportData(const QStringList& columns);
-
-    // Every remaining row of an executed query, with its column names.
-    static ReportData fromQuery(QSqlQuery& query);
 
     void addRow(const QVariantList& values);  // in column order; missing values are null
     void addRow(const QVariantMap& values);   // by column name; unknown names are ignored

@@ -2,6 +2,7 @@
 
 #include "base/Messages.h"
 #include "base/Platform.h"
+#include "base/common.h"
 
 #include <QAction>
 #include <QDir>
@@ -51,9 +52,8 @@ int ReportPreview::exec()
 
 QString ReportPreview::savePdf()
 {
-    QString name = renderer_.layout().documentName.trimmed();
-    name.replace(u'/', u'_');
-    if (name.isEmpty()) name = QStringLiteral("report");
+    const QString title = renderer_.layout().documentName.trimmed();
+    const QString name = title.isEmpty() ? QStringLiteral("report") : safeFileNamePart(title);
     const QString suggested = QDir(platform_->documentsDir()).filePath(name + QStringLiteral(".pdf"));
     const QString path = platform_->askSaveFileName(dialog_.get(), QStringLiteral("PDF로 저장"), suggested,
                                                     QStringLiteral("PDF (*.pdf)"));

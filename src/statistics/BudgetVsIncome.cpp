@@ -4,6 +4,7 @@
 
 #include "data/DataModule.h"
 #include "base/Formats.h"
+#include "data/SqlValue.h"
 
 namespace BudgetVsIncome {
 
@@ -23,19 +24,23 @@ Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>&
     Result r;
     for (const BudgetRow& b : budget) {
         QStringList row(kColumns, QString());
+        QHash<int, double> exact;
         row[0] = b.name;
         if (b.amount) {
             const QString text = amountText(*b.amount);
             row[1] = text.isEmpty() ? QStringLiteral("0") : text;
+            exact.insert(1, *b.amount);
             r.budgetTotal += *b.amount;
         }
         r.rows.push_back(row);
+        r.exact.push_back(exact);
     }
     for (const IncomeRow& in : income) {
-        bool matched = false;
         for (size_t i = 0; i < budget.size(); ++i) {
             if (budget[i].name != in.kind) continue;
-            matched = true;
+            // Each budget line of the kind shows the kind's income and adds it
+            // to the total, so that the total row is the sum of the rows.
+            r.incomeTotal += in.total;
             QStringList& row = r.rows[i];
             // A row without an amount counts as a zero budget.
             const double amount = budget[i].amount.value_or(0.0);
@@ -45,9 +50,9 @@ Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>&
             if (shown > 0) row[3] = percentText(in.total / amount * 100.0);
             if (row[3].isEmpty()) row[3] = QStringLiteral("0");
             row[4] = amountText(amount - in.total);
+            r.exact[i].insert(2, in.total);
+            r.exact[i].insert(4, amount - in.total);
         }
-        // Counted once even where two budget rows carry the same kind.
-        if (matched) r.incomeTotal += in.total;
     }
     r.budgetMissing = !(r.budgetTotal > 0);
     r.budgetBox = Formats::boxAmount(r.budgetTotal, dollarMode);
@@ -73,7 +78,7 @@ std::vector<IncomeRow> readIncome(TDM& dm, const QDate& from, const QDate& to)
                              {QStringLiteral(":stDate"), Formats::sqlDate(from)},
                              {QStringLiteral(":endDate"), Formats::sqlDate(to)}});
     std::vector<IncomeRow> rows;
-    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    while (q.next()) rows.push_back({q.value(0).toString(), sqlAmount(q.value(1))});
     return rows;
 }
 
@@ -86,9 +91,7 @@ std::vector<BudgetRow> readBudget(TDM& dm, const QString& term)
                              {QStringLiteral(":BudgetTerm"), term}});
     std::vector<BudgetRow> rows;
     while (q.next()) {
-        BudgetRow row{q.value(0).toString(), std::nullopt};
-        if (!q.value(1).isNull()) row.amount = q.value(1).toDouble();
-        rows.push_back(row);
+        rows.push_back({q.value(0).toString(), optionalAmount(q.value(1))});
     }
     return rows;
 }

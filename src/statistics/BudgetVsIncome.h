@@ -2,6 +2,7 @@
 // The income budget of the fiscal period compared with the offerings received,
 // kind by kind: budget, income, the percentage reached and the difference.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +26,7 @@ struct IncomeRow {
 
 struct Result {
     std::vector<QStringList> rows;  // one per budget row, then the "누계" row
+    std::vector<QHash<int, double>> exact;  // per budget row: the amounts behind its texts, by column
     double budgetTotal = 0;
     double incomeTotal = 0;
     bool budgetMissing = false;     // budget total not positive: the window asks to set it up

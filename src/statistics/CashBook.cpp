@@ -8,13 +8,14 @@
 #include "data/DataModule.h"
 #include "data/SeparateKinds.h"
 #include "base/Formats.h"
+#include "data/SqlValue.h"
 
 namespace {
 
 double sumOrZero(TDM& dm, const QString& sql, const SqlParams& params)
 {
     const QVariant v = dm.scalar(sql, params);
-    return v.isNull() ? 0.0 : v.toDouble();
+    return sqlAmount(v);
 }
 
 // Running totals of one computation.
@@ -232,7 +233,7 @@ CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
         yearParams);
     while (offerings.next())
         in.offerings.push_back(
-            {offerings.value(0).toDate(), offerings.value(1).toString(), offerings.value(2).toDouble()});
+            {offerings.value(0).toDate(), offerings.value(1).toString(), sqlAmount(offerings.value(2))});
 
     QSqlQuery movements = dm.select(
         QStringLiteral("select TransactID, TransactDate, inoutDate, inoutaccountID, amount, RefName, RefMemo"
@@ -244,7 +245,7 @@ CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
     while (movements.next())
         in.movements.push_back({movements.value(0).toString(), movements.value(1).toDate(),
                                 movements.value(2).toDate(), movements.value(3).toString(),
-                                movements.value(4).toDouble(), movements.value(5).toString(),
+                                sqlAmount(movements.value(4)), movements.value(5).toString(),
                                 movements.value(6).toString()});
     return in;
 }

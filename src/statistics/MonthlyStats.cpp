@@ -40,8 +40,8 @@ std::vector<MonthlySums> readSums(TDM& dm, const QString& sql, const QDate& star
     while (q.next()) {
         MonthlySums s;
         s.key = q.value(0).toString();
-        for (int m = 0; m < 12; ++m) s.months[static_cast<size_t>(m)] = q.value(1 + m).toDouble();
-        s.total = q.value(13).toDouble();
+        for (int m = 0; m < 12; ++m) s.months[static_cast<size_t>(m)] = sqlAmount(q.value(1 + m));
+        s.total = sqlAmount(q.value(13));
         out.push_back(std::move(s));
     }
     return out;
@@ -150,7 +150,7 @@ std::vector<BudgetValue> readKindBudgets(TDM& dm)
                                            " where churchcode = :churchcode and CodeID = 14 order by codesvalue"),
                             {{QStringLiteral(":churchcode"), dm.churchCode()}});
     std::vector<BudgetValue> out;
-    while (q.next()) out.push_back({q.value(0).toString(), optionalNumber(q.value(1))});
+    while (q.next()) out.push_back({q.value(0).toString(), optionalAmount(q.value(1))});
     return out;
 }
 
@@ -177,7 +177,7 @@ std::vector<ExpenseBudgetRow> readExpenseBudgets(TDM& dm, const QString& term)
     std::vector<ExpenseBudgetRow> out;
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                       optionalNumber(q.value(4))});
+                       optionalAmount(q.value(4))});
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "data/SqlLike.h"
 #include "base/Formats.h"
+#include "data/SqlValue.h"
 
 namespace OfferingChart {
 
@@ -63,7 +64,7 @@ std::vector<Row> readGrouped(TDM& dm, const Filter& f, const QString& select, co
     const int first = withName ? 1 : 0;
     while (q.next())
         rows.push_back({withName ? q.value(0).toString() : QString(), q.value(first).toDate(),
-                        q.value(first + 1).toString(), q.value(first + 2).toDouble()});
+                        q.value(first + 1).toString(), sqlAmount(q.value(first + 2))});
     return rows;
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/DataModule.h"
 #include "base/Formats.h"
+#include "data/SqlValue.h"
 
 namespace PeriodGraphs {
 
@@ -30,7 +31,7 @@ std::vector<WeekTotal> readWeeklyTotals(TDM& dm, const QDate& from, const QDate&
                              {QStringLiteral(":sDate2"), Formats::sqlDate(to)},
                              {QStringLiteral(":sChurchcode"), dm.churchCode()}});
     std::vector<WeekTotal> rows;
-    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toDouble()});
+    while (q.next()) rows.push_back({q.value(0).toInt(), sqlAmount(q.value(1))});
     return rows;
 }
 
@@ -47,8 +48,8 @@ std::vector<KindMonths> readKindsByMonth(TDM& dm, int year)
     while (q.next()) {
         KindMonths row;
         row.kind = q.value(0).toString();
-        for (int m = 0; m < 12; ++m) row.months[size_t(m)] = q.value(m + 1).toDouble();
-        row.total = q.value(13).toDouble();
+        for (int m = 0; m < 12; ++m) row.months[size_t(m)] = sqlAmount(q.value(m + 1));
+        row.total = sqlAmount(q.value(13));
         rows.push_back(row);
     }
     return rows;
@@ -62,7 +63,7 @@ std::vector<MonthKind> readMonthsByKind(TDM& dm, int year)
                                            "GROUP BY MONTH(contriday), contriName ORDER BY MONTH(contriday), contriName"),
                             yearParams(dm, year));
     std::vector<MonthKind> rows;
-    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble()});
+    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString(), sqlAmount(q.value(2))});
     return rows;
 }
 

@@ -8,6 +8,16 @@
 #include "data/SqlValue.h"
 #include "statistics/CashBook.h"
 
+std::optional<double> carriedOverValue(const QString& shown)
+{
+    QString digits = shown.trimmed();
+    digits.remove(u',');
+    if (digits.isEmpty()) return 0.0;
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 SettlementFigures computeSettlement(const std::vector<SettlementKind>& kinds, const std::vector<double>& expenses,
                                     double carryOver)
 {
@@ -34,7 +44,7 @@ std::vector<SettlementKind> readSettlementIncome(TDM& dm, const QDate& start, co
             ordinaryKinds + QStringLiteral(" group by C.ContriName order by C.ContriName"),
         params);
     std::vector<SettlementKind> kinds;
-    while (q.next()) kinds.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    while (q.next()) kinds.push_back({q.value(0).toString(), sqlAmount(q.value(1))});
     return kinds;
 }
 
@@ -58,7 +68,7 @@ std::vector<SettlementExpense> readSettlementExpenses(TDM& dm, const QDate& star
          {":transactdate2", Formats::sqlDate(end)}});
     std::vector<SettlementExpense> rows;
     while (q.next()) {
-        rows.push_back({q.value(0).toString(), optionalNumber(q.value(1)), q.value(2).toString(), q.value(3).toString(),
+        rows.push_back({q.value(0).toString(), optionalAmount(q.value(1)), q.value(2).toString(), q.value(3).toString(),
                         q.value(4).toString()});
     }
     return rows;

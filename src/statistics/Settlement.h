@@ -24,6 +24,11 @@ struct SettlementFigures {
     double closing() const { return carryOver + income - expense; }
 };
 
+// The carried-over balance as the cash book's label shows it, read back as a
+// number (grouping commas dropped; nothing shown is zero). None for a text
+// that is no amount, such as the label's design text.
+std::optional<double> carriedOverValue(const QString& shown);
+
 // kinds: the range's income per kind; expenses: the amounts of the expense list.
 SettlementFigures computeSettlement(const std::vector<SettlementKind>& kinds, const std::vector<double>& expenses,
                                     double carryOver);

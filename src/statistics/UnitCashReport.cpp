@@ -20,6 +20,7 @@
 #include "base/FiscalPeriod.h"
 #include "base/Formats.h"
 #include "statistics/UnitPrintWeekStat.h"
+#include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 #include "widgets/PeriodBar.h"
 
@@ -36,6 +37,7 @@ void CashBookModel::setRows(std::vector<QStringList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_amounts.clear();
     endResetModel();
 }
 
@@ -45,6 +47,8 @@ void CashBookModel::setBook(const CashBook& book, bool dollarMode)
     cells.reserve(book.rows.size());
     for (const CashBookRow& row : book.rows) cells.push_back(cashBookCells(row, dollarMode));
     setRows(std::move(cells));
+    m_amounts.reserve(book.rows.size());
+    for (const CashBookRow& row : book.rows) m_amounts.push_back({row.income, row.expense, row.balance});
 }
 
 int CashBookModel::rowCount(const QModelIndex& parent) const
@@ -65,6 +69,12 @@ QVariant CashBookModel::data(const QModelIndex& index, int role) const
                                    (CashBook::isAmountColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::BackgroundRole:
         return index.column() == 0 ? QVariant(Kit::kFixedColumnShade) : QVariant();
+    case Grid::kAmountRole: {
+        const size_t column = static_cast<size_t>(index.column() - 3);  // 입금액, 출금액, 잔액
+        if (static_cast<size_t>(index.row()) >= m_amounts.size() || column >= 3) return {};
+        const std::optional<double>& amount = m_amounts[static_cast<size_t>(index.row())][column];
+        return amount ? QVariant(*amount) : QVariant();
+    }
     default:
         return {};
     }
@@ -214,7 +224,7 @@ void TFrmCashReport::BuildCashBook()
     const CashBookInput input = readCashBookInput(dm, start, end);
     const CashBook book = ::BuildCashBook(input, chartAccounts(dm));
     const bool dollar = m_ctx.session.DollarMode;
-    if (m_report) m_report->setCarryOver(cashBookCarryOverText(book.carryOver, dollar), book.carryOver);
+    if (m_report) m_report->setCarryOver(cashBookCarryOverText(book.carryOver, dollar));
     m_model->setBook(book, dollar);
     if (book.differentYears)
         m_ctx.messages().warningYes(QStringLiteral("조회 기간을 주단위/월단위로 검색해주세요."));

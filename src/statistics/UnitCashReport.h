@@ -2,6 +2,8 @@
 // The cash book window "현금출납장": the period pickers, the grid of the cash
 // book, its workbook export and the settlement report.
 #include <QAbstractTableModel>
+#include <array>
+#include <optional>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +34,8 @@ public:
 
 private:
     std::vector<QStringList> m_rows;
+    // Per row the exact 입금액, 출금액 and 잔액 behind their texts (Grid::kAmountRole).
+    std::vector<std::array<std::optional<double>, 3>> m_amounts;
 };
 
 class TFrmCashReport : public QWidget {

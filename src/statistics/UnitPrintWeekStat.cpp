@@ -151,11 +151,11 @@ void TFrmWeekStat::setText(const QString& element, const QString& text)
     if (ReportElement* e = m_layout.element(element)) e->text = text;
 }
 
-void TFrmWeekStat::setCarryOver(const QString& text, double value)
+void TFrmWeekStat::setCarryOver(const QString& text)
 {
     m_carryOverText = text;
     setText(QStringLiteral("QRLabel16"), text);
-    m_carryOver = value;
+    m_carryOver = carriedOverValue(text);
 }
 
 void TFrmWeekStat::showFigures(const SettlementFigures& f)

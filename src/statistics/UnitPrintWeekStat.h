@@ -14,10 +14,11 @@ class TFrmWeekStat : public ReportForm {
 public:
     explicit TFrmWeekStat(AppContext& ctx, QObject* parent = nullptr);
 
-    // The carried-over balance of the latest cash book, as the cash book shows
-    // it, and its value. Before the first cash book the label reads "금액".
+    // The carried-over balance of the latest cash book as the cash book shows
+    // it; the report counts the amount shown, so that its figures add up on
+    // paper. Before the first cash book the label reads "금액".
     const QString& carryOverText() const { return m_carryOverText; }
-    void setCarryOver(const QString& text, double value);
+    void setCarryOver(const QString& text);
 
     // Fills the labels and the expense list for the period. Without a cash book
     // computed since start the error is told and nothing is returned.
@@ -38,6 +39,6 @@ private:
 
     AppContext& m_ctx;
     QString m_carryOverText = QStringLiteral("금액");  // the label's design text
-    std::optional<double> m_carryOver;             // none until a cash book was computed
+    std::optional<double> m_carryOver;             // the label's amount; none while it shows none
     SettlementFigures m_figures;
 };

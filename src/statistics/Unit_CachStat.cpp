@@ -146,6 +146,7 @@ void TFrmCashStat::BuildBudgetVsIncome(const QDate& start, const QDate& end)
     for (int c = 1; c < BudgetVsIncome::kColumns; ++c) rules.right << c;
     rules.leftOthers = true;
     for (int i = 0; i < int(r.rows.size()); ++i) Grid::setRow(XStringGrid1, i, r.rows[size_t(i)], rules);
+    for (int i = 0; i < int(r.exact.size()); ++i) Grid::setExactAmounts(XStringGrid1, i, r.exact[size_t(i)]);
     QFont bold = XStringGrid1->font();
     bold.setBold(true);
     for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->item(int(r.rows.size()) - 1, c)->setFont(bold);

@@ -2,8 +2,46 @@
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
+#include <functional>
 
 #include "base/Formats.h"
+
+// The box's pattern, and the bound on whole digits; tells the box of a refusal.
+class AmountValidator : public QRegularExpressionValidator {
+public:
+    AmountValidator(QObject* parent, std::function<void()> tooLarge)
+        : QRegularExpressionValidator(parent), m_tooLarge(std::move(tooLarge))
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QRegularExpressionValidator::validate(input, pos);
+        if (state == Invalid || CurrencyEdit::withinBound(input)) return state;
+        m_tooLarge();
+        return Invalid;
+    }
+
+private:
+    std::function<void()> m_tooLarge;
+};
+
+QString CurrencyEdit::tooLargeMessage()
+{
+    return QStringLiteral("금액은 %1자리(%2)까지만 입력할 수 있습니다.")
+        .arg(kMaxIntegerDigits)
+        .arg(Formats::formatFloat(QStringLiteral("#,##0"), 9999999999999.0));
+}
+
+bool CurrencyEdit::withinBound(const QString& text)
+{
+    int digits = 0;
+    for (QChar c : text) {
+        if (c == u'.') break;
+        if (c.isDigit()) ++digits;
+    }
+    return digits <= kMaxIntegerDigits;
+}
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -33,7 +71,7 @@ void CurrencyEdit::setDollarMode(bool dollarMode)
     const QString pattern = dollarMode ? QStringLiteral("-?[0-9,]*(\\.[0-9]{0,2})?") : QStringLiteral("-?[0-9,]*");
     // One filter for the box's life: a mode switch changes its pattern.
     if (!m_filter) {
-        m_filter = new QRegularExpressionValidator(this);
+        m_filter = new AmountValidator(this, [this] { refuseTooLarge(); });
         setValidator(m_filter);
     }
     m_filter->setRegularExpression(QRegularExpression(pattern));
@@ -43,8 +81,20 @@ void CurrencyEdit::setDollarMode(bool dollarMode)
 void CurrencyEdit::readText(const QString& text)
 {
     double v = 0;
-    if (Formats::parseAmount(text, &v)) m_value = v;
-    else m_value.reset();
+    // A text set around the filter that is too long holds no amount at all.
+    if (!withinBound(text)) {
+        m_value.reset();
+        refuseTooLarge();
+    } else if (Formats::parseAmount(text, &v)) {
+        m_value = v;
+    } else {
+        m_value.reset();
+    }
+}
+
+void CurrencyEdit::refuseTooLarge()
+{
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), tooLargeMessage(), this);
 }
 
 void CurrencyEdit::showValue()

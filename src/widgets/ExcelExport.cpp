@@ -14,6 +14,7 @@
 
 #include "data/AppContext.h"
 #include "base/common.h"
+#include "widgets/GridFill.h"
 
 namespace {
 
@@ -91,6 +92,14 @@ void writeText(lxw_worksheet* sheet, int row, int col, const QString& text, lxw_
     worksheet_write_string(sheet, row, col, utf8.constData(), fmt);
 }
 
+// The text a cell shows: an amount's text, or the cell's own.
+QString shownText(const QVariant& cell)
+{
+    if (cell.typeId() == qMetaTypeId<SheetAmount>())
+        return cell.value<SheetAmount>().shown;
+    return cell.toString();
+}
+
 // Per amount column: whether the grid shows zero as "0" (else as empty text).
 std::vector<bool> zeroShownPerColumn(const SheetTable& table, int columns)
 {
@@ -99,7 +108,7 @@ std::vector<bool> zeroShownPerColumn(const SheetTable& table, int columns)
         if (c < 0 || c >= columns) continue;
         for (const QVariantList& row : table.rows)
             if (c < row.size())
-                if (const auto n = sheetNumber(TrimCtl(row[c].toString()), true); n && n->value == 0) shown[c] = true;
+                if (const auto n = sheetNumber(TrimCtl(shownText(row[c])), true); n && n->value == 0) shown[c] = true;
     }
     return shown;
 }
@@ -115,16 +124,22 @@ std::vector<double> writeRows(lxw_worksheet* sheet, int firstRow, const SheetTab
     for (const QVariantList& row : table.rows) {
         for (int c = 0; c < row.size() && c < columns; ++c) {
             const QVariant& value = row[c];
-            const QString text = TrimCtl(value.toString());
+            const QString text = TrimCtl(shownText(value));
             widths[c] = std::max(widths[c], widthFor(text));
             const std::optional<SheetNumber> amount =
                 table.amounts.contains(c) ? sheetNumber(text, zeroShown[c]) : std::nullopt;
+            // The exact amount where the grid rounds it in its text.
+            const bool exact = value.typeId() == qMetaTypeId<SheetAmount>();
+            const double exactValue = exact ? value.value<SheetAmount>().value : 0.0;
             const bool number = !allText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
                                              value.typeId() == QMetaType::LongLong);
-            if (amount) worksheet_write_number(sheet, r, c, amount->value, numbers.get(amount->format));
+            if (amount) worksheet_write_number(sheet, r, c, exact ? exactValue : amount->value, numbers.get(amount->format));
+            // Shown as nothing, but not nothing (won amounts below one half): it counts in a sum.
+            else if (table.amounts.contains(c) && text.isEmpty() && exactValue != 0)
+                worksheet_write_number(sheet, r, c, exactValue, numbers.get(QStringLiteral("#,###;#,###;")));
             else if (table.amounts.contains(c) && text.isEmpty()) worksheet_write_blank(sheet, r, c, cell);
             else if (number) worksheet_write_number(sheet, r, c, value.toDouble(), cell);
-            else writeText(sheet, r, c, allText ? text : value.toString(), cell);
+            else writeText(sheet, r, c, allText || exact ? text : value.toString(), cell);
         }
         keepResponsive(r++);
     }
@@ -137,10 +152,10 @@ QString tempWorkbookPath(AppContext& ctx, const QString& title)
 {
     const QString dir = ctx.platform().privateExportDir();
     if (dir.isEmpty()) throw std::runtime_error("내보낼 파일을 만들 개인 폴더를 준비할 수 없습니다.");
-    QString base = safeSheetName(title);
+    QString base = safeFileNamePart(title);
     base.replace(u' ', u'_');
     return QDir(dir).filePath(QStringLiteral("%1-%2.xlsx")
-                                     .arg(base.isEmpty() ? QStringLiteral("export") : base)
+                                     .arg(base)
                                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"))));
 }
 
@@ -154,6 +169,8 @@ QString safeSheetName(const QString& title)
     if (name.endsWith(u'\'')) name[name.size() - 1] = u'_';
     return name.left(31);
 }
+
+QVariant sheetAmount(double value, const QString& shown) { return QVariant::fromValue(SheetAmount{value, shown}); }
 
 std::optional<SheetNumber> sheetNumber(const QString& shown, bool zeroShown)
 {
@@ -190,10 +207,19 @@ SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid, const 
     for (int r = 0; r < model.rowCount(); ++r) {
         QVariantList row;
         for (int c = 0; c < cols; ++c) {
-            // A data grid exports its field values; a string grid, and every
-            // amount column, the text shown.
+            // A data grid exports its field values; a string grid the text
+            // shown; an amount column the text shown and the exact amount.
             const QModelIndex index = model.index(r, c);
-            QVariant v = dataGrid && !amounts.contains(c) ? index.data(Qt::EditRole) : QVariant();
+            if (amounts.contains(c)) {
+                QVariant exact = index.data(Grid::kAmountRole);
+                if (!exact.isValid() && dataGrid) exact = index.data(Qt::EditRole);
+                const QString shown = index.data(Qt::DisplayRole).toString();
+                const int type = exact.typeId();
+                const bool numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+                row << (numeric ? sheetAmount(exact.toDouble(), shown) : QVariant(shown));
+                continue;
+            }
+            QVariant v = dataGrid ? index.data(Qt::EditRole) : QVariant();
             if (!v.isValid()) v = index.data(Qt::DisplayRole);
             row << v;
         }
@@ -294,7 +320,8 @@ void ExportGridToExcel(AppContext& ctx, QTableWidget* grid, const QString& title
 QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& table, const QString& suggestedName)
 {
     QString name = suggestedName;
-    if (!name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) name += QStringLiteral(".xlsx");
+    if (name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) name.chop(5);
+    name = safeFileNamePart(name) + QStringLiteral(".xlsx");
     QString path = ctx.platform().askSaveFileName(parent, QStringLiteral("Excel 저장"), name,
                                                   QStringLiteral("Excel Format(*.xlsx)"));
     if (path.isEmpty()) return {};

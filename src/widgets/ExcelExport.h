@@ -3,6 +3,7 @@
 // straight away, and the plain "save as workbook" of the result grids.
 #include <QString>
 #include <QStringList>
+#include <QMetaType>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -14,17 +15,27 @@ class QTableWidget;
 class QWidget;
 
 // Columns (counted from 0) whose cells are amounts. Their cells are written as
-// numbers with a display format that shows exactly the grid's text ("#,##0",
+// numbers (the exact amount where the grid holds it, else the number of its
+// text) with a display format that shows exactly the grid's text ("#,##0",
 // two decimals, ...; an empty zero where the grid shows none), so that the
 // spreadsheet can sum them. Codes, member numbers and dates are never listed:
 // they stay text. A cell whose text is no plain amount (a caption) stays text.
 using AmountColumns = QList<int>;
 
+// An amount cell whose text rounds it: written as the exact amount, formatted
+// to show the text, so that the sheet's sums are the window's.
+struct SheetAmount {
+    double value = 0;
+    QString shown;
+};
+
 struct SheetTable {
     QStringList header;
-    std::vector<QVariantList> rows;  // QString cells stay text; numbers may be doubles
+    std::vector<QVariantList> rows;  // QString cells stay text; numbers may be doubles; SheetAmount
     AmountColumns amounts;
 };
+// An amount cell: the exact amount behind the text shown.
+QVariant sheetAmount(double value, const QString& shown);
 
 // A grid's amount text as a spreadsheet number: the value and the display
 // format that shows it as the same text. `zeroShown`: the column shows zero as
@@ -37,7 +48,8 @@ std::optional<SheetNumber> sheetNumber(const QString& shown, bool zeroShown);
 
 // The grid as shown: header texts and display texts; for a data grid
 // (dataGrid) the field names (UserRole of the header) and field values
-// (EditRole), except in amount columns, which keep the text the grid shows.
+// (EditRole). An amount column's cell is its text and, where the model holds
+// it (Grid::kAmountRole, or a data grid's numeric EditRole), its exact amount.
 SheetTable sheetFromModel(const QAbstractItemModel& model, bool dataGrid = false, const AmountColumns& amounts = {});
 
 // Titled layout: grey row 1 with the title in B1 (Times New Roman 22, bold),
@@ -67,3 +79,5 @@ QString SaveGridToExcel(AppContext& ctx, QWidget* parent, const QAbstractItemMod
 QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& table, const QString& suggestedName);
 
 inline const char* const kExcelDoneMessage = "Excel 전환이 정상적으로 완료되었습니다.";
+
+Q_DECLARE_METATYPE(SheetAmount)

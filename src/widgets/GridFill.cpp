@@ -46,6 +46,8 @@ private:
         m_grid->setRowCount(first + static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
             setRow(m_grid, first + r, rows[static_cast<size_t>(r)], m_columns);
+        for (int r = 0; r < static_cast<int>(block.exact.size()); ++r)
+            setExactAmounts(m_grid, first + r, block.exact[static_cast<size_t>(r)]);
         if (!m_more) deleteLater();
     }
 
@@ -91,12 +93,23 @@ void setRow(QTableWidget* grid, int row, const QStringList& texts, const Columns
     }
 }
 
+void setExactAmounts(QTableWidget* grid, int row, const ExactAmounts& amounts)
+{
+    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+        if (QTableWidgetItem* item = grid->item(row, it.key())) item->setData(kAmountRole, it.value());
+}
+
 void setTypedRow(QTableWidget* grid, int row, const QVariantList& values, const Columns& columns)
 {
     QStringList texts;
     texts.reserve(values.size());
-    for (const QVariant& v : values) texts << cellText(v, columns.dollarMode);
+    ExactAmounts exact;
+    for (const QVariant& v : values) {
+        if (v.typeId() == QMetaType::Double) exact.insert(static_cast<int>(texts.size()), v.toDouble());
+        texts << cellText(v, columns.dollarMode);
+    }
     setRow(grid, row, texts, columns);
+    setExactAmounts(grid, row, exact);
 }
 
 void setRows(QTableWidget* grid, const std::vector<QStringList>& rows, const Columns& columns)

@@ -2,6 +2,7 @@
 // Filling a grid from rows: one cell per value, aligned and shaded by the
 // column rules, amounts and dates formatted one way for every grid.
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -11,6 +12,14 @@
 class QTableWidget;
 
 namespace Grid {
+
+// The role of a cell's exact amount (a double) where its text rounds it (won
+// amounts show whole units): a workbook writes this value, formatted so that
+// it shows the cell's text, and its sums are the window's.
+inline constexpr int kAmountRole = Qt::UserRole + 0x100;
+// The exact amounts of one row's cells, by column.
+using ExactAmounts = QHash<int, double>;
+void setExactAmounts(QTableWidget* grid, int row, const ExactAmounts& amounts);
 
 struct Columns {
     QList<int> right;           // right-aligned columns
@@ -24,8 +33,9 @@ struct Columns {
 // Cells that can be selected but not edited, left-aligned unless named.
 Columns lockedColumns(const QList<int>& centred = {}, const QList<int>& right = {});
 
-// The text of a typed value: a double is an amount of the grid format, a date
-// "yyyy-MM-dd", anything else its own text.
+// The text of a typed value: a double is an amount of the grid format (its
+// exact value kept in kAmountRole by setTypedRow), a date "yyyy-MM-dd",
+// anything else its own text.
 QString cellText(const QVariant& value, bool dollarMode);
 
 // Fills row from firstColumn on with one cell per text, up to the last column.
@@ -43,6 +53,7 @@ void setHeadedRows(QTableWidget* grid, const std::vector<QStringList>& rows, con
 // The next block of a long list, as grid rows; `last`: no rows follow it.
 struct RowBlock {
     std::vector<QStringList> rows;
+    std::vector<ExactAmounts> exact;  // per row where the texts round amounts; may be empty
     bool last = true;
 };
 using RowSource = std::function<RowBlock()>;

@@ -92,7 +92,7 @@ private slots:
         QFETCH(QVariant, amount);
         QFETCH(bool, dollar);
         QFETCH(QStringList, cells);
-        const Grid g = BuildBudgetGrid({{alias, "선교", "후원", optionalNumber(amount)}}, kTerm, sampleSpending(), true, dollar);
+        const Grid g = BuildBudgetGrid({{alias, "선교", "후원", optionalAmount(amount)}}, kTerm, sampleSpending(), true, dollar);
         QCOMPARE(static_cast<int>(g.rows.size()), 2);
         const QStringList& row = g.rows[0];
         QCOMPARE(row.size(), kColumns);

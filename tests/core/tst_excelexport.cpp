@@ -1,5 +1,6 @@
 // Both grid exports and the plain workbook, read back with openpyxl.
 #include <QAbstractTableModel>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -9,7 +10,9 @@
 
 #include "TestSupport.h"
 #include "widgets/ExcelExport.h"
+#include "widgets/GridFill.h"
 #include "base/Formats.h"
+#include "base/common.h"
 
 namespace {
 
@@ -178,6 +181,50 @@ private Q_SLOTS:
                  qPrintable(out));
     }
 
+    // Where the grid rounds an amount in its text (won shows whole units), the
+    // sheet holds the exact amount, formatted to show the grid's text: its sums
+    // are the window's. The exact amount comes from the cell's amount role, a
+    // typed row, or a data grid's field value; without one, the text's number.
+    void exactAmountsBehindRoundedTexts()
+    {
+        TestContext t("CH001");
+        QTableWidget grid(0, 3);
+        grid.setHorizontalHeaderLabels({"성명", "금액", "달러"});
+        grid.setRowCount(5);
+        Grid::setTypedRow(&grid, 0, {QStringLiteral("홍길동"), 12345.5, 1.005}, {});
+        Grid::setTypedRow(&grid, 1, {QStringLiteral("김철수"), 0.4, 0.0}, {});
+        Grid::setTypedRow(&grid, 2, {QStringLiteral("이영희"), -2.5, -0.4}, {});
+        Grid::setRow(&grid, 3, {QStringLiteral("박민수"), QStringLiteral("1,000"), QStringLiteral("2.25")}, {});
+        Grid::setRow(&grid, 4, {QStringLiteral("합계"), QStringLiteral("13,343"), QStringLiteral("3")}, {});
+        Grid::setExactAmounts(&grid, 4, {{1, 13343.4}, {2, 2.855}});
+        ExportGridToExcel(*t, &grid, "헌금목록", {1, 2});
+        const QString path = t.platform->opened.value(0);
+        const QList<QList<WorkbookCell>> book = readWorkbookCells(path);
+        QCOMPARE(book.size(), 8);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 1; c <= 2; ++c) {
+                const QString where = QStringLiteral("row %1 column %2").arg(r).arg(c);
+                QVERIFY2(book[r + 3].value(c).text == grid.item(r, c)->text(),
+                         qPrintable(where + ": " + book[r + 3].value(c).text));
+            }
+        QVERIFY(book[4].value(1).number);   // 0.4 shows as nothing and still counts
+        QVERIFY(!book[4].value(2).number);  // an exact zero shown as nothing stays empty
+        // The stored values, and their sums as the spreadsheet adds them.
+        const QList<QStringList> values = readWorkbookValues(path);
+        QStringList amounts, dollars;
+        double amountSum = 0, dollarSum = 0;
+        for (int r = 3; r <= 6; ++r) {
+            amounts << values[r - 1].value(1);
+            dollars << values[r - 1].value(2);
+            amountSum += values[r - 1].value(1).toDouble();
+            dollarSum += values[r - 1].value(2).toDouble();
+        }
+        QCOMPARE(amounts, (QStringList{"12345.5", "0.4", "-2.5", "1000"}));
+        QCOMPARE(dollars, (QStringList{"1.005", "None", "-0.4", "2.25"}));
+        QCOMPARE(amountSum, 13343.4);
+        QCOMPARE(dollarSum, 2.855);
+    }
+
     // A data grid exports the amount it shows; zero shown empty stays empty.
     void dataGridAmounts()
     {
@@ -194,6 +241,13 @@ private Q_SLOTS:
             QCOMPARE(book[r + 3].value(1).text, texts[r]);
             QCOMPARE(book[r + 3].value(1).number, r != 1);
         }
+        // The field value, not the rounded text, is the cell's number.
+        OfferingsModel fractions({{"교인3", 12345.5}});
+        view.setModel(&fractions);
+        ExportDBGridToExcel(*t, &view, "금일헌금내역", {1});
+        const QString out = describe(t.platform->opened.value(1));
+        QVERIFY2(out.contains("row 3 교인3/-/False/@/thin|12345.5/-/False/#,##0;-#,##0;/thin"), qPrintable(out));
+        QCOMPARE(readWorkbookCells(t.platform->opened.value(1))[3].value(1).text, QStringLiteral("12,346"));
     }
 
     // Titled exports size their columns to their texts.
@@ -216,6 +270,39 @@ private Q_SLOTS:
         QVERIFY2(widths.value("A") >= 8 && widths.value("A") < 12, qPrintable(out));
         QVERIFY2(widths.value("B") >= 60, qPrintable(out));  // 31 Hangul and some digits
         QVERIFY2(widths.value("C") >= 14, qPrintable(out));
+    }
+
+    // A title may hold characters that file systems refuse ("전체헌금|일자_..."):
+    // the workbook opened at once and the name the save dialog suggests are
+    // safe file names, the sheet and its title keep the text.
+    void exportFileNamesAreSafe_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("bar") << QStringLiteral("전체헌금|일자_2024-01-01~2024-12-31");
+        QTest::newRow("every refused character") << QStringLiteral("a<b>c:d\"e/f\\g|h?i*j");
+        QTest::newRow("control character and trailing dot") << QStringLiteral("헌금\t목록\x01.");
+    }
+    void exportFileNamesAreSafe()
+    {
+        QFETCH(QString, title);
+        const QRegularExpression refused(QStringLiteral("[<>:\"/\\\\|?*\\x00-\\x1f]|[. ]$"));
+        TestContext t("CH001");
+        QTableWidget grid(1, 1);
+        grid.setItem(0, 0, new QTableWidgetItem("1"));
+        ExportGridToExcel(*t, &grid, title);
+        QCOMPARE(t.platform->opened.size(), 1);
+        const QFileInfo opened(t.platform->opened[0]);
+        QVERIFY2(!opened.fileName().contains(refused), qPrintable(opened.fileName()));
+        QCOMPARE(opened.absolutePath(), QFileInfo(t.platform->exportFolder).absoluteFilePath());
+        QVERIFY(opened.exists());
+
+        QStandardItemModel model(1, 1);
+        t.platform->nextSavePath.clear();
+        SaveGridToExcel(*t, nullptr, model, title);
+        QCOMPARE(t.platform->saveDialogs.size(), 1);
+        const QString suggested = t.platform->saveDialogs[0].section(u'|', 0, -2);
+        QCOMPARE(suggested, safeFileNamePart(title) + QStringLiteral(".xlsx"));
+        QVERIFY2(!suggested.chopped(5).contains(refused), qPrintable(suggested));
     }
 
     void forbiddenSheetCharacters()

@@ -9,7 +9,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
+#include "widgets/CurrencyEdit.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/GridFill.h"
 #include "widgets/PeriodBar.h"
@@ -133,6 +135,55 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"SpeedButton1", "PageControl1", "BitBtn1", "BitBtn3", "BitBtn2"}));
         for (QPushButton* b : {frame.addButton, frame.modifyButton, frame.closeButton}) QVERIFY(!b->autoDefault());
         QCOMPARE(frame.closeButton->text(), QStringLiteral("닫기"));
+    }
+
+    // Every amount box holds at most 13 whole digits: a double keeps such an
+    // amount to the cent, a longer one it would store changed. A longer amount
+    // is refused whether typed, pasted or set as text, and the box says why.
+    void amountBoxRefusesTooLongAmounts_data()
+    {
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QString>("before");   // typed first, accepted
+        QTest::addColumn<QString>("refused");  // then typed or pasted
+        QTest::addColumn<QVariant>("value");   // what the box then holds (invalid: nothing)
+        QTest::newRow("14th digit typed") << false << "9999999999999" << "9" << QVariant(9999999999999.0);
+        QTest::newRow("grouped, 14th digit typed") << false << "1,234,567,890,123" << "4" << QVariant(1234567890123.0);
+        QTest::newRow("16 digits pasted") << false << "" << "9007199254740993" << QVariant();
+        QTest::newRow("23 digits pasted") << false << "" << "12345678901234567890123" << QVariant();
+        QTest::newRow("dollars, 14th digit typed") << true << "9999999999999" << "9" << QVariant(9999999999999.0);
+        QTest::newRow("dollars, 14 whole digits pasted") << true << "" << "12345678901234.5" << QVariant();
+        QTest::newRow("negative") << false << "-9999999999999" << "9" << QVariant(-9999999999999.0);
+    }
+    void amountBoxRefusesTooLongAmounts()
+    {
+        QFETCH(bool, dollar);
+        QFETCH(QString, before);
+        QFETCH(QString, refused);
+        QFETCH(QVariant, value);
+        CurrencyEdit box;
+        box.setDollarMode(dollar);
+        box.show();
+        box.setFocus();
+        QTest::keyClicks(&box, before);
+        QCOMPARE(box.text(), before);
+        QToolTip::hideText();
+        if (refused.size() == 1) QTest::keyClicks(&box, refused);
+        else box.insert(refused);
+        QCOMPARE(box.text(), before);
+        QCOMPARE(box.isEmpty(), !value.isValid());
+        if (value.isValid()) QCOMPARE(box.value(), value.toDouble());
+        QCOMPARE(QToolTip::text(), QStringLiteral("금액은 13자리(9,999,999,999,999)까지만 입력할 수 있습니다."));
+    }
+    void amountBoxTextSetAroundTheFilter()
+    {
+        CurrencyEdit box;
+        box.setText(QStringLiteral("12345678901234"));
+        QVERIFY(box.isEmpty());
+        box.setText(QStringLiteral("1234567890123"));
+        QCOMPARE(box.value(), 1234567890123.0);
+        box.setDollarMode(true);  // cents do not count
+        box.setText(QStringLiteral("9,999,999,999,999.99"));
+        QCOMPARE(box.value(), 9999999999999.99);
     }
 };
 

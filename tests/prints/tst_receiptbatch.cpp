@@ -243,32 +243,6 @@ private Q_SLOTS:
 
     // ---- names and numbers ----
 
-    void fileNamesAreSafeEverywhere_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("part");
-        QTest::newRow("Hangul") << QStringLiteral("홍길동") << QStringLiteral("홍길동");
-        QTest::newRow("refused characters")
-            << QStringLiteral("a/b\\c:d*e?f\"g<h>i|j") << QStringLiteral("a_b_c_d_e_f_g_h_i_j");
-        QTest::newRow("blanks and tabs") << QStringLiteral("  홍\t\t길동 \n") << QStringLiteral("홍 길동");
-        QTest::newRow("control character") << QStringLiteral("홍") + QChar(0x07) + QStringLiteral("길동")
-                                           << QStringLiteral("홍_길동");
-        QTest::newRow("trailing dots and blanks") << QStringLiteral("김. . .") << QStringLiteral("김");
-        QTest::newRow("dots only") << QStringLiteral("...") << QStringLiteral("_");
-        QTest::newRow("empty") << QString() << QStringLiteral("_");
-        QTest::newRow("decomposed Hangul is composed")
-            << QString::fromUtf8("\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab") << QStringLiteral("한");
-        QTest::newRow("long name is cut") << QString(100, QChar(u'가')) << QString(60, QChar(u'가'));
-        QTest::newRow("cut never splits a character")
-            << QString(59, QChar(u'a')) + QString::fromUtf8("\xf0\x9f\x98\x80") << QString(59, QChar(u'a'));
-    }
-    void fileNamesAreSafeEverywhere()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, part);
-        QCOMPARE(safeFileNamePart(name), part);
-    }
-
     void namesAndNumbers()
     {
         QCOMPARE(receiptFileName(2024, QStringLiteral("25"), QStringLiteral("홍 길동/Jr.")),

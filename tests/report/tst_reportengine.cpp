@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 #include <QXmlStreamReader>
@@ -511,6 +512,20 @@ private slots:
         QCOMPARE(save->text(), QStringLiteral("PDF로 저장"));
         QVERIFY(preview.dialog()->findChild<QToolBar*>()->actions().contains(save));
         preview.dialog()->close();
+    }
+
+    // A document name with characters file systems refuse suggests a safe file name.
+    void previewSuggestsASafeFileName()
+    {
+        RecordingPlatform platform;
+        RecordingMessages messages;
+        ReportLayout layout = groupedList();
+        layout.documentName = QStringLiteral("전체헌금|일자: 2024/01/01~2024/12/31?");
+        ReportPreview preview(ReportRenderer(layout, offerings({{"감사헌금", 10000}})), nullptr, &platform, &messages);
+        QVERIFY(preview.savePdf().isEmpty());
+        QCOMPARE(platform.saveDialogs.size(), 1);
+        QCOMPARE(QFileInfo(platform.saveDialogs[0].section(u'|', 0, -2)).fileName(),
+                 QStringLiteral("전체헌금_일자_ 2024_01_01~2024_12_31_.pdf"));
     }
 
     void previewSavesPdf()

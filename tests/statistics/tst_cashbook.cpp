@@ -226,6 +226,31 @@ private Q_SLOTS:
         QCOMPARE(window().report()->carryOverText(), QStringLiteral("0"));
     }
 
+    // Sums the server adds up in binary floating point carry noise; read to
+    // the cent, a balance of nothing is exactly zero and shows as zero.
+    void carriedOverZeroFromSumsWithCents_data()
+    {
+        QTest::addColumn<QList<double>>("gifts");
+        QTest::addColumn<QList<double>>("spent");
+        QTest::newRow("0.10 and 0.20 less 0.30") << QList<double>{0.10, 0.20} << QList<double>{0.30};
+        QTest::newRow("ten times 0.10 less 1.00") << QList<double>(10, 0.10) << QList<double>{1.00};
+        QTest::newRow("0.10 and 0.70 less 0.80") << QList<double>{0.10, 0.70} << QList<double>{0.80};
+    }
+    void carriedOverZeroFromSumsWithCents()
+    {
+        QFETCH(QList<double>, gifts);
+        QFETCH(QList<double>, spent);
+        t->ctx->session.DollarMode = true;
+        for (double cash : gifts) give("2024-02-04", "주일헌금", cash);
+        int voucher = 0;
+        for (double amount : spent)
+            movement(QStringLiteral("2024-02-10-%1").arg(++voucher, 5, 10, QLatin1Char('0')).toLatin1().constData(), "1101",
+                     amount);
+        const Grid shown = search("2024-03-01", "2024-03-31");
+        QCOMPARE(shown.value(0), carried("0"));
+        QCOMPARE(window().report()->carryOverText(), QStringLiteral("0"));
+    }
+
     void rangeAcrossMonthsListsDayByDay()
     {
         give("2024-03-10", "주일헌금", 100000);  // before the start
@@ -517,6 +542,27 @@ private Q_SLOTS:
             QVERIFY(!row.value(0).number && !row.value(1).number);
         }
         QVERIFY(amounts >= 3);
+    }
+
+    // Won amounts with a fraction: the workbook shows the grid's whole units
+    // and holds the exact amounts, so that its sums are the book's.
+    void excelHoldsTheExactAmounts()
+    {
+        give("2024-05-05", "주일헌금", 12345.5);
+        give("2024-05-12", "주일헌금", 12345.5);
+        movement("2024-05-13-00001", "1101", 0.4);
+        const Grid shown = search("2024-05-01", "2024-05-31");
+        QTemporaryDir dir;
+        t->platform->nextSavePath = dir.filePath(QStringLiteral("cashbook.xlsx"));
+        WindowDriver::click(&window(), "suiButton4");
+        compareGrids(readWorkbook(t->platform->nextSavePath).mid(2), shown);
+        const QList<QStringList> values = readWorkbookValues(t->platform->nextSavePath).mid(1);
+        QCOMPARE(shown.value(2).value(3), QStringLiteral("12,346"));
+        QCOMPARE(values.value(2).value(3), QStringLiteral("12345.5"));  // the first offering
+        QCOMPARE(values.value(3).value(3), QStringLiteral("12345.5"));
+        QCOMPARE(values.value(4).value(3), QStringLiteral("24691"));    // the month's income
+        QCOMPARE(values.value(5).value(4), QStringLiteral("0.4"));      // shown as nothing
+        QCOMPARE(values.value(5).value(5), QStringLiteral("24690.6"));  // the balance after it
     }
 
     void cancelledExportWritesNothing()

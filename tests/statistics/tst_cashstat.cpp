@@ -110,10 +110,17 @@ private slots:
             << B{{"Sunday", 1500.5}} << I{{"Sunday", 300.25}} << true
             << Rows{r("Sunday", "1,500.50", "300.25", "20%", "1,200.25"),
                     r("누계", "$1,500.50", "$300.25", "20%", "$1,200.25")};
-        QTest::newRow("same kind budgeted twice counts its income once")
-            << B{{"주일헌금", 1000.0}, {"주일헌금", 1000.0}} << I{{"주일헌금", 500}} << false
-            << Rows{r("주일헌금", "1,000", "500", "50%", "500"), r("주일헌금", "1,000", "500", "50%", "500"),
-                    r("누계", "₩2,000", "₩500", "25%", "₩1,500")};
+        // Each budget line of a kind shows the kind's income, and the total
+        // counts it once per line, so that the total row is the sum of the rows.
+        QTest::newRow("kind with two budget lines counts its income on each")
+            << B{{"십일조", 100000.0}, {"십일조", 100000.0}} << I{{"십일조", 15000}} << false
+            << Rows{r("십일조", "100,000", "15,000", "15%", "85,000"), r("십일조", "100,000", "15,000", "15%", "85,000"),
+                    r("누계", "₩200,000", "₩30,000", "15%", "₩170,000")};
+        QTest::newRow("two budget lines beside another kind")
+            << B{{"감사헌금", 50000.0}, {"주일헌금", 1000.0}, {"주일헌금", 3000.0}}
+            << I{{"감사헌금", 10000}, {"주일헌금", 500}} << false
+            << Rows{r("감사헌금", "50,000", "10,000", "20%", "40,000"), r("주일헌금", "1,000", "500", "50%", "500"),
+                    r("주일헌금", "3,000", "500", "17%", "2,500"), r("누계", "₩54,000", "₩11,000", "20%", "₩43,000")};
     }
     void build()
     {

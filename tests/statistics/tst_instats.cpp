@@ -157,7 +157,7 @@ private Q_SLOTS:
         QFETCH(double, total);
         QFETCH(QVariant, budget);
         QFETCH(QStringList, cells);
-        QCOMPARE(MonthlyStats::budgetCells(total, optionalNumber(budget), false), cells);
+        QCOMPARE(MonthlyStats::budgetCells(total, optionalAmount(budget), false), cells);
     }
 
     // --- the window ---------------------------------------------------------------------

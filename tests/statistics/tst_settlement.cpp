@@ -271,18 +271,57 @@ private Q_SLOTS:
         QCOMPARE(all.filter(QStringLiteral("관리전기료15,000")).size(), 1);
     }
 
-    // A balance that shows as nothing in won (below one won) still prints: the
-    // report takes the cash book's value, not its text.
-    void carriedOverShownEmptyStillPrints()
+    // The carried-over balance is the amount the cash book shows, so that the
+    // report's figures add up on paper: in won the fraction is gone, and a
+    // balance shown as nothing (below one won) counts as zero and still prints.
+    void carriedOverIsTheAmountShown_data()
     {
-        give("2024-04-07", "주일헌금", 0.4);
-        give("2024-05-05", "주일헌금", 10000);
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<double>("before");
+        QTest::addColumn<QString>("carried");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("won, a fraction") << false << 100833.5 << "100,834" << "100,733.00";
+        QTest::newRow("won, shown as nothing") << false << 0.4 << "" << "-101.00";
+        QTest::newRow("dollar keeps the cents") << true << 100833.5 << "100,833.50" << "100,732.50";
+    }
+    void carriedOverIsTheAmountShown()
+    {
+        QFETCH(bool, dollar);
+        QFETCH(double, before);
+        QFETCH(QString, carried);
+        QFETCH(QString, closing);
+        t->ctx->session.DollarMode = dollar;
+        give("2024-04-07", "주일헌금", before);
+        give("2024-05-05", "주일헌금", 499);
+        movement("2024-05-06-00001", "1101", 600);
         search("2024-05-01", "2024-05-31");
-        QCOMPARE(window().report()->carryOverText(), QString());
+        QCOMPARE(window().report()->carryOverText(), carried);
         const QString pdf = reportPdf();
         QVERIFY(!pdf.isEmpty());
         QVERIFY(t->messages->shown.isEmpty());
-        QCOMPARE(lineWith(lines(pdf), "마감잔액계"), QStringLiteral("마감잔액계10,000.40"));
+        QCOMPARE(lineWith(lines(pdf), "마감잔액계"), QStringLiteral("마감잔액계") + closing);
+    }
+
+    void carriedOverValueOfTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<double>("value");
+        QTest::newRow("grouped") << "1,234,567" << true << 1234567.0;
+        QTest::newRow("cents") << "100,833.50" << true << 100833.5;
+        QTest::newRow("negative") << "-5,000" << true << -5000.0;
+        QTest::newRow("zero") << "0" << true << 0.0;
+        QTest::newRow("nothing shown") << "" << true << 0.0;
+        QTest::newRow("design text") << "금액" << false << 0.0;
+    }
+    void carriedOverValueOfTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, readable);
+        QFETCH(double, value);
+        const std::optional<double> v = carriedOverValue(text);
+        QCOMPARE(v.has_value(), readable);
+        if (v) QCOMPARE(*v, value);
     }
 
     void figuresWithoutTheDatabase()

@@ -473,6 +473,22 @@ QList<QStringList> readWorkbook(const QString& path)
     return rows;
 }
 
+QList<QStringList> readWorkbookValues(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, openpyxl\n"
+                            "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows():\n"
+                            "    print('\\t'.join(repr(c.value) for c in row))\n"),
+             path});
+    p.waitForFinished(60000);
+    QList<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        rows << line.split(u'\t');
+    return rows;
+}
+
 QString pdfText(const QString& path)
 {
     QProcess p;

@@ -206,5 +206,8 @@ struct WorkbookCell {
 QList<QList<WorkbookCell>> readWorkbookCells(const QString& path);
 // The same rows as the texts shown.
 QList<QStringList> readWorkbook(const QString& path);
+// The values stored in the first sheet's cells (Python's repr: 12345.5, 1000,
+// 'text', None), row by row; sheet row 1 first.
+QList<QStringList> readWorkbookValues(const QString& path);
 // Text of a PDF (pdftotext -layout).
 QString pdfText(const QString& path);
