@@ -325,7 +325,10 @@ StageResult Installation::stage(QIODevice& in, const QString& name, qint64 size,
     file.sha256 = sha256;
     // The journal names the staged file before it exists, so that a crash
     // leaves nothing the next run does not know of.
-    if (!openJournal() || !journal(journalLine(file))) return StageResult::WriteFailed;
+    if (!openJournal() || !journal(journalLine(file))) {
+        broken_ = true;
+        return StageResult::WriteFailed;
+    }
     staged_ << file;
     if (!removeFile(file.staging)) return StageResult::WriteFailed;
     HashingFile out(file.staging);

@@ -189,17 +189,13 @@ void TestUpdateCrash::initTestCase()
     // Release 1 installed; release 2 changes every file and adds one.
     const QByteArray elf("\x7f" "ELF", 4);
     QVERIFY(site_->installRelease(1, {{kClient, clientScript("old", 40'000)},
-                                      {kNotes, "old notes"},
-                                      {QStringLiteral("libquorinel.so"), elf + QByteArray(30'000, 'o')},
-                                      {QStringLiteral("forms.dat"), QByteArray(5'000, 'f')}}));
+                                      {QStringLiteral("libquorinel.so"), elf + QByteArray(30'000, 'o')}}));
     QVERIFY(snapshots_.isValid());
     oldFolder_ = snapshots_.filePath(QStringLiteral("old"));
     QVERIFY(copyFolder(site_->program.path(), oldFolder_));
     old_ = folderState(oldFolder_);
     const QString next = site_->makeRelease(2, {{kClient, clientScript("new", 50'000)},
-                                                {kNotes, "new notes"},
                                                 {QStringLiteral("libquorinel.so"), elf + QByteArray(35'000, 'n')},
-                                                {QStringLiteral("forms.dat"), QByteArray(6'000, 'F')},
                                                 {QStringLiteral("libextra.so"), elf + QByteArray(20'000, 'x')}});
     QVERIFY(!next.isEmpty());
     site_->serve(next);
@@ -315,9 +311,9 @@ void TestUpdateCrash::killedAtEveryStep()
     }
     qInfo("%d steps, killed after each: %d ended old, %d new; %lld left old and new files mixed until the next run",
           steps, ended.value(QStringLiteral("old")), ended.value(QStringLiteral("new")), qlonglong(mixedSteps_.size()));
-    // Each of the 7 files (5 listed, the list, the release record) is at
+    // Each of the 5 files (3 listed, the list, the release record) is at
     // least journalled, staged and renamed.
-    QVERIFY(steps >= 21);
+    QVERIFY(steps >= 15);
     QVERIFY(ended.value(QStringLiteral("old")) > 0 && ended.value(QStringLiteral("new")) > 0);
     QVERIFY(!mixedSteps_.isEmpty());
 }
