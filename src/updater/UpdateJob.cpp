@@ -40,9 +40,9 @@ UpdateOutcome UpdateJob::Execute()
 
 UpdateOutcome UpdateJob::finishInterrupted()
 {
-    const std::optional<UpdateOutcome> ended = takeWorkFolder(false);
-    lock_.reset();
-    return ended.value_or(UpdateOutcome::NoUpdate);
+    if (const std::optional<UpdateOutcome> ended = takeWorkFolder(false)) return *ended;
+    finish();
+    return UpdateOutcome::NoUpdate;
 }
 
 std::optional<UpdateOutcome> UpdateJob::takeWorkFolder(bool tell)

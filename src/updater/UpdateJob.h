@@ -87,7 +87,7 @@ public:
 
     UpdateOutcome Execute();
     // Only what a crash left: an interrupted installation finished or undone
-    // (nothing shown). NoUpdate, or AlreadyRunning.
+    // and the work folder cleaned (nothing shown). NoUpdate, or AlreadyRunning.
     UpdateOutcome finishInterrupted();
 
     QString tempDir() const { return tempDir_; }

@@ -155,6 +155,7 @@ private slots:
     void killedAtEveryStep();
     void killedAgainWhileFinishing();
     void killedAtRandomMoments();
+    void finishedByUpdaterWithoutServer();
 
 private:
     // The program folder back to the old release.
@@ -347,18 +348,24 @@ void TestUpdateCrash::killedAgainWhileFinishing()
 
 void TestUpdateCrash::killedAtRandomMoments()
 {
-    // How long a whole run takes, and how long its journal stays.
-    QVERIFY(resetToOld());
+    // How long a whole run takes, and how long its journal stays; each run
+    // that is not killed measures them again, as the machine's load changes.
     microseconds installing{0};
     qint64 wholeRun = 0;
+    auto measure = [&](const ChildRun& run, Watcher& watcher, qint64 took) {
+        if (run.killed || run.outcome != int(UpdateOutcome::Installed)) return;
+        installing = watcher.journalTime();
+        wholeRun = took;
+    };
+    QVERIFY(resetToOld());
     {
         Watcher watcher(site_->path(kClient), site_->path(kJournal));
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(runChild(true).outcome, int(UpdateOutcome::Installed));
-        wholeRun = timer.nsecsElapsed() / 1000;
+        const ChildRun run = runChild(true);
         watcher.stop();
-        installing = watcher.journalTime();
+        QCOMPARE(run.outcome, int(UpdateOutcome::Installed));
+        measure(run, watcher, timer.nsecsElapsed() / 1000);
     }
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
@@ -367,14 +374,17 @@ void TestUpdateCrash::killedAtRandomMoments()
     int killed = 0;
     int attempts = 0;
     QMap<QString, int> ended;
-    while (killed < kWanted && attempts < 3 * kWanted) {
+    while (killed < kWanted && attempts < 4 * kWanted) {
         ++attempts;
         QVERIFY(resetToOld());
         const bool afterJournal = attempts % 4 != 0;
         const qint64 range = afterJournal ? installing.count() * 5 / 4 + 1 : wholeRun;
         const microseconds delay(qint64(random.bounded(double(range))));
         Watcher watcher(site_->path(kClient), site_->path(kJournal));
+        QElapsedTimer timer;
+        timer.start();
         const ChildRun run = runChild(true, 0, &watcher, delay, afterJournal);
+        const qint64 took = timer.nsecsElapsed() / 1000;
         QVERIFY(run.finished);
         if (run.killed) ++killed;
         const QString is = nextRunAndCheck(watcher);
@@ -384,11 +394,37 @@ void TestUpdateCrash::killedAtRandomMoments()
                                                .arg(delay.count())
                                                .arg(afterJournal ? "the journal appeared" : "the start")));
         ++ended[is];
+        measure(run, watcher, took);
     }
-    qInfo("seed %u: %d of %d runs killed from outside (journal present %lld µs, whole run %lld µs): %d ended old, %d new",
+    qInfo("seed %u: %d of %d runs killed from outside (journal present %lld µs, whole run %lld µs at the end): "
+          "%d ended old, %d new",
           seed, killed, attempts, qlonglong(installing.count()), qlonglong(wholeRun), ended.value(QStringLiteral("old")),
           ended.value(QStringLiteral("new")));
     QVERIFY(killed >= 20);
+}
+
+void TestUpdateCrash::finishedByUpdaterWithoutServer()
+{
+    // The updater program itself, in an installation without an update
+    // server: it shows nothing and only finishes what the crash left.
+    QVERIFY(!mixedSteps_.isEmpty());
+    QVERIFY(resetToOld());
+    QVERIFY(runChild(true, mixedSteps_.front()).killed);
+    QVERIFY(holdsBoth());
+    const QString updater = site_->path(QStringLiteral("UpdateLDGus"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORINEL_BIN_DIR "/UpdateLDGus"), updater));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORINEL_CONFIG"), site_->outside.filePath(QStringLiteral("none.conf")));
+    env.insert(QStringLiteral("QUORINEL_UPDATE_SERVER"), QString());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("QUORINEL_UPDATER_KILL_AFTER_STEP"));
+    program.setProcessEnvironment(env);
+    program.start(updater, {});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(QFile::remove(updater));
+    QVERIFY2(folderIs() == QStringLiteral("new"), qPrintable(differences(new_, folderState(site_->program.path()))));
 }
 
 int main(int argc, char** argv)
