@@ -112,6 +112,8 @@ private:
                     killPid_ = 0;
                 }
             }
+            // Thousands of looks a run, without taking a whole core.
+            std::this_thread::sleep_for(microseconds(20));
         }
     }
 
