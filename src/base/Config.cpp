@@ -36,6 +36,7 @@ const Field kFields[] = {
     {"Links/HomePage", "QUORINEL_HOMEPAGE", &Config::homePageUrl},
     {"Update/Server", "QUORINEL_UPDATE_SERVER", &Config::updateServer},
     {"Update/PublicKey", "QUORINEL_UPDATE_PUBLIC_KEY", &Config::updatePublicKey},
+    {"Update/CaFile", "QUORINEL_UPDATE_CA", &Config::updateCaFile},
     {"Security/HashAllPasswords", "QUORINEL_HASH_ALL_PASSWORDS", nullptr, nullptr, &Config::hashAllPasswords},
 };
 

@@ -41,6 +41,7 @@ struct Config {
     QString homePageUrl;      // opened from the login dialog
     QString updateServer;     // update server base address
     QString updatePublicKey;  // Ed25519 public key (hex) that signs updates
+    QString updateCaFile;     // extra CA certificates the updater trusts (optional)
 
     // Hash every password this client writes, also on user rows made by the
     // membership program (only where that program accepts hashes).

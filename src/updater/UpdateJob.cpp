@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLockFile>
 
+#include "base/Config.h"
 #include "updater/SignedRelease.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdateHttp.h"
@@ -17,27 +18,52 @@ UpdateJob::UpdateJob(UpdateOptions options, UpdateUi& ui, ProcessControl& proces
 
 UpdateJob::~UpdateJob() = default;
 
+UpdateOptions updateOptionsFor(const Config& config, const QString& appDir)
+{
+    UpdateOptions options;
+    options.appDir = appDir;
+    options.updateServer = config.updateServer;
+    options.publicKeyHex = config.updatePublicKey;
+    if (!config.updateCaFile.isEmpty()) options.extraCaCertificates = QSslCertificate::fromPath(config.updateCaFile);
+    return options;
+}
+
 UpdateOutcome UpdateJob::Execute()
 {
-    tempDir_ = QDir(options_.appDir).filePath(QStringLiteral("Temp")) + QLatin1Char('/');
-    downloadList_.clear();
-    QDir().mkpath(tempDir_);
-    // One updater at a time: a second one leaves the work folder to the first.
-    // The lock is held for the whole run; a holder that died leaves a lock
-    // that the next updater takes over.
-    QLockFile lock(tempPath(options_.product.lockFile));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        if (lock.error() == QLockFile::LockFailedError) return UpdateOutcome::AlreadyRunning;
-        ui_.message(MsgIcon::Warning, UpdateTexts::problem());  // no work folder to be had
-        return UpdateOutcome::NoUpdate;
-    }
-
+    if (const std::optional<UpdateOutcome> ended = takeWorkFolder(true)) return *ended;
     http_ = std::make_unique<UpdateHttp>(options_.timeoutMs, options_.extraCaCertificates);
     updateUrl_ = QString::fromUtf8(http_->serverList(serverListUrl(options_.updateServer)));
     const UpdateOutcome outcome = run();
     finish();
     return outcome;
+}
+
+UpdateOutcome UpdateJob::finishInterrupted()
+{
+    if (const std::optional<UpdateOutcome> ended = takeWorkFolder(false)) return *ended;
+    finish();
+    return UpdateOutcome::NoUpdate;
+}
+
+std::optional<UpdateOutcome> UpdateJob::takeWorkFolder(bool tell)
+{
+    tempDir_ = QDir(options_.appDir).filePath(QStringLiteral("Temp")) + QLatin1Char('/');
+    downloadList_.clear();
+    // A work folder that is a link or not a plain folder of the program folder
+    // is not used at all: nothing is written into it or removed from it.
+    work_ = UpdateFiles::WorkFolder::open(options_.appDir, QStringLiteral("Temp"));
+    // One updater at a time: a second one leaves the work folder to the first.
+    // The lock is held for the whole run; a holder that died leaves a lock
+    // that the next updater takes over.
+    lock_ = std::make_unique<QLockFile>(tempPath(options_.product.lockFile));
+    lock_->setStaleLockTime(0);
+    if (!work_ || !lock_->tryLock(0)) {
+        if (work_ && lock_->error() == QLockFile::LockFailedError) return UpdateOutcome::AlreadyRunning;
+        if (tell) ui_.message(MsgIcon::Warning, UpdateTexts::problem());  // no work folder to be had
+        return UpdateOutcome::NoUpdate;
+    }
+    UpdateFiles::recover(options_.appDir, options_.product.journalFile);
+    return std::nullopt;
 }
 
 UpdateOutcome UpdateJob::run()
@@ -150,9 +176,9 @@ std::optional<UpdateOutcome> UpdateJob::downloadFiles()
         progress_.setFileName(name);
         progress_.begin(listed.size);
         ui_.show(progress_.view());
-        UpdateFiles::HashingFile file(tempPath(name));
+        UpdateFiles::HashingFile file;
         // Unbuffered: what has arrived is on disk, hashed as it is written.
-        const DownloadResult result = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        const DownloadResult result = work_->create(file, name, QIODevice::Unbuffered)
                                           ? http_->download(fileUrl(name), file, listed.size, advance)
                                           : DownloadResult::Failed;
         file.close();
@@ -173,7 +199,7 @@ std::optional<UpdateOutcome> UpdateJob::downloadFiles()
 
 UpdateOutcome UpdateJob::installFiles()
 {
-    UpdateFiles::Installation installation(options_.appDir);
+    UpdateFiles::Installation installation(options_.appDir, options_.product.journalFile);
     // Nothing when staged; else the outcome, told to the user.
     auto refused = [this](UpdateFiles::StageResult result, const QString& name) -> std::optional<UpdateOutcome> {
         if (result == UpdateFiles::StageResult::Staged) return std::nullopt;
@@ -185,8 +211,11 @@ UpdateOutcome UpdateJob::installFiles()
     // what goes in is exactly what the list names.
     for (const QString& name : std::as_const(downloadList_)) {
         const UpdateList::ReleaseFile& listed = *release_.find(name);
-        if (const auto outcome = refused(installation.stage(tempPath(name), name, listed.size, listed.sha256), name))
-            return *outcome;
+        QFile source;
+        const UpdateFiles::StageResult staged = work_->openForReading(source, name)
+                                                    ? installation.stage(source, name, listed.size, listed.sha256)
+                                                    : UpdateFiles::StageResult::Mismatch;
+        if (const auto outcome = refused(staged, name)) return *outcome;
     }
     // The release record and then the list go in last: until they are in, the
     // next start finds the same files new and tries again.
@@ -210,8 +239,22 @@ void UpdateJob::restartClient()
     if (!notes.isEmpty()) processes_.openDocument(notes);
 }
 
+// Every name this run may have written into the work folder, or an earlier
+// run of the same releases: the files of the server's list and of the local one.
+QStringList UpdateJob::namesOfOwnFiles() const
+{
+    QStringList names = downloadList_;
+    for (const UpdateList::ReleaseFile& file : release_.files) names << file.name;
+    if (const std::optional<QString> local = installedRelease().list)
+        for (const QString& line : UpdateList::entries(*local)) names << UpdateList::firstField(line);
+    names << options_.product.listFile;
+    names.removeDuplicates();
+    return names;
+}
+
 void UpdateJob::finish()
 {
     http_.reset();
-    UpdateFiles::cleanWorkFolder(tempDir_, QLatin1String(UpdateTexts::kKeepInTemp), options_.product.lockFile);
+    UpdateFiles::cleanWorkFolder(*work_, namesOfOwnFiles(), QLatin1String(UpdateTexts::kKeepInTemp));
+    lock_.reset();
 }

@@ -31,7 +31,12 @@
 #include "updater/UpdateProgress.h"
 
 class ProcessControl;
+class QLockFile;
 class UpdateHttp;
+struct Config;
+namespace UpdateFiles {
+class WorkFolder;
+}
 
 struct UpdateOptions {
     QString appDir;           // program folder, without trailing separator
@@ -42,6 +47,10 @@ struct UpdateOptions {
     UpdateProduct product = builtProduct();
 };
 
+// The options of the installation's configuration (Update/Server,
+// Update/PublicKey, Update/CaFile) for the program folder appDir.
+UpdateOptions updateOptionsFor(const Config& config, const QString& appDir);
+
 // The window side of a run; called from the worker thread.
 class UpdateUi {
 public:
@@ -49,6 +58,14 @@ public:
     virtual bool ask(const QString& text) = 0;                    // warning, Yes/No
     virtual void message(MsgIcon icon, const QString& text) = 0;  // OK
     virtual void show(const UpdateView& view) = 0;
+};
+
+// A window side that shows nothing and agrees to nothing.
+class SilentUpdateUi : public UpdateUi {
+public:
+    bool ask(const QString&) override { return false; }
+    void message(MsgIcon, const QString&) override {}
+    void show(const UpdateView&) override {}
 };
 
 enum class UpdateOutcome {
@@ -69,6 +86,9 @@ public:
     ~UpdateJob();
 
     UpdateOutcome Execute();
+    // Only what a crash left: an interrupted installation finished or undone
+    // and the work folder cleaned (nothing shown). NoUpdate, or AlreadyRunning.
+    UpdateOutcome finishInterrupted();
 
     QString tempDir() const { return tempDir_; }
     QString updateUrl() const { return updateUrl_; }
@@ -80,6 +100,9 @@ private:
         quint64 sequence = 0;         // the floor
     };
 
+    // Opens the work folder and takes its lock, then finishes or undoes an
+    // installation a crash interrupted. An outcome when the run ends there.
+    std::optional<UpdateOutcome> takeWorkFolder(bool tell);
     UpdateOutcome run();
     // An outcome that ends the run, or nothing when there is an update to offer.
     std::optional<UpdateOutcome> checkForUpdates();
@@ -91,11 +114,14 @@ private:
     void finish();
     QUrl fileUrl(const QString& name) const;
     QString tempPath(const QString& name) const;
+    QStringList namesOfOwnFiles() const;
 
     UpdateOptions options_;
     UpdateUi& ui_;
     ProcessControl& processes_;
     std::unique_ptr<UpdateHttp> http_;
+    std::unique_ptr<UpdateFiles::WorkFolder> work_;
+    std::unique_ptr<QLockFile> lock_;
     QString tempDir_;
     QString updateUrl_;
     QStringList downloadList_;

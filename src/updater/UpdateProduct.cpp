@@ -6,13 +6,14 @@ UpdateProduct productFor(const QString& code)
 {
     UpdateProduct p{code, QStringLiteral("quorinelcontri.exe"), QStringLiteral("UpdateLDG.txt"),
                     QStringLiteral("readme_LDG.txt"), QStringLiteral("UpdateLDG.release"),
-                    QStringLiteral("UpdateLDGus.lock")};
+                    QStringLiteral("UpdateLDGus.lock"), QStringLiteral(".UpdateLDG.journal")};
     if (code == QLatin1String("RQX")) {
         p.clientProgram = QStringLiteral("quorinelroster.exe");
         p.listFile = QStringLiteral("Update.txt");
         p.notesFile = QStringLiteral("readme_RQX.txt");
         p.releaseFile = QStringLiteral("Update.release");
         p.lockFile = QStringLiteral("UpdateRQXus.lock");
+        p.journalFile = QStringLiteral(".Update.journal");
     }
     return p;
 }

@@ -14,6 +14,9 @@ struct UpdateProduct {
     // update has deleted the local list.
     QString releaseFile;
     QString lockFile;      // in the work folder while an updater runs
+    // The installation's journal in the program folder (hidden, so no release
+    // can name it): the planned replacements, kept until all are in.
+    QString journalFile;
 
     // A name a release may list: a safe plain file name other than the list,
     // the release record and the lock, which are the updater's own.

@@ -91,23 +91,35 @@ void TUpdateForm::Timer1Timer()
     connect(worker, &UpdateThread::outcomeReady, this, [this](UpdateOutcome outcome) { outcome_ = outcome; });
     connect(worker, &QThread::finished, this, [this] {
         working_ = false;
-        emit updateEnded(outcome_);
+        end(outcome_);
     });
     worker->start();
+}
+
+void TUpdateForm::end(UpdateOutcome outcome)
+{
+    if (ended_) return;
+    ended_ = true;
+    emit updateEnded(outcome);
 }
 
 bool TUpdateForm::ask(const QString& text)
 {
     bool yes = false;
     QMetaObject::invokeMethod(
-        this, [&] { yes = messages_.askYesNo(MsgIcon::Warning, text); }, Qt::BlockingQueuedConnection);
+        this,
+        [&] {
+            yes = !closed_ && messages_.askYesNo(MsgIcon::Warning, text) && !closed_;
+            agreed_ = yes;
+        },
+        Qt::BlockingQueuedConnection);
     return yes;
 }
 
 void TUpdateForm::message(MsgIcon icon, const QString& text)
 {
     QMetaObject::invokeMethod(
-        this, [&] { messages_.show(icon, text, MsgButtons::Ok); }, Qt::BlockingQueuedConnection);
+        this, [&] { if (!closed_) messages_.show(icon, text, MsgButtons::Ok); }, Qt::BlockingQueuedConnection);
 }
 
 void TUpdateForm::show(const UpdateView& view)
@@ -130,11 +142,16 @@ void TUpdateForm::applyView(const UpdateView& view)
 
 void TUpdateForm::closeEvent(QCloseEvent* event)
 {
-    // Once running, the worker may have stopped the client and be replacing
-    // its files: ending now would leave a half-updated folder and no client.
-    if (working_) {
+    // Once the user agreed, the worker may have stopped the client and be
+    // replacing its files: there is no way back until it is done.
+    if (working_ && agreed_) {
         event->ignore();
         return;
+    }
+    // Before that, a close is a refusal and ends the run at once.
+    if (working_) {
+        closed_ = true;
+        end(UpdateOutcome::Refused);
     }
     QWidget::closeEvent(event);
 }

@@ -23,9 +23,13 @@ public:
     using QWidget::show;
 
     bool isWorking() const { return working_; }
+    // The user agreed to the update: from then on the window cannot be closed.
+    bool hasAgreed() const { return agreed_; }
     UpdateOutcome outcome() const { return outcome_; }
 
 signals:
+    // Once: when the worker ended, or when the window was closed before the
+    // user agreed (Refused; the worker then asks nothing and shows nothing).
     void updateEnded(UpdateOutcome outcome);
 
 protected:
@@ -33,6 +37,7 @@ protected:
 
 private:
     void Timer1Timer();
+    void end(UpdateOutcome outcome);
     void applyView(const UpdateView& view);
     QLabel* addLabel(const char* name, const QString& text, int x, int y, int width,
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
@@ -46,5 +51,8 @@ private:
     QLabel *sFileName = nullptr, *sFileSize = nullptr, *sTotFile = nullptr;
     QProgressBar *CurSize = nullptr, *TotSize = nullptr;
     bool working_ = false;
+    bool agreed_ = false;
+    bool closed_ = false;  // closed before the user agreed
+    bool ended_ = false;
     UpdateOutcome outcome_ = UpdateOutcome::NoUpdate;
 };

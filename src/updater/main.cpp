@@ -4,6 +4,8 @@
 #include <QNetworkProxyFactory>
 #include <QTranslator>
 
+#include <cstdlib>
+
 #include "base/Config.h"
 #include "base/Messages.h"
 #include "updater/UpdateProcess.h"
@@ -17,19 +19,26 @@ int main(int argc, char** argv)
         app.installTranslator(&qtKorean);
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
-    const Config config = Config::load();
-    // An installation without an update server has nothing to check: end at
-    // once so that the client's start goes on without a window or a message.
-    if (config.updateServer.trimmed().isEmpty()) return 0;
-    UpdateOptions options;
-    options.appDir = QCoreApplication::applicationDirPath();
-    options.updateServer = config.updateServer;
-    options.publicKeyHex = config.updatePublicKey;
-
+    const UpdateOptions options = updateOptionsFor(Config::load(), QCoreApplication::applicationDirPath());
     QtMessages messages(QStringLiteral("LiveUpdate"));
     ProcessControl processes;
+    // An installation without an update server has nothing to check: only
+    // what a crash left is put right, without a window or a message, so that
+    // the client's start goes on at once.
+    if (options.updateServer.trimmed().isEmpty()) {
+        SilentUpdateUi silent;
+        UpdateJob(options, silent, processes).finishInterrupted();
+        return 0;
+    }
+
     TUpdateForm form(options, messages, processes);
     QObject::connect(&form, &TUpdateForm::updateEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     form.show();
-    return app.exec();
+    const int code = app.exec();
+    // Closed before the user agreed: the worker may still wait for a server
+    // that does not answer. Nothing it does before the question needs to
+    // finish (a recovery cut short is taken up by the next run), so the
+    // program ends now instead of waiting for it.
+    if (form.isWorking()) std::_Exit(code);
+    return code;
 }

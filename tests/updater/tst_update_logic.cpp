@@ -36,6 +36,9 @@ private slots:
     void installReplacesAndAdds();
     void installationIsAllOrNothing();
     void cleaningKeepsRqxUpdater();
+    void workFolderMustBePlain();
+    void interruptedInstallations_data();
+    void interruptedInstallations();
 };
 
 void TestUpdateLogic::productNames()
@@ -475,16 +478,128 @@ void TestUpdateLogic::installationIsAllOrNothing()
 void TestUpdateLogic::cleaningKeepsRqxUpdater()
 {
     QTemporaryDir app;
+    QTemporaryDir elsewhere;
     const QString temp = app.filePath(QStringLiteral("Temp"));
     QVERIFY(QDir().mkpath(temp + QStringLiteral("/sub")));
     for (const char* name : {"UpdateLDG.txt", "a.dll", "UpdateRQXus.exe", "old_UpdateRQXus.exe.bak", "updaterqxus.exe",
-                             "UpdateLDGus.lock", ".hidden"})
+                             "UpdateLDGus.lock", ".hidden", "mine.txt"})
         QVERIFY(writeFile(temp + QLatin1Char('/') + QLatin1String(name), "x"));
-    UpdateFiles::cleanWorkFolder(temp, QLatin1String(UpdateTexts::kKeepInTemp), QStringLiteral("UpdateLDGus.lock"));
-    QStringList kept = QDir(temp).entryList(QDir::Files | QDir::Hidden);
+    // A named link goes itself; what it points to stays.
+    QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("document.txt")), "the user's"));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("document.txt")), temp + QStringLiteral("/b.dll")));
+    const std::unique_ptr<UpdateFiles::WorkFolder> work = UpdateFiles::WorkFolder::open(app.path(), QStringLiteral("Temp"));
+    QVERIFY(work);
+    UpdateFiles::cleanWorkFolder(*work,
+                                 {"UpdateLDG.txt", "a.dll", "b.dll", "UpdateRQXus.exe", "old_UpdateRQXus.exe.bak",
+                                  "updaterqxus.exe", "sub", "../x", "missing.dll"},
+                                 QLatin1String(UpdateTexts::kKeepInTemp));
+    QStringList kept = QDir(temp).entryList(QDir::Files | QDir::Hidden | QDir::System);
     kept.sort();
-    QCOMPARE(kept, (QStringList{"UpdateLDGus.lock", "UpdateRQXus.exe", "old_UpdateRQXus.exe.bak"}));
+    // Only named files go: the lock, a hidden file and one the user put there stay.
+    QCOMPARE(kept, (QStringList{".hidden", "UpdateLDGus.lock", "UpdateRQXus.exe", "mine.txt", "old_UpdateRQXus.exe.bak"}));
     QVERIFY(QFileInfo(temp + QStringLiteral("/sub")).isDir());
+    QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("document.txt"))), QByteArray("the user's"));
+}
+
+void TestUpdateLogic::workFolderMustBePlain()
+{
+    QTemporaryDir app;
+    QTemporaryDir elsewhere;
+    QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("document.txt")), "the user's"));
+    // Made when missing.
+    QVERIFY(UpdateFiles::WorkFolder::open(app.path(), QStringLiteral("Temp")));
+    QVERIFY(QFileInfo(app.filePath(QStringLiteral("Temp"))).isDir());
+    // A link to a folder, a link to nothing and a plain file are refused.
+    QVERIFY(QFile::link(elsewhere.path(), app.filePath(QStringLiteral("Linked"))));
+    QVERIFY(!UpdateFiles::WorkFolder::open(app.path(), QStringLiteral("Linked")));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("gone")), app.filePath(QStringLiteral("Dangling"))));
+    QVERIFY(!UpdateFiles::WorkFolder::open(app.path(), QStringLiteral("Dangling")));
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("gone"))));
+    QVERIFY(writeFile(app.filePath(QStringLiteral("Plain")), "a file"));
+    QVERIFY(!UpdateFiles::WorkFolder::open(app.path(), QStringLiteral("Plain")));
+
+    // A new file replaces a link of its name instead of writing through it.
+    const std::unique_ptr<UpdateFiles::WorkFolder> work = UpdateFiles::WorkFolder::open(app.path(), QStringLiteral("Temp"));
+    QVERIFY(work);
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("document.txt")), app.filePath(QStringLiteral("Temp/a.dll"))));
+    {
+        QFile file;
+        QVERIFY(work->create(file, QStringLiteral("a.dll")));
+        QCOMPARE(file.write("downloaded"), 10);
+    }
+    QVERIFY(!QFileInfo(app.filePath(QStringLiteral("Temp/a.dll"))).isSymLink());
+    QCOMPARE(readFile(app.filePath(QStringLiteral("Temp/a.dll"))), QByteArray("downloaded"));
+    QCOMPARE(readFile(elsewhere.filePath(QStringLiteral("document.txt"))), QByteArray("the user's"));
+    // Files are read only when they are plain files, never through a link.
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("document.txt")), app.filePath(QStringLiteral("Temp/b.dll"))));
+    QFile read;
+    QVERIFY(!work->openForReading(read, QStringLiteral("b.dll")));
+    QVERIFY(work->openForReading(read, QStringLiteral("a.dll")));
+    QCOMPARE(read.readAll(), QByteArray("downloaded"));
+    QVERIFY(!work->create(read, QStringLiteral("../escape")));
+}
+
+namespace {
+
+QByteArray journalLine(bool replacing, const QByteArray& content, const char* name)
+{
+    return "file " + QByteArray(replacing ? "1 " : "0 ") + QByteArray::number(content.size()) + ' '
+           + UpdateSignature::sha256(content).toHex() + ' ' + name + '\n';
+}
+
+}  // namespace
+
+void TestUpdateLogic::interruptedInstallations_data()
+{
+    // The journal replaces a.dll and adds b.dll; c.dll is not part of it.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("recovery");
+    QTest::addColumn<bool>("becomesNew");
+    const int back = int(UpdateFiles::Recovery::RolledBack);
+    const int forward = int(UpdateFiles::Recovery::RolledForward);
+    QTest::newRow("staging, not committed") << "staging" << back << false;
+    QTest::newRow("commit line cut short") << "cut commit" << back << false;
+    QTest::newRow("committed, nothing moved yet") << "committed" << forward << true;
+    QTest::newRow("committed, first file moved") << "moved a" << forward << true;
+    QTest::newRow("committed, second new file gone") << "b gone" << back << false;
+    QTest::newRow("committed, staged file changed") << "a changed" << back << false;
+    QTest::newRow("no journal") << "none" << int(UpdateFiles::Recovery::Nothing) << false;
+}
+
+void TestUpdateLogic::interruptedInstallations()
+{
+    QFETCH(QString, state);
+    QFETCH(int, recovery);
+    QFETCH(bool, becomesNew);
+    QTemporaryDir app;
+    auto put = [&app](const char* name, const QByteArray& bytes) {
+        return writeFile(app.filePath(QLatin1String(name)), bytes);
+    };
+    QVERIFY(put("a.dll", "old a") && put("c.dll", "old c"));
+    QByteArray journal = journalLine(true, "new a", "a.dll") + journalLine(false, "new b", "b.dll");
+    QVERIFY(put(".a.dll.new", "new a"));
+    QVERIFY(put(".b.dll.new", state == QLatin1String("staging") ? "ne" : "new b"));
+    if (state == QLatin1String("cut commit")) journal += "comm";
+    else if (state != QLatin1String("staging")) journal += "commit\n";
+    if (state == QLatin1String("moved a") || state == QLatin1String("b gone")) {
+        QVERIFY(QFile::copy(app.filePath("a.dll"), app.filePath(".a.dll.old")));
+        QVERIFY(QFile::remove(app.filePath("a.dll")) && QFile::rename(app.filePath(".a.dll.new"), app.filePath("a.dll")));
+    }
+    if (state == QLatin1String("b gone")) QVERIFY(QFile::remove(app.filePath(".b.dll.new")));
+    if (state == QLatin1String("a changed")) QVERIFY(put(".a.dll.new", "evil"));
+    if (state != QLatin1String("none")) QVERIFY(put(".UpdateLDG.journal", journal));
+
+    QCOMPARE(int(UpdateFiles::recover(app.path())), recovery);
+    QStringList files;
+    for (const QString& name : QDir(app.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files << name + QLatin1Char('=') + QString::fromLatin1(readFile(app.filePath(name)));
+    const QStringList expected = becomesNew ? QStringList{"a.dll=new a", "b.dll=new b", "c.dll=old c"}
+                                            : QStringList{"a.dll=old a", "c.dll=old c"};
+    if (state == QLatin1String("none"))  // without a journal nothing is touched
+        QCOMPARE(files, (QStringList{".a.dll.new=new a", ".b.dll.new=new b", "a.dll=old a", "c.dll=old c"}));
+    else
+        QCOMPARE(files, expected);
+    QCOMPARE(UpdateFiles::recover(app.path()), UpdateFiles::Recovery::Nothing);  // done once
 }
 
 QTEST_MAIN(TestUpdateLogic)

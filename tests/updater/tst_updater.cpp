@@ -2,11 +2,13 @@
 // temporary program folder, serving releases made with the publishing tool:
 // nothing new, a refused update, an applied update through the window and its
 // worker thread, the release floor, lists and files that must not go in, a
-// failure in the middle of the installation, a second updater, unsafe names
-// and an unreachable server.
+// failure in the middle of the installation, a second updater, unsafe names,
+// an unreachable server, work folders that are no plain folders, a private CA
+// and closing the window.
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include "ReleaseTool.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Config.h"
 #include "updater/UpdateHttp.h"
 #include "updater/UpdateJob.h"
 #include "updater/UpdateList.h"
@@ -33,193 +36,9 @@
 
 Q_DECLARE_METATYPE(UpdateOutcome)
 
+#include "UpdateSite.h"
+
 namespace {
-
-const QString kList = QStringLiteral("UpdateLDG.txt");
-const QString kClient = QStringLiteral("QuorinelContri");
-const QString kNotes = QStringLiteral("readme_LDG.txt");
-const QString kAsk = QStringLiteral("시스템이 업데이트 되었습니다. 적용하시겠습니까?");
-
-// A client stand-in: a script that notes in a marker file that it started.
-// Padding after its end makes it as large as a download should be.
-QByteArray clientScript(const QByteArray& version, qsizetype padding = 0)
-{
-    QByteArray script = "#!/bin/sh\necho " + version + " >> \"$UPDATER_TEST_MARKER\"\nexit 0\n";
-    if (padding > 0) script += '#' + QByteArray(padding, 'x') + '\n';
-    return script;
-}
-
-using ReleaseFiles = QList<std::pair<QString, QByteArray>>;
-
-ReleaseFiles oldVersion()
-{
-    return {{kClient, clientScript("old")}, {kNotes, "old notes"}};
-}
-
-ReleaseFiles newVersion(qsizetype padding = 0)
-{
-    return {{kClient, clientScript("new", padding)}, {kNotes, "new notes 2021-05-01"}};
-}
-
-// Every file and folder under dir with its permissions and bytes.
-using FolderState = QMap<QString, QByteArray>;
-
-FolderState folderState(const QString& dir)
-{
-    FolderState state;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QByteArray kind = info.isDir() ? "folder " : "file ";
-        state.insert(QDir(dir).relativeFilePath(info.filePath()),
-                     kind + QByteArray::number(int(info.permissions()), 16) + ' '
-                         + (info.isDir() ? QByteArray() : readFile(info.filePath())));
-    }
-    return state;
-}
-
-QString differences(const FolderState& before, const FolderState& after)
-{
-    QStringList out;
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (!after.contains(it.key())) out << QStringLiteral("gone: ") + it.key();
-        else if (after.value(it.key()) != it.value()) out << QStringLiteral("changed: ") + it.key();
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        if (!before.contains(it.key())) out << QStringLiteral("new: ") + it.key();
-    return out.join(QLatin1String(", "));
-}
-
-// The window side of a run, answering from a script.
-class RecordingUi : public UpdateUi {
-public:
-    bool ask(const QString& text) override
-    {
-        asked << text;
-        return answers.isEmpty() ? true : answers.dequeue();
-    }
-    void message(MsgIcon icon, const QString& text) override { messages << std::make_pair(icon, text); }
-    void show(const UpdateView& view) override { views << view; }
-
-    QStringList asked;
-    QQueue<bool> answers;
-    QList<std::pair<MsgIcon, QString>> messages;
-    QList<UpdateView> views;
-};
-
-// Real process handling, except that release notes are recorded, not opened.
-class TestProcesses : public ProcessControl {
-public:
-    void openDocument(const QString& path) override { opened << path; }
-    QStringList opened;
-};
-
-// One updater run: the window side recorded, answering the question from
-// answers (Yes when none is left), the release notes recorded, not opened.
-struct Run {
-    RecordingUi ui;
-    TestProcesses processes;
-    UpdateOutcome outcome = UpdateOutcome::NoUpdate;
-    QStringList downloadList;
-};
-
-std::unique_ptr<Run> runUpdater(const UpdateOptions& options, std::initializer_list<bool> answers = {})
-{
-    auto run = std::make_unique<Run>();
-    for (const bool answer : answers) run->ui.answers.enqueue(answer);
-    UpdateJob job(options, run->ui, run->processes);
-    run->outcome = job.Execute();
-    run->downloadList = job.downloadList();
-    return run;
-}
-
-// The update server: the server-list service (plain HTTP) and the update
-// files (HTTPS); the publisher with the release tool and its key; and a
-// program folder.
-struct UpdateSite {
-    explicit UpdateSite(const ServerIdentity& identity) : files(identity) {}
-
-    HttpsTestServer listService;
-    HttpsTestServer files;
-    QTemporaryDir program;
-    QTemporaryDir outside;  // the publisher's key and release folders, the marker of started clients
-    ReleaseTool tool{outside.filePath(QStringLiteral("signing.key"))};
-    QSslCertificate ca;
-
-    bool start(const QSslCertificate& trusted)
-    {
-        ca = trusted;
-        if (!listService.start() || !files.start() || !program.isValid() || !outside.isValid() || !tool.keygen())
-            return false;
-        listService.setResponse("/getupdateserver.php", 200, files.baseUrl().toString().toUtf8() + "/upd/");
-        qputenv("UPDATER_TEST_MARKER", marker().toLocal8Bit());
-        return true;
-    }
-    QString marker() const { return outside.filePath(QStringLiteral("started.txt")); }
-    QString path(const QString& name) const { return program.filePath(name); }
-    QString temp() const { return program.filePath(QStringLiteral("Temp")); }
-
-    // A release folder with these files, signed and verified with the tool.
-    QString makeRelease(quint64 sequence, const ReleaseFiles& content)
-    {
-        const QString dir = outside.filePath(QStringLiteral("release%1-%2").arg(sequence).arg(++made_));
-        if (!QDir().mkpath(dir)) return {};
-        for (const auto& [name, bytes] : content)
-            if (!writeFile(QDir(dir).filePath(name), bytes)) return {};
-        if (!tool.sign(dir, sequence, QStringLiteral("2027.1.%1").arg(sequence)) || !tool.verify(dir)) {
-            qWarning("%s", qPrintable(tool.output()));
-            return {};
-        }
-        return dir;
-    }
-    // Serves every file of a release folder, its list and signature among them.
-    void serve(const QString& dir)
-    {
-        for (const QString& name : QDir(dir).entryList(QDir::Files)) publish(name, readFile(QDir(dir).filePath(name)));
-    }
-    void publish(const QString& name, const QByteArray& bytes)
-    {
-        files.setResponse("/upd/" + name.toUtf8(), 200, bytes, "application/octet-stream");
-    }
-    QByteArray served(const QString& dir, const QString& name) const { return readFile(QDir(dir).filePath(name)); }
-
-    UpdateOptions options() const
-    {
-        UpdateOptions o;
-        o.appDir = program.path();
-        o.updateServer = listService.baseUrl().toString();
-        o.publicKeyHex = tool.publicKeyHex();
-        o.extraCaCertificates = {ca};
-        o.timeoutMs = 20000;
-        return o;
-    }
-
-    // The program folder as the updater leaves it after installing a release.
-    bool installRelease(quint64 sequence, const ReleaseFiles& content)
-    {
-        const QString dir = makeRelease(sequence, content);
-        if (dir.isEmpty()) return false;
-        serve(dir);
-        const bool installed = runUpdater(options())->outcome == UpdateOutcome::Installed;
-        // Back to a quiet start once the client it started has written its marker.
-        const bool started = QTest::qWaitFor([this] { return QFileInfo::exists(marker()); }, 5000);
-        QFile::remove(marker());
-        files.clearRequests();
-        listService.clearRequests();
-        return installed && started;
-    }
-
-    QStringList requestedPaths() const
-    {
-        QStringList out;
-        for (const HttpTestRequest& r : files.requests())
-            out << QString::fromLatin1(r.method + ' ' + r.target);
-        return out;
-    }
-
-private:
-    int made_ = 0;
-};
 
 QStringList listAndSignature()
 {
@@ -250,6 +69,13 @@ private slots:
     void unreachableServer_data();
     void unreachableServer();
     void workFolderKeepsRqxUpdater();
+    void workFolderThatIsNoPlainFolder_data();
+    void workFolderThatIsNoPlainFolder();
+    void downloadReplacesLinksInWorkFolder();
+    void privateCaFromConfiguration();
+    void updaterProgramTrustsConfiguredCa();
+    void closeBeforeAgreementEndsAtOnce();
+    void closeAfterAgreementIsIgnored();
 
 private:
     std::unique_ptr<UpdateSite> site();
@@ -844,16 +670,193 @@ void TestUpdater::workFolderKeepsRqxUpdater()
 {
     auto s = siteWithNewRelease();
     QVERIFY(s);
-    // Left-overs in the work folder are cleaned, never installed.
+    // Left-overs in the work folder are never installed. Those of the lists'
+    // names (an earlier run's download) are cleaned; what no list names, the
+    // updater did not write, and it stays.
     QVERIFY(writeFile(s->temp() + QStringLiteral("/UpdateRQXus.exe"), "rqx updater"));
     QVERIFY(writeFile(s->temp() + QStringLiteral("/planted.sh"), clientScript("planted"), true));
+    QVERIFY(writeFile(s->temp() + QStringLiteral("/readme_LDG.txt"), "half a down"));
 
     const auto run = runUpdater(s->options());
     QCOMPARE(run->outcome, UpdateOutcome::Installed);
-    QCOMPARE(QDir(s->temp()).entryList(QDir::Files | QDir::Hidden), QStringList{"UpdateRQXus.exe"});
+    QCOMPARE(QDir(s->temp()).entryList(QDir::Files | QDir::Hidden), (QStringList{"planted.sh", "UpdateRQXus.exe"}));
     QVERIFY(!QFileInfo::exists(s->path(QStringLiteral("planted.sh"))));
     QVERIFY(!QFileInfo::exists(s->path(QStringLiteral("UpdateRQXus.exe"))));
+    QCOMPARE(readFile(s->path(kNotes)), QByteArray("new notes 2021-05-01"));
     QTRY_COMPARE_WITH_TIMEOUT(readFile(s->marker()), QByteArray("new\n"), 5000);
+}
+
+void TestUpdater::workFolderThatIsNoPlainFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a documents folder") << "link";
+    QTest::newRow("link to nothing") << "dangling";
+    QTest::newRow("a file") << "file";
+}
+
+void TestUpdater::workFolderThatIsNoPlainFolder()
+{
+    QFETCH(QString, kind);
+    auto s = siteWithNewRelease();
+    QVERIFY(s);
+    // The user's documents, of the names the updater uses and others.
+    QTemporaryDir documents;
+    for (const QString& name : {kNotes, kClient, kList, QStringLiteral("letter.txt")})
+        QVERIFY(writeFile(documents.filePath(name), "the user's " + name.toUtf8()));
+    const FolderState mine = folderState(documents.path());
+    QVERIFY(QDir(s->temp()).removeRecursively());
+    if (kind == QLatin1String("link")) QVERIFY(QFile::link(documents.path(), s->temp()));
+    if (kind == QLatin1String("dangling")) QVERIFY(QFile::link(documents.filePath("gone"), s->temp()));
+    if (kind == QLatin1String("file")) QVERIFY(writeFile(s->temp(), "a file"));
+    const FolderState before = folderState(s->program.path());
+
+    const auto run = runUpdater(s->options());
+    QCOMPARE(run->outcome, UpdateOutcome::NoUpdate);
+    QVERIFY(run->ui.asked.isEmpty());
+    QCOMPARE(run->ui.messages.size(), 1);
+    QCOMPARE(run->ui.messages.front().second, QStringLiteral("업데이트 과정에서 문제가 발생하였습니다."));
+    QVERIFY(s->files.requests().empty());
+    const QString changed = differences(before, folderState(s->program.path()));
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+    const QString touched = differences(mine, folderState(documents.path()));
+    QVERIFY2(touched.isEmpty(), qPrintable(touched));
+    QVERIFY(!QFileInfo::exists(documents.filePath("gone")));
+}
+
+void TestUpdater::downloadReplacesLinksInWorkFolder()
+{
+    auto s = siteWithNewRelease();
+    QVERIFY(s);
+    // Links in the work folder, of the names the download writes, to the user's files.
+    QTemporaryDir documents;
+    for (const QString& name : {kNotes, kClient})
+        QVERIFY(writeFile(documents.filePath(name), "the user's " + name.toUtf8()));
+    const FolderState mine = folderState(documents.path());
+    for (const QString& name : {kNotes, kClient}) QVERIFY(QFile::link(documents.filePath(name), s->temp() + '/' + name));
+
+    const auto run = runUpdater(s->options());
+    QCOMPARE(run->outcome, UpdateOutcome::Installed);
+    const QString touched = differences(mine, folderState(documents.path()));
+    QVERIFY2(touched.isEmpty(), qPrintable(touched));
+    QCOMPARE(readFile(s->path(kNotes)), QByteArray("new notes 2021-05-01"));
+    QCOMPARE(readFile(s->path(kClient)), clientScript("new"));
+    QVERIFY(QDir(s->temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
+}
+
+void TestUpdater::privateCaFromConfiguration()
+{
+    auto s = siteWithNewRelease();
+    QVERIFY(s);
+    // The installation's configuration names the CA of the update server.
+    const QString conf = s->outside.filePath(QStringLiteral("QuorinelContri.conf"));
+    QVERIFY(writeFile(conf, "[Update]\nServer=" + s->listService.baseUrl().toString().toUtf8() + "\nPublicKey="
+                                + s->tool.publicKeyHex().toLatin1() + "\nCaFile=" + ca_->certificateFile().toUtf8()
+                                + "\n"));
+    UpdateOptions options = updateOptionsFor(Config::load(conf), s->program.path());
+    options.timeoutMs = 20000;
+    const auto run = runUpdater(options);
+    QCOMPARE(run->outcome, UpdateOutcome::Installed);
+    QVERIFY(run->ui.messages.isEmpty());
+    QCOMPARE(readFile(s->path(kClient)), clientScript("new"));
+
+    // The environment's setting goes over the file's.
+    qputenv("QUORINEL_UPDATE_CA", s->outside.filePath(QStringLiteral("no-such-ca.pem")).toLocal8Bit());
+    const auto unsetCa = qScopeGuard([] { qunsetenv("QUORINEL_UPDATE_CA"); });
+    QVERIFY(updateOptionsFor(Config::load(conf), s->program.path()).extraCaCertificates.isEmpty());
+}
+
+void TestUpdater::updaterProgramTrustsConfiguredCa()
+{
+    // The updater program as the client starts it, its CA from the
+    // environment: the release it has is what the server has, so it ends on
+    // its own. Without the CA it could not connect and would show a warning.
+    auto s = site();
+    QVERIFY(s);
+    QVERIFY(s->installRelease(1, oldVersion()));
+    const QString updater = s->path(QStringLiteral("UpdateLDGus"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORINEL_BIN_DIR "/UpdateLDGus"), updater));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORINEL_CONFIG"), s->outside.filePath(QStringLiteral("none.conf")));
+    env.insert(QStringLiteral("QUORINEL_UPDATE_SERVER"), s->listService.baseUrl().toString());
+    env.insert(QStringLiteral("QUORINEL_UPDATE_PUBLIC_KEY"), s->tool.publicKeyHex());
+    env.insert(QStringLiteral("QUORINEL_UPDATE_CA"), ca_->certificateFile());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    QSignalSpy ended(&program, &QProcess::finished);
+    program.start(updater, {});
+    QVERIFY(program.waitForStarted());
+    if (!ended.wait(20000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the updater did not end: it could not reach the update server");
+    }
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(s->requestedPaths(), listAndSignature());
+}
+
+void TestUpdater::closeBeforeAgreementEndsAtOnce()
+{
+    auto s = siteWithNewRelease();
+    QVERIFY(s);
+    // A server-list service that takes the request and never answers.
+    HttpTestResponse stall;
+    stall.stall = true;
+    s->listService.setResponse("/getupdateserver.php", stall);
+    RecordingMessages messages;
+    TestProcesses processes;
+    UpdateOptions options = s->options();
+    options.timeoutMs = 4000;
+    TUpdateForm form(options, messages, processes);
+    QSignalSpy ended(&form, &TUpdateForm::updateEnded);
+    QSignalSpy asked(&s->listService, &HttpsTestServer::requestReceived);
+    const auto finishWorker = qScopeGuard([&] {
+        if (!QTest::qWaitFor([&] { return !form.isWorking(); }, 30000)) qWarning("the worker did not end");
+    });
+    form.show();
+    QVERIFY(asked.wait(10000));
+    QVERIFY(form.isWorking());
+
+    QElapsedTimer closing;
+    closing.start();
+    QVERIFY(form.close());
+    QCOMPARE(ended.size(), 1);  // at once, not after the server's timeout
+    QVERIFY(closing.elapsed() < options.timeoutMs);
+    QCOMPARE(ended.front().front().value<UpdateOutcome>(), UpdateOutcome::Refused);
+    QVERIFY(!form.isVisible());
+    // The worker, once the server gave up, asks and shows nothing and ends quietly.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isWorking(), 20000);
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(s->marker()));
+}
+
+void TestUpdater::closeAfterAgreementIsIgnored()
+{
+    auto s = siteWithNewRelease(1'000'000);
+    QVERIFY(s);
+    HttpTestResponse slow;
+    slow.body = clientScript("new", 1'000'000);
+    slow.pauseAfter = 300'000;
+    s->files.setResponse("/upd/QuorinelContri", slow);
+    RecordingMessages messages;
+    TestProcesses processes;
+    TUpdateForm form(s->options(), messages, processes);
+    QSignalSpy ended(&form, &TUpdateForm::updateEnded);
+    QSignalSpy paused(&s->files, &HttpsTestServer::paused);
+    const auto finishWorker = qScopeGuard([&] {
+        s->files.resumePaused();
+        if (!QTest::qWaitFor([&] { return !form.isWorking(); }, 30000)) qWarning("the worker did not end");
+    });
+    form.show();
+    QVERIFY(paused.wait(20000));
+    QVERIFY(form.hasAgreed());
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QVERIFY(ended.isEmpty());
+    s->files.resumePaused();
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(ended.front().front().value<UpdateOutcome>(), UpdateOutcome::Installed);
 }
 
 QTEST_MAIN(TestUpdater)
