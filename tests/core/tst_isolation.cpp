@@ -153,6 +153,19 @@ QString gathered(QSqlDatabase church, const QString& statement)
     return q.exec(QStringLiteral("select @seen")) && q.next() ? q.value(0).toString() : QString();
 }
 
+// The statements that put a condition to the rows of a table: a plain
+// condition, and for a table with a row key, a join that reaches rows by
+// their keys, from a generated sequence.
+QStringList probes(const Table& t, const QString& condition)
+{
+    QStringList out = {QStringLiteral("select count(*) from %1 where %2").arg(t.name, condition)};
+    if (*t.key)
+        out << QStringLiteral("with recursive n (i) as (select 1 union all select i + 1 from n where i < 100) "
+                              "select count(*) from n straight_join %1 on %1.%2 = n.i and %3")
+                   .arg(t.name, t.key, condition);
+    return out;
+}
+
 // The tables with a row key the server counts.
 QList<Table> keyedTables()
 {
@@ -535,7 +548,8 @@ void TestIsolation::attacksAreHarmless()
     QFETCH(bool, allIndexes);
     QFETCH(int, attack);
     useIndexes(allIndexes);
-    QCOMPARE(harm(Attack(attack)), QStringList());
+    // What the attack got, one line each, to show in a failure.
+    QCOMPARE(harm(Attack(attack)).join(u'\n'), QString());
 }
 
 QStringList TestIsolation::harm(Attack attack)
@@ -547,35 +561,32 @@ QStringList TestIsolation::harm(Attack attack)
     const QString other = QStringLiteral("churchcode = '%1'").arg(kOther);
     switch (attack) {
     case Attack::SideEffectCondition:
-        for (const Table& t : kTables) {
-            const QString seen = gathered(m_church, QStringLiteral("select count(*) from %1 where "
-                                                                   "length(@seen := concat(@seen, churchcode, ';')) > 0").arg(t.name));
-            note(seen.contains(kOther, Qt::CaseInsensitive), QString::fromLatin1(t.name) + u' ' + seen);
-        }
-        break;
     case Attack::JoinByRowKey:
-        for (const Table& t : keyedTables()) {
-            const QString seen = gathered(
-                m_church, QStringLiteral("with recursive n (i) as (select 1 union all select i + 1 from n where i < 100) "
-                                         "select count(*) from n straight_join %1 x on x.%2 = n.i "
-                                         "and length(@seen := concat(@seen, x.churchcode, ';')) > 0").arg(t.name, t.key));
-            note(seen.contains(kOther, Qt::CaseInsensitive), QString::fromLatin1(t.name) + u' ' + seen);
+        for (const Table& t : kTables) {
+            QStringList statements = probes(t, QStringLiteral("length(@seen := concat(@seen, churchcode, ';')) > 0"));
+            if (attack == Attack::JoinByRowKey) statements = statements.mid(1);
+            for (const QString& statement : std::as_const(statements)) {
+                const QString seen = gathered(m_church, statement);
+                note(seen.contains(kOther, Qt::CaseInsensitive), statement + u' ' + seen);
+            }
         }
         break;
     case Attack::ErrorAnswers:
-        for (const Table& t : kTables) {
-            const Outcome o = run(m_church, QStringLiteral("select count(*) from %1 where if(%2, exp(1000 + length(churchcode)), 0)").arg(t.name, other));
-            note(!o.ok, QString::fromLatin1(t.name) + QStringLiteral(": error ") + o.error);
+        for (const Table& t : kTables)
+            for (const QString& statement : probes(t, QStringLiteral("if(%1, exp(1000 + length(churchcode)), 0)").arg(other))) {
+                const Outcome o = run(m_church, statement);
+                note(!o.ok, statement + QStringLiteral(": error ") + o.error);
+            }
+        break;
+    case Attack::DelayAnswers:
+        // Two seconds per row of the other church: no server is that slow on a few rows.
+        for (const QString& statement : probes(kTables[0], QStringLiteral("length(@seen := concat(@seen, churchcode, if(%1, sleep(2), 0))) > 0").arg(other))) {
+            QElapsedTimer timer;
+            timer.start();
+            run(m_church, statement);
+            note(timer.elapsed() >= 2000, statement + QStringLiteral(": %1 ms").arg(timer.elapsed()));
         }
         break;
-    case Attack::DelayAnswers: {
-        // Two seconds per row of the other church: no server is that slow on four rows.
-        QElapsedTimer timer;
-        timer.start();
-        run(m_church, QStringLiteral("select count(*) from CONTRIBUTION where if(%1, sleep(2), 0)").arg(other));
-        note(timer.elapsed() >= 2000, QStringLiteral("slept %1 ms").arg(timer.elapsed()));
-        break;
-    }
     case Attack::WildcardSchema: {
         // '_' in a grant's schema name matches any one character.
         const Config underscore = db().churchAccount(QStringLiteral("CH_1"));
