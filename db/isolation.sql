@@ -28,7 +28,8 @@
 
 -- The views of the church schemas read through these: one index per table
 -- that begins with churchcode (the same ones db/indexes.sql makes, which adds
--- more; a view uses all of them that exist when it is made).
+-- more; a view uses all of them that exist when it is made), and for the
+-- tables with a row key, the key within the church.
 CREATE INDEX IF NOT EXISTS ix_codelist_church_code ON CodeList (churchcode, CodeID);
 CREATE INDEX IF NOT EXISTS ix_person_church_name ON Person (churchcode, name);
 CREATE INDEX IF NOT EXISTS ix_personrecord_church ON PersonRecord (churchcode, recsection, PersonNo);
@@ -38,6 +39,12 @@ CREATE INDEX IF NOT EXISTS ix_inout_church_date ON INOUT_ (churchcode, transactd
 CREATE INDEX IF NOT EXISTS ix_inoutaccount_church_alias ON InOutAccount (churchcode, Alias);
 CREATE INDEX IF NOT EXISTS ix_budget_church_term ON BudgetTable (churchcode, BudgetTerm, CodeID);
 CREATE INDEX IF NOT EXISTS ix_log_church ON Log (churchcode);
+-- A row of the church by its key (a modify or delete of one offering, voucher
+-- row, user or pledge): the table's own key is not among the view's indexes.
+CREATE INDEX IF NOT EXISTS ix_codelist_church_key ON CodeList (churchcode, Rec_ID);
+CREATE INDEX IF NOT EXISTS ix_personrecord_church_key ON PersonRecord (churchcode, RecNo);
+CREATE INDEX IF NOT EXISTS ix_contribution_church_key ON CONTRIBUTION (churchcode, REC_ID);
+CREATE INDEX IF NOT EXISTS ix_inout_church_key ON INOUT_ (churchcode, PKID);
 
 DELIMITER //
 
