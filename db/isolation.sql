@@ -202,14 +202,18 @@ BEGIN
     SELECT ID, FALSE FROM information_schema.PROCESSLIST
      WHERE LEFT(USER, CHAR_LENGTH(DATABASE()) + 3) = CONCAT(DATABASE(), '_c_')
        AND COMMAND = 'Query' AND TIME > 120;
+  -- Any other error ends this round (the next one starts a second later):
+  -- a handler that went on after a failed FETCH would loop for ever.
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = TRUE;
-  -- A thread that ended meanwhile cannot be killed: go on with the next.
-  DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
   OPEN overdue;
   next_thread: LOOP
     FETCH overdue INTO thread, whole;
     IF done THEN LEAVE next_thread; END IF;
-    IF whole THEN KILL CONNECTION thread; ELSE KILL QUERY thread; END IF;
+    BEGIN
+      -- A thread that ended meanwhile cannot be killed: go on with the next.
+      DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
+      IF whole THEN KILL CONNECTION thread; ELSE KILL QUERY thread; END IF;
+    END;
   END LOOP;
   CLOSE overdue;
 END//
