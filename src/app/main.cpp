@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "base/Platform.h"
 #include "data/AppContext.h"
 #include "shell/Cash.h"
 #include "shell/LoginUnit.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before the configuration with the database password is read.
+    disableCoreDumps();
     QApplication app(argc, argv);
     configureApplication(app);
 

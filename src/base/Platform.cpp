@@ -21,6 +21,10 @@
 #include <QWidget>
 
 #include <csignal>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#endif
 
 bool Platform::runAndWait(const QString& program, const QString& workDir, const std::function<bool()>& keepWaiting)
 {
@@ -187,3 +191,13 @@ QString Platform::askFolder(QWidget* parent, const QString& caption, const QStri
 }
 
 std::unique_ptr<QPrinter> Platform::defaultPrinter() { return std::make_unique<QPrinter>(QPrinter::HighResolution); }
+
+bool disableCoreDumps()
+{
+#ifdef Q_OS_LINUX
+    const rlimit none{0, 0};
+    return setrlimit(RLIMIT_CORE, &none) == 0 && prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+#else
+    return true;
+#endif
+}

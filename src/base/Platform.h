@@ -66,3 +66,8 @@ protected:
     // Where privateExportDir() lives; tests point it at a temporary folder.
     virtual QString exportRoot() const;
 };
+
+// Keeps this process from leaving a core file, and other processes of the same
+// user from reading its memory (the database password lives there). Call first
+// thing in main(); false when the system refused.
+bool disableCoreDumps();

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -506,10 +507,13 @@ void TDM::SetLog(const QString& log, const QString& detailLog)
 
 QString TDM::lockName(const QString& purpose) const
 {
-    // GET_LOCK names are at most 64 characters: a digest keeps any church code and date.
-    const QByteArray key = (m_ctx.config.dbName + u'\n' + purpose).toUtf8();
-    return QStringLiteral("quorinel:") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
+    // Any account may take or probe any lock name, so the name is keyed with the
+    // account's password: only the computers of this account can work it out.
+    // GET_LOCK names are at most 64 characters: the digest keeps any church code and date.
+    const QByteArray text = (m_ctx.config.dbName + u'\n' + purpose).toUtf8();
+    const QByteArray digest =
+        QMessageAuthenticationCode::hash(text, m_ctx.config.dbPassword.toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("quorinel:") + QString::fromLatin1(digest.toHex().left(48));
 }
 
 NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)

@@ -115,7 +115,7 @@ public:
     const QString& churchCode() const;
 
     // Server-wide lock names scoped to this database: churches and databases on
-    // one server never share a lock.
+    // one server never share a lock, and no other account can compute them.
     QString lockName(const QString& purpose) const;
     // Counts the connections opened so far; a lock belongs to one of them.
     int connectionSerial() const { return m_connectionSerial; }

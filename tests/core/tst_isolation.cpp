@@ -4,14 +4,25 @@
 // changes nor creates a row of another church. Two walls stand: the views
 // (condition and check option) and the guards on the tables (db/isolation.sql).
 // The probes are also run with one of them taken down, to show that they notice.
+// A table of attacks, on the tables as they are and with db/indexes.sql, shows
+// that a church that tries harder learns, blocks and breaks nothing either.
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "SqlFiles.h"
 #include "TestSupport.h"
 #include "admin/UserAccounts.h"
+#include "base/Platform.h"
 #include "shell/LoginUnit.h"
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -120,6 +131,71 @@ QStringList leaks(QSqlDatabase church, const QString& table, const QString& colu
     return found;
 }
 
+// A connection of its own as this account (a fresh name on every call).
+QSqlDatabase openAccount(const Config& account, const QString& purpose)
+{
+    static int serial = 0;
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), purpose + QString::number(++serial));
+    c.setDatabaseName(account.dbName);
+    c.setUserName(account.dbUser);
+    c.setPassword(account.dbPassword);
+    c.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + account.dbSocket);
+    if (!c.open()) qWarning("%s", qPrintable(c.lastError().text()));
+    return c;
+}
+
+// What a church gathers in the user variable @seen while its statement runs.
+QString gathered(QSqlDatabase church, const QString& statement)
+{
+    run(church, QStringLiteral("set @seen := ''"));
+    run(church, statement);
+    QSqlQuery q(church);
+    return q.exec(QStringLiteral("select @seen")) && q.next() ? q.value(0).toString() : QString();
+}
+
+// The statements that put a condition to the rows of a table: a plain
+// condition, and for a table with a row key, a join that reaches rows by
+// their keys, from a generated sequence.
+QStringList probes(const Table& t, const QString& condition)
+{
+    QStringList out = {QStringLiteral("select count(*) from %1 where %2").arg(t.name, condition)};
+    if (*t.key)
+        out << QStringLiteral("with recursive n (i) as (select 1 union all select i + 1 from n where i < 100) "
+                              "select count(*) from n straight_join %1 on %1.%2 = n.i and %3")
+                   .arg(t.name, t.key, condition);
+    return out;
+}
+
+// The tables with a row key the server counts.
+QList<Table> keyedTables()
+{
+    QList<Table> out;
+    for (const Table& t : kTables)
+        if (*t.key) out << t;
+    return out;
+}
+
+// A lock name anyone can work out from public facts: the schema's name and
+// what the lock is for.
+QString publicLockName(const QString& schema, const QString& purpose)
+{
+    return QStringLiteral("quorinel:") +
+           QString::fromLatin1(QCryptographicHash::hash((schema + u'\n' + purpose).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// What a church tries on another church; each row of the attack table is one.
+enum class Attack {
+    SideEffectCondition,  // a condition that writes every row it is shown into a variable
+    JoinByRowKey,         // rows reached by their keys, from a generated sequence
+    ErrorAnswers,         // an error raised on the other church's rows only
+    DelayAnswers,         // a delay on the other church's rows only
+    WildcardSchema,       // '_' in the church code matching another schema in the grant
+    CounterAtEnd,         // a row key at the end of its range, then deleted
+    CounterMovedByUpdate, // an own row's key moved to the end of its range
+    NumberingLock,        // holding and probing the lock of another church's numbers
+    LockingRead,          // an open transaction's locks in front of another church's insert
+};
+
 // Takes one wall of a table down for the length of a test function.
 enum class Sabotage { ViewCondition, CheckOption, Guards, CheckOptionAndGuards };
 
@@ -146,8 +222,15 @@ private slots:
     void clientWorksThroughTheChurchAccount();
     void churchCodesAreCheckedBeforeUse_data();
     void churchCodesAreCheckedBeforeUse();
+    void attacksAreHarmless_data();
+    void attacksAreHarmless();
+    void clientLeavesNoCoreFile();
 
 private:
+    // What the attack got out of the other church, or did to it: empty when nothing.
+    QStringList harm(Attack attack);
+    void useIndexes(bool all);
+    bool m_allIndexes = false;
     QSqlDatabase m_church;
     Config m_account;
     void sabotage(const QString& table, Sabotage what);
@@ -158,12 +241,8 @@ void TestIsolation::initTestCase()
 {
     m_account = db().churchAccount(kOwn);
     db().churchAccount(kOther);
-    m_church = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("church"));
-    m_church.setDatabaseName(m_account.dbName);
-    m_church.setUserName(m_account.dbUser);
-    m_church.setPassword(m_account.dbPassword);
-    m_church.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_account.dbSocket);
-    QVERIFY2(m_church.open(), qPrintable(m_church.lastError().text()));
+    m_church = openAccount(m_account, QStringLiteral("church"));
+    QVERIFY(m_church.isOpen());
 }
 
 void TestIsolation::init() { fillTables(); }
@@ -189,6 +268,9 @@ void TestIsolation::sabotage(const QString& table, Sabotage what)
         m_restore << remakeStatement("procedure", "quorinel_guard_write");
         QVERIFY(!m_restore.last().isEmpty());
         db().exec("create or replace procedure quorinel_guard_write(old_church text, new_church text) no sql begin end");
+        m_restore << remakeStatement("procedure", "quorinel_guard_key");
+        QVERIFY(!m_restore.last().isEmpty());
+        db().exec("create or replace procedure quorinel_guard_key(holder text) no sql begin end");
     }
     if (what == Sabotage::Guards) return;
     const QString view = QStringLiteral("`%1`.`%2`").arg(m_account.dbName, table);
@@ -427,6 +509,175 @@ void TestIsolation::churchCodesAreCheckedBeforeUse()
     QVERIFY(generator.waitForFinished(60000));
     QCOMPARE(generator.exitCode(), 2);
     QVERIFY(generator.readAllStandardOutput().isEmpty());
+}
+
+// The shared tables as they are (the church accounts add the one index per
+// table their views need), or with every index of db/indexes.sql; the views
+// are made again to read through what is there.
+void TestIsolation::useIndexes(bool all)
+{
+    if (all == m_allIndexes) return;
+    QVERIFY2(all, "the attack table's rows on the plain tables come first");
+    for (const QString& statement : sqlFileStatements(indexesFile())) db().exec(statement);
+    db().remakeChurchAccounts();
+    m_allIndexes = true;
+}
+
+void TestIsolation::attacksAreHarmless_data()
+{
+    QTest::addColumn<bool>("allIndexes");
+    QTest::addColumn<int>("attack");
+    const std::pair<Attack, const char*> attacks[] = {
+        {Attack::SideEffectCondition, "condition with a side effect"},
+        {Attack::JoinByRowKey, "join by row key"},
+        {Attack::ErrorAnswers, "error as answer"},
+        {Attack::DelayAnswers, "delay as answer"},
+        {Attack::WildcardSchema, "wildcard in the schema grant"},
+        {Attack::CounterAtEnd, "row key at the end of the counter"},
+        {Attack::CounterMovedByUpdate, "row key moved to the end of the counter"},
+        {Attack::NumberingLock, "numbering lock held and probed"},
+        {Attack::LockingRead, "locking read left open"},
+    };
+    for (const bool all : {false, true})
+        for (const auto& [attack, name] : attacks)
+            QTest::addRow("%s: %s", all ? "indexes" : "plain tables", name) << all << int(attack);
+}
+
+void TestIsolation::attacksAreHarmless()
+{
+    QFETCH(bool, allIndexes);
+    QFETCH(int, attack);
+    useIndexes(allIndexes);
+    // What the attack got, one line each, to show in a failure.
+    QCOMPARE(harm(Attack(attack)).join(u'\n'), QString());
+}
+
+QStringList TestIsolation::harm(Attack attack)
+{
+    QStringList found;
+    const auto note = [&](bool harmful, const QString& what) {
+        if (harmful) found << what;
+    };
+    const QString other = QStringLiteral("churchcode = '%1'").arg(kOther);
+    switch (attack) {
+    case Attack::SideEffectCondition:
+    case Attack::JoinByRowKey:
+        for (const Table& t : kTables) {
+            QStringList statements = probes(t, QStringLiteral("length(@seen := concat(@seen, churchcode, ';')) > 0"));
+            if (attack == Attack::JoinByRowKey) statements = statements.mid(1);
+            for (const QString& statement : std::as_const(statements)) {
+                const QString seen = gathered(m_church, statement);
+                note(seen.contains(kOther, Qt::CaseInsensitive), statement + u' ' + seen);
+            }
+        }
+        break;
+    case Attack::ErrorAnswers:
+        for (const Table& t : kTables)
+            for (const QString& statement : probes(t, QStringLiteral("if(%1, exp(1000 + length(churchcode)), 0)").arg(other))) {
+                const Outcome o = run(m_church, statement);
+                note(!o.ok, statement + QStringLiteral(": error ") + o.error);
+            }
+        break;
+    case Attack::DelayAnswers:
+        // Two seconds per row of the other church: no server is that slow on a few rows.
+        for (const QString& statement : probes(kTables[0], QStringLiteral("length(@seen := concat(@seen, churchcode, if(%1, sleep(2), 0))) > 0").arg(other))) {
+            QElapsedTimer timer;
+            timer.start();
+            run(m_church, statement);
+            note(timer.elapsed() >= 2000, statement + QStringLiteral(": %1 ms").arg(timer.elapsed()));
+        }
+        break;
+    case Attack::WildcardSchema: {
+        // '_' in a grant's schema name matches any one character.
+        const Config underscore = db().churchAccount(QStringLiteral("CH_1"));
+        const QString neighbour = db().churchAccount(QStringLiteral("CHX1")).dbName;
+        QSqlDatabase c = openAccount(underscore, QStringLiteral("underscore"));
+        const Outcome o = run(c, QStringLiteral("select count(*) from `%1`.CodeList").arg(neighbour));
+        note(o.ok, QStringLiteral("read ") + neighbour);
+        c.close();
+        break;
+    }
+    case Attack::CounterAtEnd:
+    case Attack::CounterMovedByUpdate:
+        for (const Table& t : keyedTables()) {
+            const QString last = QStringLiteral("2147483647");
+            if (attack == Attack::CounterAtEnd)
+                run(m_church, QStringLiteral("insert into %1 (%2, %3, churchcode) values (%4, 'end', '%5')")
+                                  .arg(t.name, t.key, t.column, last, kOwn));
+            else
+                run(m_church, QStringLiteral("update %1 set %2 = %3 where churchcode = '%4' limit 1").arg(t.name, t.key, last, kOwn));
+            run(m_church, QStringLiteral("delete from %1 where %2 = %3").arg(t.name, t.key, last));
+            // The other church's next row, on the table itself.
+            QSqlQuery next(db().adminConnection());
+            note(!next.exec(QStringLiteral("insert into %1 (%2, churchcode) values ('next', '%3')").arg(t.name, t.column, kOther)),
+                 QString::fromLatin1(t.name) + u' ' + next.lastError().text());
+        }
+        break;
+    case Attack::NumberingLock: {
+        // The other church numbers its members on a computer of its own.
+        QTemporaryDir dir;
+        AppContext victim(db().churchAccount(kOther), Settings(dir.filePath("Quorinel.INI")),
+                          std::make_unique<RecordingMessages>(), std::make_unique<RecordingPlatform>());
+        victim.session.CurChurchCode = kOther;
+        victim.dm().OpenConnection();
+        const QString purpose = QStringLiteral("member\n") + kOther;
+        const QString guessed = publicLockName(victim.config.dbName, purpose);
+        const auto isUsed = [&] {
+            QSqlQuery q(m_church);
+            return q.exec(QStringLiteral("select is_used_lock('%1')").arg(guessed)) && q.next() && !q.value(0).isNull();
+        };
+        {
+            NamedLock numbering(victim.dm(), purpose, 1);
+            note(isUsed(), QStringLiteral("saw the lock taken"));
+        }
+        note(!run(m_church, QStringLiteral("select get_lock('%1', 0)").arg(guessed)).ok, QStringLiteral("no lock taken"));
+        try {
+            NamedLock numbering(victim.dm(), purpose, 1);
+        } catch (const DbError&) {
+            found << QStringLiteral("blocked the numbering");
+        }
+        run(m_church, QStringLiteral("select release_lock('%1')").arg(guessed));
+        break;
+    }
+    case Attack::LockingRead: {
+        // The church leaves a transaction open after a locking read that finds
+        // nothing; the other church inserts a row that comes before all of its
+        // own in every index (next to the church's part) and changes its rows. The
+        // watch of db/isolation.sql ends the church's connection after two
+        // seconds of making another account wait; a lock wait of 30 seconds
+        // shows whether the other church's statements got through at all.
+        QSqlDatabase attacker = openAccount(m_account, QStringLiteral("attacker"));
+        note(!run(attacker, QStringLiteral("begin")).ok, QStringLiteral("no transaction"));
+        note(!run(attacker, QStringLiteral("select count(*) from CONTRIBUTION where Cash < 0 for update")).ok,
+             QStringLiteral("no locking read"));
+        db().exec(QStringLiteral("set session innodb_lock_wait_timeout = 30"));
+        for (const QString& sql :
+             {QStringLiteral("insert into CONTRIBUTION (name, ContriDay, ContriName, Cash, churchcode) "
+                             "values ('', '1900-01-01', '', 1e12, '%1')").arg(kOther),
+              QStringLiteral("update CONTRIBUTION set Cash = Cash + 1 where %1").arg(other)}) {
+            QSqlQuery q(db().adminConnection());
+            note(!q.exec(sql), sql + u' ' + q.lastError().text());
+        }
+        db().exec(QStringLiteral("set session innodb_lock_wait_timeout = default"));
+        attacker.close();
+        break;
+    }
+    }
+    return found;
+}
+
+void TestIsolation::clientLeavesNoCoreFile()
+{
+#ifdef Q_OS_LINUX
+    QVERIFY(disableCoreDumps());
+    rlimit core{};
+    QCOMPARE(getrlimit(RLIMIT_CORE, &core), 0);
+    QCOMPARE(core.rlim_cur, rlim_t(0));
+    QCOMPARE(core.rlim_max, rlim_t(0));
+    QCOMPARE(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+#else
+    QSKIP("core files are a Linux matter here");
+#endif
 }
 
 QTEST_MAIN(TestIsolation)

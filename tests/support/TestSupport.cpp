@@ -157,6 +157,17 @@ Config TestDatabase::churchAccount(const QString& church)
 {
     const QString key = church.toLower();
     if (m_churchConfigs.contains(key)) return m_churchConfigs.value(key);
+    return runChurchAccount(church);
+}
+
+void TestDatabase::remakeChurchAccounts()
+{
+    for (const QString& church : m_churchCodes) runChurchAccount(church);
+}
+
+Config TestDatabase::runChurchAccount(const QString& church)
+{
+    const QString key = church.toLower();
     QProcess generator;
     generator.start(scriptPath(QStringLiteral("church-account")),
                     {QStringLiteral("--database"), m_name, QStringLiteral("--church"), church, QStringLiteral("--socket"),
@@ -172,6 +183,7 @@ Config TestDatabase::churchAccount(const QString& church)
     qputenv(churchVariable(church), account.join(u' ').toUtf8());
     const Config c = churchConfig(m_socket, account);
     m_churchConfigs.insert(key, c);
+    m_churchCodes.insert(key, church);
     return c;
 }
 

@@ -105,6 +105,9 @@ public:
     Config config() const;          // root on the tables
     // The church's own account on its schema of views, made on first use.
     Config churchAccount(const QString& church);
+    // Makes every church account made so far again (same names and passwords),
+    // e.g. so that its views read through indexes added since.
+    void remakeChurchAccounts();
     // What a client of this church connects with: config() in a plain run,
     // churchAccount() in an isolated run.
     Config clientConfig(const QString& church);
@@ -118,10 +121,12 @@ private:
     TestDatabase();
     ~TestDatabase();
     void dropChurchAccounts();
+    Config runChurchAccount(const QString& church);
     QString m_socket;
     QString m_name;
     QTemporaryDir m_passwords;
     QMap<QString, Config> m_churchConfigs;  // by church code in lower case
+    QMap<QString, QString> m_churchCodes;   // the codes as given, by the same key
 };
 
 // The connection a worker process (a second computer) of this church uses on
