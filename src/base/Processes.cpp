@@ -37,12 +37,20 @@ qint64 processUid(qint64 pid)
 }
 
 // The executable's path; a program whose file was replaced while it ran reads
-// as "PATH (deleted)" and still counts as that program.
-QString executablePath(qint64 pid)
+// as "PATH (deleted)" and still counts as that program. The client turns
+// dumping off, which hides its executable from other processes of the same
+// user: for a live process of ours the path it was started by stands in, when
+// that path is absolute.
+QString executablePath(qint64 pid, qint64 uid)
 {
     QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
     const QLatin1String deleted(" (deleted)");
     if (exe.endsWith(deleted)) exe.chop(deleted.size());
+    if (exe.isEmpty() && processUid(pid) == uid && isProcessRunning(pid)) {
+        const QByteArray cmdline = procFile(pid, "cmdline");
+        const QString first = QFile::decodeName(cmdline.left(cmdline.indexOf('\0')));
+        if (QDir::isAbsolutePath(first)) exe = QDir::cleanPath(first);
+    }
     return exe;
 }
 
@@ -68,8 +76,8 @@ qint64 findRunningProgram(const QString& folder, const QString& programName, qin
         bool ok = false;
         const qint64 pid = entry.toLongLong(&ok);
         if (!ok || pid <= 1 || pid == exceptPid) continue;
-        const QString exe = executablePath(pid);
-        if (exe.isEmpty()) continue;  // a zombie, a kernel thread, or not ours to read
+        const QString exe = executablePath(pid, me);
+        if (exe.isEmpty()) continue;  // a zombie, a kernel thread, or not ours
         const QFileInfo info(exe);
         if (programKey(info.fileName()) != wanted || canonicalFolder(info.absolutePath()) != wantedFolder) continue;
         if (processUid(pid) == me && isProcessRunning(pid)) return pid;
