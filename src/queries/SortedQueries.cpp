@@ -170,23 +170,23 @@ ListTotals listTotals(TDM& dm, const OfferingList& list)
     return totals;
 }
 
+KeysetList keysetList(const OfferingList& list)
+{
+    KeysetList k;
+    k.columns = kListColumns;
+    k.from = list.selection.sql;
+    k.params = list.selection.params;
+    k.keys = list.order;
+    k.table = QStringLiteral("CONTRIBUTION");
+    k.index = list.orderIndex;
+    k.rowKeyOrder = list.order.size() == 1 && list.order.front().sql == kRecKey.sql;
+    return k;
+}
+
 std::vector<Offering> OfferingBlocks::next(int limit)
 {
     std::vector<Offering> rows;
-    if (m_finished) return rows;
-    const QString hint = m_list.orderIndex.isEmpty()
-                             ? QString()
-                             : m_dm.indexHint(QStringLiteral("CONTRIBUTION"), m_list.orderIndex);
-    QVariantMap params = m_list.selection.params;
-    const QString after = m_after ? keysetAfter(m_list.order, *m_after, &params) : QString();
-    QSqlQuery q = m_dm.select(kListColumns + m_list.selection.sql.arg(hint) + after + keysetOrder(m_list.order) +
-                                  QStringLiteral(" limit %1").arg(limit),
-                              params);
-    while (q.next()) {
-        rows.push_back(offeringAt(q));
-        if (static_cast<int>(rows.size()) == limit) m_after = keysetCursorAt(q, m_list.order);
-    }
-    m_finished = static_cast<int>(rows.size()) < limit;
+    m_reader.read(limit, [&](const QSqlQuery& q) { rows.push_back(offeringAt(q)); });
     return rows;
 }
 
