@@ -180,6 +180,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         return [&dm, list, whole](Run& run) {
             SortedQueries::OfferingBlocks blocks(dm, list());
             const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
+            if (whole) blocks.readRestAtOnce();  // as a print reads the list
             std::vector<SortedQueries::Offering> rows = blocks.next(whole ? 20000 : kFirstBlockRows);
             while (whole && !blocks.finished()) {
                 const auto more = blocks.next(20000);
@@ -342,9 +343,17 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
     const QString church = dm.churchCode();
     const QStringList kindNames = dm.QueryCodeList(14);
     const auto allKinds = OfferingSearch::kindCondition(all, separate);
-    auto ordered = [=](SortedQueries::EntryOrder order) {
-        return SortedQueries::keysetList(
-            SortedQueries::kindOfferings(church, first, last, allKinds, SortedQueries::ListScope::AllKinds, order));
+    auto orderedList = [=](SortedQueries::EntryOrder order) {
+        return SortedQueries::kindOfferings(church, first, last, allKinds, SortedQueries::ListScope::AllKinds, order);
+    };
+    auto withTotals = [](const Floor& totals, std::vector<Floor> rows) {
+        rows.insert(rows.begin(), totals);
+        return rows;
+    };
+    // A first screen: the list's count and sum, and its first rows.
+    auto firstScreen = [&dm, keyset, withTotals](const SortedQueries::OfferingList& list) {
+        const auto totals = SortedQueries::listTotalsStatement(dm, list);
+        return withTotals({totals.sql, totals.params}, keyset(SortedQueries::keysetList(list), kFirstBlockRows));
     };
     const std::map<std::string, std::function<std::vector<Floor>()>> floors{
         {"bulletin list, all kinds, by amount",
@@ -377,23 +386,31 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         {"rows per kind (distinct givers)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, true), 0); }},
         {"rows per kind (every offering)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, false), 0); }},
         {"day list over the year, by kind: first block",
-         [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), kDayListBlockRows); }},
+         [=] {
+             const KeysetList list = dayRangeList(church, first, last, DayListOrder::Kind);
+             return withTotals({dayRangeTotalsSql(), list.params}, keyset(list, kDayListBlockRows));
+         }},
         {"day list over the year, by kind: jumped to the end",
          [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},
         {"day list over the year, by kind: scrolled through to the end",
          [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},
-        {"offerings in order, all kinds, by day: first screen", [=] { return keyset(ordered(EntryOrder::ByDay), kFirstBlockRows); }},
-        {"offerings in order, all kinds, by kind: first screen", [=] { return keyset(ordered(EntryOrder::ByKind), kFirstBlockRows); }},
-        {"offerings in order, all kinds, by name: first screen", [=] { return keyset(ordered(EntryOrder::ByName), kFirstBlockRows); }},
+        {"offerings in order, all kinds, by day: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByDay)); }},
+        {"offerings in order, all kinds, by kind: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByKind)); }},
+        {"offerings in order, all kinds, by name: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByName)); }},
         {"offerings in order, all kinds, by amount: first screen",
-         [=] { return keyset(ordered(EntryOrder::ByAmount), kFirstBlockRows); }},
+         [=] { return firstScreen(orderedList(EntryOrder::ByAmount)); }},
         {"offerings in order, one kind, by day: first screen",
-         [=] { return keyset(SortedQueries::keysetList(kindList(oneKind, EntryOrder::ByDay)()), kFirstBlockRows); }},
+         [=] { return firstScreen(kindList(oneKind, EntryOrder::ByDay)()); }},
         {"offerings in order, one kind, by amount: first screen",
-         [=] { return keyset(SortedQueries::keysetList(kindList(oneKind, EntryOrder::ByAmount)()), kFirstBlockRows); }},
-        {"offerings in order, all kinds, by kind: whole list (print)", [=] { return keyset(ordered(EntryOrder::ByKind), 0); }},
+         [=] { return firstScreen(kindList(oneKind, EntryOrder::ByAmount)()); }},
+        {"offerings in order, all kinds, by kind: whole list (print)",
+         [=, &dm] {
+             const auto list = orderedList(EntryOrder::ByKind);
+             const auto totals = SortedQueries::listTotalsStatement(dm, list);
+             return withTotals({totals.sql, totals.params}, keyset(SortedQueries::keysetList(list), 0));
+         }},
         {"input history over the year: first screen",
-         [=] { return keyset(SortedQueries::keysetList(SortedQueries::inputOrder(church, first, last)), kFirstBlockRows); }},
+         [=] { return firstScreen(SortedQueries::inputOrder(church, first, last)); }},
         {"monthly income statistics", sums},
         {"budget versus income", sums},
         {"cash book",

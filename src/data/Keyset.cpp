@@ -88,7 +88,7 @@ int KeysetForward::read(int limit, const RowSink& sink)
     if (m_finished || limit <= 0) return 0;
     // A held result belongs to the connection it came from.
     if (m_held && (!m_dm.isOpen() || m_dm.connectionSerial() != m_heldConnection)) m_held.reset();
-    const bool onePass = !m_reader.blocksServed() && (m_parts > 0 || limit > kFirstBlockRows);
+    const bool onePass = m_restAtOnce || (!m_reader.blocksServed() && (m_parts > 0 || limit > kFirstBlockRows));
     ++m_parts;
     if (onePass && !m_held) {
         m_held = m_reader.select(false, m_after, m_before, 0);

@@ -118,6 +118,10 @@ public:
     // Statements sent from now on end before this row (a result already held
     // may still run past it).
     void setBefore(std::optional<KeysetCursor> before) { m_before = std::move(before); }
+    // What is left is read for a print or a workbook, all of it: one statement
+    // for the rest, also where an index would serve blocks (in the index's
+    // order the server does not sort, and one statement costs less than many).
+    void readRestAtOnce() { m_restAtOnce = true; }
 
 private:
     TDM& m_dm;
@@ -126,5 +130,6 @@ private:
     std::optional<QSqlQuery> m_held;  // the rest of the list, sent once
     int m_heldConnection = 0;
     int m_parts = 0;
+    bool m_restAtOnce = false;
     bool m_finished = false;
 };

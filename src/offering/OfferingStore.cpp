@@ -26,6 +26,12 @@ QString orderClause(DayListOrder order)
 
 }  // namespace
 
+QString dayRangeTotalsSql()
+{
+    return QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION "
+                          "where churchcode = :churchcode and ContriDay between :day1 and :day2");
+}
+
 KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order)
 {
     KeysetList list;
@@ -189,6 +195,7 @@ void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder o
                               const std::function<bool(std::vector<OfferingRow>&&)>& sink)
 {
     KeysetForward reader(m_dm, dayRangeList(m_dm.churchCode(), from, to, order));
+    reader.readRestAtOnce();
     while (!reader.finished()) {
         std::vector<OfferingRow> rows;
         reader.read(part, [&](const QSqlQuery& q) { rows.push_back(rowOf(q)); });
@@ -198,11 +205,7 @@ void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder o
 
 DayTotals OfferingStore::rangeTotals(const QDate& from, const QDate& to)
 {
-    QSqlQuery q = m_dm.select(QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION "
-                                             "where churchcode = :churchcode and ContriDay between :day1 and :day2"),
-                              {{":churchcode", m_dm.churchCode()},
-                               {":day1", Formats::sqlDate(from)},
-                               {":day2", Formats::sqlDate(to)}});
+    QSqlQuery q = m_dm.select(dayRangeTotalsSql(), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
     DayTotals totals;
     if (q.next()) {
         totals.sum = q.value(0).toDouble();

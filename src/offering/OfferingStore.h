@@ -85,6 +85,8 @@ struct HistoryRow {
 // The range list as a keyset list: the order's column, then REC_ID (fields
 // as in the rows' select list).
 KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order);
+// The count and sum of the range list (bound as dayRangeList's parameters).
+QString dayRangeTotalsSql();
 
 class OfferingStore {
 public:

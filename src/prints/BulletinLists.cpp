@@ -169,6 +169,7 @@ std::optional<std::vector<Giver>> approvalOfferings(TDM& dm, const Request& requ
 {
     std::vector<Giver> rows;
     KeysetForward reader(dm, approvalList(request, dm.churchCode(), readSeparateKinds(dm)));
+    reader.readRestAtOnce();
     while (!reader.finished()) {
         reader.read(blockRows, [&](const QSqlQuery& q) { rows.push_back(giverAt(q)); });
         if (progress && !progress(rows.size())) return std::nullopt;
@@ -192,9 +193,10 @@ std::vector<QStringList> approvalGridRows(const std::vector<Giver>& rows, bool h
 {
     if (rows.empty()) return {};
     std::vector<QStringList> grid;
+    grid.reserve(rows.size() + 2);
     grid.push_back({QString(), QStringLiteral("성명"), QStringLiteral("헌금종류"), QStringLiteral("금액")});
-    for (const Giver& g : rows)
-        grid.push_back({QString(), shownName(g, hideAnonymous), g.kind, Formats::gridAmount(g.cash, dollarMode)});
+    Formats::GridAmounts amount(dollarMode);
+    for (const Giver& g : rows) grid.push_back({QString(), shownName(g, hideAnonymous), g.kind, amount(g.cash)});
     grid.push_back({QString(), QString(), QString(), QString()});
     return grid;
 }
@@ -294,6 +296,7 @@ std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kin
     const std::vector<int> firstEqual = firstEqualKinds(dm, names, static_cast<int>(kinds.size()), asked);
     KeysetList list = horizontalList(dm.churchCode(), kinds, first, last, distinctGivers);
     KeysetForward reader(dm, std::move(list));
+    reader.readRestAtOnce();
     std::size_t read = 0;
     while (!reader.finished()) {
         read += static_cast<std::size_t>(reader.read(blockRows, [&](const QSqlQuery& query) {
@@ -340,6 +343,7 @@ std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, b
     for (const KindRows& k : kinds) longest = std::max(longest, k.rows.size());
     if (longest == 0) return {};
     std::vector<QStringList> grid(longest + 2, QStringList{QString()});
+    Formats::GridAmounts amount(dollarMode);
     for (const KindRows& k : kinds) {
         const auto& rows = k.rows;
         if (rows.empty()) continue;
@@ -349,7 +353,7 @@ std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, b
         grid[0][column + 1] = QStringLiteral("헌금금액[") + Formats::gridAmount(totalOf(rows), dollarMode) + u']';
         for (std::size_t i = 0; i < rows.size(); ++i) {
             grid[i + 1][column] = shownName(rows[i], hideAnonymous);
-            grid[i + 1][column + 1] = Formats::gridAmount(rows[i].cash, dollarMode);
+            grid[i + 1][column + 1] = amount(rows[i].cash);
         }
     }
     return grid;

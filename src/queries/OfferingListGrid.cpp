@@ -81,6 +81,7 @@ std::optional<std::vector<Offering>> OfferingListGrid::allRows(QWidget* parent)
     // The rest is kept with the rows read so far: the grid shows them from
     // there when it scrolls on.
     StepProgress progress(parent, QStringLiteral("헌금 목록을 읽는 중입니다."), m_totals.count);
+    m_blocks->readRestAtOnce();
     while (!m_blocks->finished()) {
         const std::vector<Offering> rows = m_blocks->next(kWholeListBlock);
         m_rows.insert(m_rows.end(), rows.begin(), rows.end());

@@ -156,12 +156,18 @@ OfferingList inputOrder(const QString& church, const QDate& first, const QDate& 
     return list;
 }
 
-ListTotals listTotals(TDM& dm, const OfferingList& list)
+Statement listTotalsStatement(TDM& dm, const OfferingList& list)
 {
     const QString hint = list.totalsIndex.isEmpty() ? QString()
                                                     : dm.indexHint(QStringLiteral("CONTRIBUTION"), list.totalsIndex);
-    QSqlQuery q = dm.select(QStringLiteral("select count(*), coalesce(sum(C.Cash), 0)") + list.selection.sql.arg(hint),
-                            list.selection.params);
+    return {QStringLiteral("select count(*), coalesce(sum(C.Cash), 0)") + list.selection.sql.arg(hint),
+            list.selection.params};
+}
+
+ListTotals listTotals(TDM& dm, const OfferingList& list)
+{
+    const Statement statement = listTotalsStatement(dm, list);
+    QSqlQuery q = dm.select(statement.sql, statement.params);
     ListTotals totals;
     if (q.next()) {
         totals.count = q.value(0).toInt();
@@ -297,7 +303,10 @@ QStringList entryCells(const Offering& row, bool dollarMode)
 
 std::vector<QStringList> entryGrid(const std::vector<Offering>& rows, bool dollarMode)
 {
-    return grid(entryHeads().mid(1), rows, [&](const Offering& r) { return entryCells(r, dollarMode).mid(1); });
+    Formats::GridAmounts amount(dollarMode);
+    return grid(entryHeads().mid(1), rows, [&](const Offering& r) {
+        return QStringList{Formats::shortDate(r.day), r.name, r.kind, amount(r.cash)};
+    });
 }
 
 std::vector<QStringList> personDayGrid(const std::vector<Offering>& rows, bool dollarMode)

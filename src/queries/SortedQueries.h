@@ -78,6 +78,7 @@ OfferingList kindOfferings(const QString& church, const QDate& first, const QDat
 OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last);
 
 ListTotals listTotals(TDM& dm, const OfferingList& list);
+Statement listTotalsStatement(TDM& dm, const OfferingList& list);
 
 // The list as a keyset list (the statement of its blocks).
 KeysetList keysetList(const OfferingList& list);
@@ -91,6 +92,8 @@ public:
     // The next at most `limit` rows; a short block is the last.
     std::vector<Offering> next(int limit);
     bool finished() const { return m_reader.finished(); }
+    // The rest is read for a print or a workbook: one statement for all of it.
+    void readRestAtOnce() { m_reader.readRestAtOnce(); }
 
 private:
     KeysetForward m_reader;
