@@ -24,10 +24,8 @@
 #include "BenchSupport.h"
 #include "TestSupport.h"
 #include "data/DataModule.h"
-#include "base/Formats.h"
 #include "statistics/CashBook.h"
 #include "statistics/UnitCashReport.h"
-#include "data/SeparateKinds.h"
 
 namespace {
 
@@ -37,33 +35,11 @@ double rawQueries(TDM& dm, const QDate& start, const QDate& end)
 {
     QElapsedTimer timer;
     timer.start();
-    const QString church = dm.churchCode();
-    const QString from = Formats::sqlDate(start), to = Formats::sqlDate(end);
-    // The statements as readCashBookInput sends them.
-    const QStringList separate = readSeparateKinds(dm);
-    SqlParams before{{":churchcode", church}, {":transactdate1", from}};
-    const QString beforeKinds = notSeparateKinds(separate, &before);
-    dm.scalar(QStringLiteral("select sum(C.cash) from CONTRIBUTION C where C.churchcode = :churchcode"
-                             " and C.contriday < :transactdate1") + beforeKinds,
-              before);
-    dm.scalar(QStringLiteral("select sum(amount) from INOUT_ where churchcode = :churchcode"
-                             " and transactDate < :transactdate1"),
-              {{":churchcode", church}, {":transactdate1", from}});
-    SqlParams year{{":churchcode", church}, {":transactdate1", from}, {":transactdate2", to}};
-    const QString yearKinds = notSeparateKinds(separate, &year);
-    QSqlQuery offerings = dm.select(
-        QStringLiteral("select C.contriday, C.contriname, sum(C.cash) as amount from CONTRIBUTION C") +
-            dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover")) +
-            QStringLiteral(" where C.churchcode = :churchcode and C.contriday between :transactdate1 and :transactdate2") +
-            yearKinds + QStringLiteral(" group by C.contriday, C.contriname order by C.contriday, C.contriname"),
-        year);
-    while (offerings.next()) {}
-    QSqlQuery movements = dm.select(
-        QStringLiteral("select TransactID, TransactDate, inoutDate, inoutaccountID, amount, RefName, RefMemo"
-                       " from INOUT_ where churchcode = :churchcode"
-                       " and TransactDate between :transactDate and :transactDateEnd order by transactID"),
-        {{":churchcode", church}, {":transactDate", from}, {":transactDateEnd", to}});
-    while (movements.next()) {}
+    // The statements exactly as readCashBookInput sends them (index hints included).
+    for (const CashBookStatement& statement : cashBookStatements(dm, start, end)) {
+        QSqlQuery q = dm.select(statement.sql, statement.params);
+        while (q.next()) {}
+    }
     return msSince(timer);
 }
 

@@ -1,6 +1,7 @@
-// Member cache speed on a large church: loading MemberCache against the mariadb
-// command-line client fetching the same rows, and the name-prefix search of the
-// entry pane.
+// Member cache speed on a large church: loading MemberCache against the
+// server's own time for the same statement (and, for comparison, the mariadb
+// command-line client fetching and printing the same rows), and the
+// name-prefix search of the entry pane.
 //
 //   bench_membercache [--socket PATH] [--database NAME --church CODE] [--runs N]
 //
@@ -156,6 +157,23 @@ double clientMs(const Options& o, const QString& database, const QString& sql)
     return t.nsecsElapsed() / 1e6;
 }
 
+// The server's own time for the statement (its statement profile: from the
+// statement's arrival to its last row handed to the connection), without the
+// client's reading of the rows.
+double serverMs(QSqlDatabase& admin, const QString& database, const QString& sql)
+{
+    QSqlQuery q(admin);
+    run(q, QStringLiteral("USE `%1`").arg(database));
+    run(q, QStringLiteral("SET profiling = 1"));
+    run(q, sql);
+    while (q.next()) {}
+    run(q, QStringLiteral("SHOW PROFILES"));
+    double seconds = 0;
+    while (q.next()) seconds = q.value(QStringLiteral("Duration")).toDouble();  // the last is the statement's
+    run(q, QStringLiteral("SET profiling = 0"));
+    return seconds * 1000;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -194,7 +212,7 @@ int main(int argc, char** argv)
     const QString sql = cacheSelect(church);
     clientMs(o, database, sql);
     // Login loads into an empty cache; a quick registration reloads a full one.
-    std::vector<double> load, reload, client, clientStart;
+    std::vector<double> load, reload, client, clientStart, server;
     for (int i = 0; i < o.runs; ++i) {
         QElapsedTimer t;
         t.start();
@@ -206,6 +224,7 @@ int main(int argc, char** argv)
         load.push_back(t.nsecsElapsed() / 1e6);
         client.push_back(clientMs(o, database, sql));
         clientStart.push_back(clientMs(o, database, QStringLiteral("select 1")));
+        server.push_back(serverMs(admin, database, sql));
     }
     MemberList& cache = ctx.dm().MemberCache;
     if (cache.size() < 30000) std::printf("warning: only %zu members in church %s\n", cache.size(), qPrintable(church));
@@ -223,6 +242,8 @@ int main(int argc, char** argv)
     std::printf("MemberCache reload:          %8.1f ms (freeing the previous list first)\n", median(reload));
     std::printf("mariadb client, same rows:   %8.1f ms (of which %.1f ms process start and connect)\n",
                 clientTotal, start);
+    std::printf("server, the statement alone: %8.1f ms (its statement profile)\n", median(server));
+    std::printf("load / server:               %8.2f (goal: at most 1.5)\n", loadMs / std::max(0.1, median(server)));
     std::printf("load / client:               %8.2f (%.2f against the client without its start)\n",
                 loadMs / clientTotal, loadMs / std::max(0.1, clientTotal - start));
     std::printf("first search (index build):  %8.1f us\n", firstSearch);

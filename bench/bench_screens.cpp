@@ -7,22 +7,26 @@
 //       --year 2024 --indexes   (one command)
 //   tools/load-demo --socket S --database bench_others --size large --church BENCH01 --no-second-church
 //       --year 2024 --with-others --indexes   (one command)
-//   bench_screens --socket S --database bench_alone [--runs 3] [--screens "day list,cash book"]
+//   bench_screens --socket S --database bench_alone [--runs 3] [--screen "cash book" --screen ...]
 //
 // The database holds the large church alone or with 20 churches of demo size whose
-// rows lie mixed with its rows in the tables. --screens picks screens whose
-// names contain one of the comma-separated texts. The peak memory of the process
-// is printed at the end: run `--screens "day list"` alone for the figure of a
-// year-long day list.
+// rows lie mixed with its rows in the tables. Each --screen picks the screen of
+// exactly that name (--list prints the names). Per screen the floor is measured
+// in the same run: the one statement that reads the year's rows the screen
+// needs, in the mariadb client (its output thrown away), and the ratio whole
+// action / floor is printed. The peak memory of the process is printed at the
+// end: run one day-list screen alone for the figure of a year-long day list.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "BenchSupport.h"
 #include "TestSupport.h"
@@ -57,10 +61,54 @@ private:
     double m_statements = 0;
 };
 
+// A statement with its parameters, sent to the mariadb client with the values written in.
+struct Floor {
+    QString sql;
+    QVariantMap params;
+};
+
 struct Screen {
     const char* name;
     std::function<void(Run&)> action;
+    std::function<std::vector<Floor>()> floor = {};  // none: no floor measured
 };
+
+// The statement with its parameters written in as literals (the bench's own
+// values: dates, the church code, kind names), longest name first.
+QString literalSql(QString sql, const QVariantMap& params)
+{
+    QStringList names = params.keys();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& name : names) {
+        const QVariant v = params.value(name);
+        const bool number = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double ||
+                            v.typeId() == QMetaType::LongLong;
+        QString text = v.toString();
+        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        sql.replace(name, number ? text : u'\'' + text + u'\'');
+    }
+    return sql;
+}
+
+// The mariadb client's time for the statements, process start included.
+double clientMs(const QString& socket, const QString& database, const std::vector<Floor>& floor)
+{
+    QStringList statements;
+    for (const Floor& f : floor) statements << literalSql(f.sql, f.params);
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket,
+                                        QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4"),
+                                        QStringLiteral("-D"), database, QStringLiteral("-e"),
+                                        statements.join(QStringLiteral(";\n"))});
+    if (!p.waitForFinished(3600 * 1000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "bench_screens: the mariadb client failed: %s\n", p.readAllStandardError().constData());
+        return 0;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
 
 // Peak resident memory of this process in MB (VmHWM).
 double peakMegabytes()
@@ -97,26 +145,22 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
             run.rows = rows.size();
         };
     };
-    // The grid as the window fills it: the totals, the first block, then (scrolled)
-    // every further block as the view asks for it.
-    auto dayList = [&dm, first, last](bool scrolled) {
-        return [&dm, first, last, scrolled](Run& run) {
+    // The grid as the window fills it: the totals and the first block, then
+    // the rows the view asks for: those at its end after a jump there
+    // (Ctrl+End, the scroll bar dragged to the bottom), or every row in order
+    // (scrolled through to the end).
+    enum class Scroll { None, JumpToEnd, Through };
+    auto dayList = [&dm, first, last](Scroll scroll) {
+        return [&dm, first, last, scroll](Run& run) {
             OfferingStore store(dm);
-            QElapsedTimer timer;
-            timer.start();
             const DayTotals totals = store.rangeTotals(first, last);
-            run.addStatements(timer.nsecsElapsed() / 1e6);
-            auto reader = [&store, &run, first, last](const std::optional<DayListCursor>& after, int limit) {
-                QElapsedTimer t;
-                t.start();
-                DayListBlock block = store.rangeBlock(first, last, DayListOrder::Kind, after, limit);
-                run.addStatements(t.nsecsElapsed() / 1e6);
-                return block;
-            };
             DayListModel model;
-            model.setBlockReader(reader, kDayListBlockRows, totals);
-            while (scrolled && model.canFetchMore()) model.fetchMore();
-            run.rows = model.rows().size();
+            model.setSource(store.rangeSource(first, last, DayListOrder::Kind), totals);
+            if (scroll == Scroll::JumpToEnd) model.needRows(model.rowCount() - 30, model.rowCount() - 1);
+            if (scroll == Scroll::Through)
+                while (!model.complete() && model.readNext()) {}
+            run.statementsDone();
+            run.rows = scroll == Scroll::Through ? model.rows().size() : static_cast<std::size_t>(model.rowCount());
         };
     };
     auto giverTotals = [&dm, first, last](const QString& kind) {
@@ -136,6 +180,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         return [&dm, list, whole](Run& run) {
             SortedQueries::OfferingBlocks blocks(dm, list());
             const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
+            if (whole) blocks.readRestAtOnce();  // as a print reads the list
             std::vector<SortedQueries::Offering> rows = blocks.next(whole ? 20000 : kFirstBlockRows);
             while (whole && !blocks.finished()) {
                 const auto more = blocks.next(20000);
@@ -180,7 +225,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
     QDate busiestSunday = first;
     while (busiestSunday.dayOfWeek() != Qt::Sunday) busiestSunday = busiestSunday.addDays(1);
 
-    return {
+    std::vector<Screen> list{
         {"bulletin list, all kinds, by amount",
          [&dm, request = bulletin(all, OfferingSearch::KindOrder::ByAmount)](Run& run) {
              const auto rows = BulletinLists::bulletinNames(dm, request);
@@ -223,8 +268,9 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              const auto grid = BulletinLists::horizontalAmounts(kinds, true, false);
              run.rows = grid.size();
          }},
-        {"day list over the year, by kind: first block", dayList(false)},
-        {"day list over the year, by kind: scrolled to the end", dayList(true)},
+        {"day list over the year, by kind: first block", dayList(Scroll::None)},
+        {"day list over the year, by kind: jumped to the end", dayList(Scroll::JumpToEnd)},
+        {"day list over the year, by kind: scrolled through to the end", dayList(Scroll::Through)},
         {"offerings in order, all kinds, by day: first screen", offeringList(kindList(all, EntryOrder::ByDay), false)},
         {"offerings in order, all kinds, by kind: first screen", offeringList(kindList(all, EntryOrder::ByKind), false)},
         {"offerings in order, all kinds, by name: first screen", offeringList(kindList(all, EntryOrder::ByName), false)},
@@ -283,6 +329,100 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              run.rows = static_cast<std::size_t>(dayModel.rowCount() + historyModel.rowCount());
          }},
     };
+
+    // The floors: the one statement that reads the rows each screen needs.
+    auto keyset = [&dm](const KeysetList& k, int limit) {
+        Floor f;
+        f.sql = KeysetReader(dm, k).sql(false, std::nullopt, std::nullopt, limit, &f.params);
+        return std::vector<Floor>{f};
+    };
+    auto sums = [&dm, first, last] {
+        const auto statements = cashBookStatements(dm, first, last);
+        return std::vector<Floor>{{statements[2].sql, statements[2].params}};
+    };
+    const QString church = dm.churchCode();
+    const QStringList kindNames = dm.QueryCodeList(14);
+    const auto allKinds = OfferingSearch::kindCondition(all, separate);
+    auto orderedList = [=](SortedQueries::EntryOrder order) {
+        return SortedQueries::kindOfferings(church, first, last, allKinds, SortedQueries::ListScope::AllKinds, order);
+    };
+    auto withTotals = [](const Floor& totals, std::vector<Floor> rows) {
+        rows.insert(rows.begin(), totals);
+        return rows;
+    };
+    // A first screen: the list's count and sum, and its first rows.
+    auto firstScreen = [&dm, keyset, withTotals](const SortedQueries::OfferingList& list) {
+        const auto totals = SortedQueries::listTotalsStatement(dm, list);
+        return withTotals({totals.sql, totals.params}, keyset(SortedQueries::keysetList(list), kFirstBlockRows));
+    };
+    const std::map<std::string, std::function<std::vector<Floor>()>> floors{
+        {"bulletin list, all kinds, by amount",
+         [=] {
+             Floor f;
+             f.sql = BulletinLists::bulletinSql(bulletin(all, OfferingSearch::KindOrder::ByAmount), church, separate,
+                                                &f.params);
+             return std::vector<Floor>{f};
+         }},
+        {"approval list, all kinds, by amount",
+         [=] { return keyset(BulletinLists::approvalList(bulletin(all, OfferingSearch::KindOrder::ByAmount), church, separate), 0); }},
+        {"approval list, all kinds, by amount: first block",
+         [=] {
+             return keyset(BulletinLists::approvalList(bulletin(all, OfferingSearch::KindOrder::ByAmount), church, separate),
+                           BulletinLists::kApprovalBlockRows);
+         }},
+        {"approval list, one kind, by amount",
+         [=] { return keyset(BulletinLists::approvalList(bulletin(oneKind, OfferingSearch::KindOrder::ByAmount), church, separate), 0); }},
+        {"giver totals, all kinds",
+         [=] {
+             const auto st = SortedQueries::giverTotalsSql(church, first, last, all, separate, SortedQueries::GiverOrder::ByAmount);
+             return std::vector<Floor>{{st.sql, st.params}};
+         }},
+        {"giver totals, one kind",
+         [=] {
+             const auto st = SortedQueries::giverTotalsSql(church, first, last, oneKind, separate, SortedQueries::GiverOrder::ByAmount);
+             return std::vector<Floor>{{st.sql, st.params}};
+         }},
+        {"offering chart, all members", sums},
+        {"rows per kind (distinct givers)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, true), 0); }},
+        {"rows per kind (every offering)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, false), 0); }},
+        {"day list over the year, by kind: first block",
+         [=] {
+             const KeysetList list = dayRangeList(church, first, last, DayListOrder::Kind);
+             return withTotals({dayRangeTotalsSql(), list.params}, keyset(list, kDayListBlockRows));
+         }},
+        {"day list over the year, by kind: jumped to the end",
+         [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},
+        {"day list over the year, by kind: scrolled through to the end",
+         [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},
+        {"offerings in order, all kinds, by day: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByDay)); }},
+        {"offerings in order, all kinds, by kind: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByKind)); }},
+        {"offerings in order, all kinds, by name: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByName)); }},
+        {"offerings in order, all kinds, by amount: first screen",
+         [=] { return firstScreen(orderedList(EntryOrder::ByAmount)); }},
+        {"offerings in order, one kind, by day: first screen",
+         [=] { return firstScreen(kindList(oneKind, EntryOrder::ByDay)()); }},
+        {"offerings in order, one kind, by amount: first screen",
+         [=] { return firstScreen(kindList(oneKind, EntryOrder::ByAmount)()); }},
+        {"offerings in order, all kinds, by kind: whole list (print)",
+         [=, &dm] {
+             const auto list = orderedList(EntryOrder::ByKind);
+             const auto totals = SortedQueries::listTotalsStatement(dm, list);
+             return withTotals({totals.sql, totals.params}, keyset(SortedQueries::keysetList(list), 0));
+         }},
+        {"input history over the year: first screen",
+         [=] { return firstScreen(SortedQueries::inputOrder(church, first, last)); }},
+        {"monthly income statistics", sums},
+        {"budget versus income", sums},
+        {"cash book",
+         [&dm, first, last] {
+             std::vector<Floor> statements;
+             for (const CashBookStatement& st : cashBookStatements(dm, first, last)) statements.push_back({st.sql, st.params});
+             return statements;
+         }},
+    };
+    for (Screen& screen : list)
+        if (const auto it = floors.find(screen.name); it != floors.end()) screen.floor = it->second;
+    return list;
 }
 
 }  // namespace
@@ -297,11 +437,14 @@ int main(int argc, char** argv)
                     {"church", "church code", "code", "BENCH01"},
                     {"year", "year the screens show", "yyyy", "2024"},
                     {"runs", "runs per figure", "n", "3"},
-                    {"screens", "comma-separated parts of screen names", "texts"}});
+                    {"screen", "a screen to run, by its exact name (repeat for several)", "name"},
+                    {"screens", "screens by their exact names, separated by ';'", "names"},
+                    {"list", "print the screens' names"}});
     cli.process(app);
     const int year = cli.value("year").toInt();
     const int runs = std::max(1, cli.value("runs").toInt());
-    const QStringList picked = cli.value("screens").split(u',', Qt::SkipEmptyParts);
+    QStringList picked = cli.values("screen");
+    for (const QString& name : cli.value("screens").split(u';', Qt::SkipEmptyParts)) picked << name.trimmed();
 
     Config config;
     config.dbSocket = cli.value("socket");
@@ -320,25 +463,41 @@ int main(int argc, char** argv)
         const int churches = ctx.dm().scalar(QStringLiteral("select count(distinct churchcode) from CONTRIBUTION")).toInt();
         std::printf("%s: church %s, %d churches with offerings in the tables, year %d, %d runs\n",
                     qPrintable(config.dbName), qPrintable(ctx.session.CurChurchCode), churches, year, runs);
-        std::printf("%-50s %8s | %-26s | %-26s\n", "screen", "rows", "statements ms min/med/max",
-                    "whole action ms min/med/max");
-        for (const Screen& screen : screens(ctx, QDate(year, 1, 1), QDate(year, 12, 31))) {
+        const std::vector<Screen> all = screens(ctx, QDate(year, 1, 1), QDate(year, 12, 31));
+        if (cli.isSet("list")) {
+            for (const Screen& screen : all) std::printf("%s\n", screen.name);
+            return 0;
+        }
+        for (const QString& name : picked)
+            if (std::none_of(all.begin(), all.end(), [&](const Screen& s) { return name == QString::fromUtf8(s.name); })) {
+                std::fprintf(stderr, "bench_screens: no screen named \"%s\" (see --list)\n", qPrintable(name));
+                return 1;
+            }
+        std::printf("%-60s %8s | %-23s | %-23s | %-23s | %s\n", "screen", "rows", "statements ms min/med/max",
+                    "whole action ms", "floor ms (client)", "whole/floor");
+        for (const Screen& screen : all) {
             const QString name = QString::fromUtf8(screen.name);
-            if (!picked.isEmpty() &&
-                std::none_of(picked.begin(), picked.end(), [&](const QString& p) { return name.contains(p.trimmed()); }))
-                continue;
-            std::vector<double> statements, whole;
+            if (!picked.isEmpty() && !picked.contains(name)) continue;
+            std::vector<double> statements, whole, floor;
             std::size_t rows = 0;
+            const std::vector<Floor> floorStatements = screen.floor ? screen.floor() : std::vector<Floor>{};
             for (int i = 0; i < runs; ++i) {
                 Run run;
                 screen.action(run);
                 whole.push_back(run.whole());
                 statements.push_back(run.statements());
                 rows = run.rows;
+                if (!floorStatements.empty()) floor.push_back(clientMs(config.dbSocket, config.dbName, floorStatements));
             }
             const Figures s = figures(statements), w = figures(whole);
-            std::printf("%-50s %8zu | %7.0f %7.0f %7.0f    | %7.0f %7.0f %7.0f\n", screen.name, rows, s.min, s.median,
+            std::printf("%-60s %8zu | %7.0f %7.0f %7.0f | %7.0f %7.0f %7.0f", screen.name, rows, s.min, s.median,
                         s.max, w.min, w.median, w.max);
+            if (floor.empty()) {
+                std::printf(" |       -       -       - |     -\n");
+            } else {
+                const Figures f = figures(floor);
+                std::printf(" | %7.0f %7.0f %7.0f | %5.2f\n", f.min, f.median, f.max, w.median / std::max(1.0, f.median));
+            }
             std::fflush(stdout);
         }
     } catch (const DbError& e) {

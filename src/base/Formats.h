@@ -2,6 +2,7 @@
 // Display formats for amounts and dates. Every grid, box, report and workbook
 // formats through here so that won and dollar amounts look the same everywhere.
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace Formats {
@@ -29,6 +30,23 @@ inline const char* boxMask(bool dollarMode) { return dollarMode ? "$,0.00;-$,0.0
 
 inline QString gridAmount(double value, bool dollarMode) { return formatFloat(gridMask(dollarMode), value); }
 inline QString boxAmount(double value, bool dollarMode) { return formatFloat(boxMask(dollarMode), value); }
+
+// gridAmount for the many rows of a long list: amounts repeat, so each one is
+// formatted once.
+class GridAmounts {
+public:
+    explicit GridAmounts(bool dollarMode) : m_dollar(dollarMode) {}
+    QString operator()(double value)
+    {
+        auto it = m_texts.constFind(value);
+        if (it == m_texts.constEnd()) it = m_texts.insert(value, gridAmount(value, m_dollar));
+        return it.value();
+    }
+
+private:
+    bool m_dollar;
+    QHash<double, QString> m_texts;
+};
 
 // Short date "yyyy-MM-dd" and the text bound to SQL date parameters.
 QString shortDate(const QDate& date);

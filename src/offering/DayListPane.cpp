@@ -189,14 +189,13 @@ void DayListPane::showRangeList(const QDate& from, const QDate& to, int order)
 {
     const DayTotals totals = OfferingStore(m_ctx.dm()).rangeTotals(from, to);
     m_rangeList = RangeList{from, to, order};
-    // The view reads the next blocks while scrolling, outside any action: a
+    // The view reads the rows it shows while scrolling, outside any action: a
     // failed read says so and ends the list there.
-    auto reader = [this, from, to, order](const std::optional<DayListCursor>& after, int limit) {
-        DayListBlock block;
-        m_ctx.guarded([&] { block = OfferingStore(m_ctx.dm()).rangeBlock(from, to, orderOf(order), after, limit); });
-        return block;
-    };
-    m_dayModel->setBlockReader(reader, kDayListBlockRows, totals);
+    m_dayModel->setSource(OfferingStore(m_ctx.dm()).rangeSource(from, to, orderOf(order),
+                                                                [this](const std::function<void()>& read) {
+                                                                    m_ctx.guarded(read);
+                                                                }),
+                          totals);
     showDayListTotals();
 }
 
@@ -230,10 +229,10 @@ void DayListPane::moveTo(int perNum, const QString& kind, double cash)
 
 void DayListPane::DayListRowClicked(int row)
 {
-    const std::vector<OfferingRow>& rows = m_dayModel->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size())) return;
-    m_ctx.session.SelectedRecID = rows[row].recId;
-    m_host.dayRowChosen(rows[row]);
+    const OfferingRow* chosen = m_dayModel->rowAt(row);
+    if (!chosen) return;
+    m_ctx.session.SelectedRecID = chosen->recId;
+    m_host.dayRowChosen(*chosen);
 }
 
 void DayListPane::BitBtn2Click()
@@ -264,14 +263,13 @@ void DayListPane::exportRangeList(const QString& title)
     OfferingStore store(m_ctx.dm());
     SheetTable table = sheetFromModel(DayListModel(), true, {2});  // the headings only
     StepProgress progress(window(), QStringLiteral("헌금 목록을 내보내는 중입니다."), m_dayModel->totals().count);
-    std::optional<DayListCursor> after;
-    for (;;) {
-        const DayListBlock block = store.rangeBlock(range.from, range.to, orderOf(range.order), after, kExportBlock);
-        for (const OfferingRow& r : block.rows) table.rows.push_back(dayListSheetRow(r, m_ctx.session.DollarMode));
-        if (!progress.step(static_cast<int>(table.rows.size()))) return;
-        if (static_cast<int>(block.rows.size()) < kExportBlock) break;
-        after = block.last;
-    }
+    bool stopped = false;
+    store.readRange(range.from, range.to, orderOf(range.order), kExportBlock, [&](std::vector<OfferingRow>&& rows) {
+        for (const OfferingRow& r : rows) table.rows.push_back(dayListSheetRow(r, m_ctx.session.DollarMode));
+        stopped = !progress.step(static_cast<int>(table.rows.size()));
+        return !stopped;
+    });
+    if (stopped) return;
     progress.finish();
     ExportTableToExcel(m_ctx, title, table);
 }

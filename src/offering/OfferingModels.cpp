@@ -1,6 +1,7 @@
 #include "offering/OfferingModels.h"
 
 #include <QColor>
+#include <QMetaObject>
 #include <algorithm>
 #include <iterator>
 #include <cmath>
@@ -14,6 +15,10 @@ void DayListModel::setRows(std::vector<OfferingRow> rows)
     m_totals = totalsOf(rows);
     m_rows = std::move(rows);
     m_reader = nullptr;
+    m_source.reset();
+    m_tail.clear();
+    m_tailIds.clear();
+    m_gap = 0;
     m_last.reset();
     endResetModel();
 }
@@ -24,12 +29,150 @@ void DayListModel::setBlockReader(DayListReader reader, int blockSize, DayTotals
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_texts.clear();
+    m_source.reset();
+    m_tail.clear();
+    m_tailIds.clear();
+    m_gap = 0;
     m_totals = totals;
     m_reader = std::move(reader);
     m_last.reset();
     m_blockSizes = BlockSizes(blockSize);
     endResetModel();
     fetchMore();
+}
+
+void DayListModel::setSource(std::unique_ptr<DayListSource> source, DayTotals totals)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_texts.clear();
+    m_reader = nullptr;
+    m_tail.clear();
+    m_tailIds.clear();
+    m_totals = totals;
+    m_source = std::move(source);
+    m_gap = std::max(0, totals.count);
+    m_blockSizes = BlockSizes(kDayListBlockRows);
+    endResetModel();
+    readForward(m_blockSizes.next());
+}
+
+const OfferingRow* DayListModel::rowAt(int row) const
+{
+    const int head = static_cast<int>(m_rows.size());
+    if (row < 0) return nullptr;
+    if (row < head) return &m_rows[row];
+    const int tailStart = head + m_gap;
+    if (row < tailStart || row >= tailStart + static_cast<int>(m_tail.size())) return nullptr;
+    return &m_tail[row - tailStart];
+}
+
+void DayListModel::shareTexts(std::vector<OfferingRow>& rows)
+{
+    // A year holds a few thousand distinct names and a dozen kinds in a
+    // million rows: equal texts share one string instead of a copy per row.
+    for (OfferingRow& r : rows) {
+        r.name = *m_texts.insert(r.name);
+        r.contriName = *m_texts.insert(r.contriName);
+    }
+}
+
+// Makes the unread rows between the two ends `gap` rows, adding or removing
+// rows of the view at `at`: the count of the totals may differ from the rows
+// read when offerings were saved or deleted meanwhile.
+void DayListModel::resizeGap(int gap, int at)
+{
+    if (gap > m_gap) {
+        beginInsertRows({}, at, at + gap - m_gap - 1);
+        m_gap = gap;
+        endInsertRows();
+    } else if (gap < m_gap) {
+        beginRemoveRows({}, at, at + m_gap - gap - 1);
+        m_gap = gap;
+        endRemoveRows();
+    }
+}
+
+void DayListModel::readForward(int limit)
+{
+    if (!m_source) return;
+    std::vector<OfferingRow> rows = m_source->forward(limit);
+    bool met = static_cast<int>(rows.size()) < limit;
+    // A statement sent before the end was read runs on into the end's rows.
+    if (!m_tailIds.empty()) {
+        const auto stop = std::find_if(rows.begin(), rows.end(), [&](const OfferingRow& r) { return m_tailIds.count(r.recId) > 0; });
+        met = met || stop != rows.end();
+        rows.erase(stop, rows.end());
+    }
+    shareTexts(rows);
+    const int head = static_cast<int>(m_rows.size()), count = static_cast<int>(rows.size());
+    if (count > m_gap) resizeGap(count, head + m_gap);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_gap -= count;
+    if (count > 0) emit dataChanged(index(head, 0), index(head + count - 1, 2));
+    if (met) joinEnds();
+}
+
+void DayListModel::readBackward(int limit)
+{
+    if (!m_source) return;
+    std::vector<OfferingRow> rows = m_source->backward(limit);
+    const bool met = static_cast<int>(rows.size()) < limit;
+    shareTexts(rows);
+    const int head = static_cast<int>(m_rows.size()), count = static_cast<int>(rows.size());
+    if (count > m_gap) resizeGap(count, head);
+    for (const OfferingRow& r : rows) m_tailIds.insert(r.recId);
+    m_tail.insert(m_tail.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_gap -= count;
+    if (count > 0) emit dataChanged(index(head + m_gap, 0), index(head + m_gap + count - 1, 2));
+    if (met) joinEnds();
+}
+
+// The two ends have met: what lies between is no row, and the list is whole.
+void DayListModel::joinEnds()
+{
+    resizeGap(0, static_cast<int>(m_rows.size()));
+    m_rows.insert(m_rows.end(), std::make_move_iterator(m_tail.begin()), std::make_move_iterator(m_tail.end()));
+    m_tail.clear();
+    m_tail.shrink_to_fit();
+    m_tailIds.clear();
+    m_source.reset();
+}
+
+void DayListModel::needRows(int first, int last)
+{
+    if (!m_source) return;
+    const int head = static_cast<int>(m_rows.size()), tailStart = head + m_gap;
+    first = std::max(first, head);
+    last = std::min(last, tailStart - 1);
+    if (first > last) return;
+    // At least a block each time, so that a view moving row by row does not
+    // send a statement for each.
+    if (last - head < tailStart - first)
+        readForward(std::max(last - head + 1, m_blockSizes.next()));
+    else
+        readBackward(std::max(tailStart - first, m_blockSizes.next()));
+}
+
+bool DayListModel::readNext()
+{
+    if (m_reader) {
+        fetchMore();
+        return true;
+    }
+    if (!m_source) return false;
+    readForward(m_blockSizes.next());
+    return true;
+}
+
+void DayListModel::loadWanted()
+{
+    m_loadPosted = false;
+    const int first = m_wantFirst, last = m_wantLast;
+    m_wantFirst = m_wantLast = -1;
+    if (first < 0) return;
+    needRows(first, last);
 }
 
 bool DayListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_reader; }
@@ -43,12 +186,7 @@ void DayListModel::fetchMore(const QModelIndex& parent)
     if (static_cast<int>(block.rows.size()) < size) m_reader = nullptr;
     if (block.rows.empty()) return;
     m_last = block.last;
-    // A year holds a few thousand distinct names and a dozen kinds in a
-    // million rows: equal texts share one string instead of a copy per row.
-    for (OfferingRow& r : block.rows) {
-        r.name = *m_texts.insert(r.name);
-        r.contriName = *m_texts.insert(r.contriName);
-    }
+    shareTexts(block.rows);
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(block.rows.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(block.rows.begin()), std::make_move_iterator(block.rows.end()));
@@ -58,12 +196,12 @@ void DayListModel::fetchMore(const QModelIndex& parent)
 void DayListModel::setDollarMode(bool dollarMode)
 {
     m_dollar = dollarMode;
-    if (!m_rows.empty()) emit dataChanged(index(0, 2), index(rowCount() - 1, 2), {Qt::DisplayRole});
+    if (rowCount() > 0) emit dataChanged(index(0, 2), index(rowCount() - 1, 2), {Qt::DisplayRole});
 }
 
 int DayListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size() + m_tail.size()) + m_gap;
 }
 
 int DayListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
@@ -71,7 +209,20 @@ int DayListModel::columnCount(const QModelIndex& parent) const { return parent.i
 QVariant DayListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const OfferingRow& r = m_rows[index.row()];
+    const OfferingRow* row = rowAt(index.row());
+    if (!row) {
+        // Not read yet: the rows the view asks for are read once it has
+        // painted, all in one go.
+        m_wantFirst = m_wantFirst < 0 ? index.row() : std::min(m_wantFirst, index.row());
+        m_wantLast = std::max(m_wantLast, index.row());
+        if (!m_loadPosted) {
+            m_loadPosted = true;
+            QMetaObject::invokeMethod(const_cast<DayListModel*>(this), [this] { const_cast<DayListModel*>(this)->loadWanted(); },
+                                      Qt::QueuedConnection);
+        }
+        return {};
+    }
+    const OfferingRow& r = *row;
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case 0: return r.name;

@@ -6,7 +6,9 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "data/Keyset.h"
@@ -20,9 +22,11 @@ inline constexpr int kDayListBlockGrowth = kBlockGrowth;
 // Reads the block of at most `limit` rows after the cursor (from the start without one).
 using DayListReader = std::function<DayListBlock(const std::optional<DayListCursor>& after, int limit)>;
 
-// The day list: either every row at once (setRows) or a long list read in
-// blocks as the view scrolls (setBlockReader), whose totals come from the
-// database since the model holds only the rows read so far.
+// The day list: either every row at once (setRows), a long list read in
+// blocks as the view scrolls (setBlockReader), or a long list of known length
+// read from either end as the view shows its rows (setSource); the totals of
+// a long list come from the database since the model holds only the rows read
+// so far.
 class DayListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -30,9 +34,20 @@ public:
     void setRows(std::vector<OfferingRow> rows);
     // Resets to the first block of `reader`; the rest follows through fetchMore.
     void setBlockReader(DayListReader reader, int blockSize, DayTotals totals);
-    const std::vector<OfferingRow>& rows() const { return m_rows; }  // the rows read so far
+    // Every row of the totals' count is a row of the model from the start; the
+    // rows the view shows are read where they are: on from the rows read from
+    // the start, or back from the end (a jump to the end reads its last rows only).
+    void setSource(std::unique_ptr<DayListSource> source, DayTotals totals);
+    // Reads the rows first..last that are not read yet (from the nearer side).
+    void needRows(int first, int last);
+    // Reads the next block after the rows read from the start; false when none is left.
+    bool readNext();
+    // The rows read from the start (every row once the list is complete).
+    const std::vector<OfferingRow>& rows() const { return m_rows; }
+    // The row at a place of the view; none where it is not read yet.
+    const OfferingRow* rowAt(int row) const;
     const DayTotals& totals() const { return m_totals; }
-    bool complete() const { return !m_reader; }
+    bool complete() const { return !m_reader && !m_source; }
     void setDollarMode(bool dollarMode);
 
     bool canFetchMore(const QModelIndex& parent = {}) const override;
@@ -45,12 +60,27 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void shareTexts(std::vector<OfferingRow>& rows);
+    void readForward(int limit);
+    void readBackward(int limit);
+    void resizeGap(int gap, int at);
+    void joinEnds();
+    void loadWanted();
+
     std::vector<OfferingRow> m_rows;
     QSet<QString> m_texts;  // the names and kinds of the rows read in blocks, each once
     DayTotals m_totals;
     DayListReader m_reader;  // empty once every row is read
     std::optional<DayListCursor> m_last;
     BlockSizes m_blockSizes;
+    // setSource: the rows read from the end, the unread rows between, and the
+    // REC_IDs of the end's rows (where the rows from the start stop).
+    std::unique_ptr<DayListSource> m_source;
+    std::vector<OfferingRow> m_tail;
+    std::unordered_set<int> m_tailIds;
+    int m_gap = 0;
+    mutable int m_wantFirst = -1, m_wantLast = -1;
+    mutable bool m_loadPosted = false;
     bool m_dollar = false;
 };
 

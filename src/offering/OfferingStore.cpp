@@ -1,6 +1,7 @@
 #include "offering/OfferingStore.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <QVariant>
 #include <optional>
 
@@ -24,31 +25,51 @@ QString orderClause(DayListOrder order)
     return QStringLiteral(" order by REC_ID");
 }
 
-// The column a list is ordered by before REC_ID, and its place in the select
-// list of selectRows; none for the order of entry alone.
-struct OrderKey {
-    const char* column;
-    int field;
-};
-std::optional<OrderKey> orderKey(DayListOrder order)
+}  // namespace
+
+QString dayRangeTotalsSql()
 {
-    switch (order) {
-    case DayListOrder::Name: return OrderKey{"Name", 1};
-    case DayListOrder::Kind: return OrderKey{"ContriName", 4};
-    case DayListOrder::Entry: return OrderKey{"ContriDay", 3};
-    case DayListOrder::None: break;
-    }
-    return std::nullopt;
+    return QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION "
+                          "where churchcode = :churchcode and ContriDay between :day1 and :day2");
 }
 
-// The rows after the cursor in "order by key, REC_ID". Ascending order puts
-// SQL nulls first, so after a null key come the later nulls and every non-null.
-QString afterClause(const std::optional<OrderKey>& key, const DayListCursor& after)
+KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order)
 {
-    if (!key) return QStringLiteral(" and REC_ID > :afterid");
-    const QString column = QString::fromLatin1(key->column);
-    if (after.keyNull) return QStringLiteral(" and (%1 is not null or REC_ID > :afterid)").arg(column);
-    return QStringLiteral(" and (%1 > :afterkey or (%1 = :afterkey and REC_ID > :afterid))").arg(column);
+    KeysetList list;
+    list.columns = QStringLiteral("select REC_ID, name, per_num, ContriDay, ContriName, Cash, anonymous");
+    list.from = QStringLiteral(" from CONTRIBUTION%1 where churchcode = :churchcode and ContriDay between :day1 and :day2");
+    list.params = {{QStringLiteral(":churchcode"), church},
+                   {QStringLiteral(":day1"), Formats::sqlDate(from)},
+                   {QStringLiteral(":day2"), Formats::sqlDate(to)}};
+    list.table = QStringLiteral("CONTRIBUTION");
+    const KeyColumn recId{QStringLiteral("REC_ID"), false, 0};
+    switch (order) {
+    case DayListOrder::Name: list.keys = {{QStringLiteral("Name"), false, 1}, recId}; break;
+    case DayListOrder::Kind:
+        list.keys = {{QStringLiteral("ContriName"), false, 4}, recId};
+        list.index = QStringLiteral("ix_contribution_church_kind_rec");
+        break;
+    case DayListOrder::Entry: list.keys = {{QStringLiteral("ContriDay"), false, 3}, recId}; break;
+    case DayListOrder::None:
+        list.keys = {recId};
+        list.rowKeyOrder = true;
+        break;
+    }
+    return list;
+}
+
+namespace {
+
+KeysetCursor keysetCursor(const DayListCursor& c, std::size_t keys)
+{
+    if (keys == 1) return {{c.recId}, {false}};
+    return {{c.key, c.recId}, {c.keyNull, false}};
+}
+
+DayListCursor dayListCursor(const KeysetCursor& c)
+{
+    if (c.values.size() == 1) return {QVariant(), false, c.values[0].toInt()};
+    return {c.values[0], static_cast<bool>(c.nulls[0]), c.values[1].toInt()};
 }
 
 // Retries of a quick registration whose number was taken meanwhile.
@@ -100,32 +121,92 @@ std::vector<OfferingRow> OfferingStore::range(const QDate& from, const QDate& to
 DayListBlock OfferingStore::rangeBlock(const QDate& from, const QDate& to, DayListOrder order,
                                        const std::optional<DayListCursor>& after, int limit)
 {
-    const std::optional<OrderKey> key = orderKey(order);
-    QString where = QStringLiteral("ContriDay between :day1 and :day2");
-    QVariantMap params{{":day1", Formats::sqlDate(from)}, {":day2", Formats::sqlDate(to)}};
-    if (after) {
-        where += afterClause(key, *after);
-        params.insert(QStringLiteral(":afterid"), after->recId);
-        if (key && !after->keyNull) params.insert(QStringLiteral(":afterkey"), after->key);
-    }
-    QSqlQuery q = selectRows(where, params, orderClause(order) + QStringLiteral(" limit %1").arg(limit));
+    KeysetReader reader(m_dm, dayRangeList(m_dm.churchCode(), from, to, order));
+    std::optional<KeysetCursor> start;
+    if (after) start = keysetCursor(*after, reader.keys().size());
+    QSqlQuery q = reader.select(false, start, std::nullopt, limit);
     DayListBlock block;
     while (q.next()) {
         block.rows.push_back(rowOf(q));
-        block.last.recId = block.rows.back().recId;
-        block.last.keyNull = key && q.isNull(key->field);
-        block.last.key = key ? q.value(key->field) : QVariant();
+        // Only a full block has a next one to start from.
+        if (static_cast<int>(block.rows.size()) == limit) block.last = dayListCursor(keysetCursorAt(q, reader.keys()));
     }
     return block;
 }
 
+namespace {
+
+// The range list from both ends: the rows from the start read on by one
+// forward reader, those from the end in blocks read backwards from the end,
+// each bounded by where the other side stands.
+class RangeSource : public DayListSource {
+public:
+    RangeSource(TDM& dm, KeysetList list, ReadGuard guard)
+        : m_head(dm, list), m_tail(dm, std::move(list)), m_guard(std::move(guard))
+    {
+    }
+
+    std::vector<OfferingRow> forward(int limit) override
+    {
+        std::vector<OfferingRow> rows;
+        guarded([&] { m_head.read(limit, [&](const QSqlQuery& q) { rows.push_back(rowOf(q)); }); });
+        return rows;
+    }
+
+    std::vector<OfferingRow> backward(int limit) override
+    {
+        std::vector<OfferingRow> rows;
+        guarded([&] {
+            QSqlQuery q = m_tail.select(true, m_head.last(), m_tailStart, limit);
+            while (q.next()) {
+                rows.push_back(rowOf(q));
+                // A short block meets the rows from the start: nothing is read after it.
+                if (static_cast<int>(rows.size()) == limit) m_tailStart = keysetCursorAt(q, m_tail.keys());
+            }
+            m_head.setBefore(m_tailStart);
+        });
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
+private:
+    void guarded(const std::function<void()>& read)
+    {
+        if (m_guard)
+            m_guard(read);
+        else
+            read();
+    }
+
+    KeysetForward m_head;
+    KeysetReader m_tail;
+    std::optional<KeysetCursor> m_tailStart;
+    ReadGuard m_guard;
+};
+
+}  // namespace
+
+std::unique_ptr<DayListSource> OfferingStore::rangeSource(const QDate& from, const QDate& to, DayListOrder order,
+                                                          ReadGuard guard)
+{
+    return std::make_unique<RangeSource>(m_dm, dayRangeList(m_dm.churchCode(), from, to, order), std::move(guard));
+}
+
+void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder order, int part,
+                              const std::function<bool(std::vector<OfferingRow>&&)>& sink)
+{
+    KeysetForward reader(m_dm, dayRangeList(m_dm.churchCode(), from, to, order));
+    reader.readRestAtOnce();
+    while (!reader.finished()) {
+        std::vector<OfferingRow> rows;
+        reader.read(part, [&](const QSqlQuery& q) { rows.push_back(rowOf(q)); });
+        if (!sink(std::move(rows))) return;
+    }
+}
+
 DayTotals OfferingStore::rangeTotals(const QDate& from, const QDate& to)
 {
-    QSqlQuery q = m_dm.select(QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION "
-                                             "where churchcode = :churchcode and ContriDay between :day1 and :day2"),
-                              {{":churchcode", m_dm.churchCode()},
-                               {":day1", Formats::sqlDate(from)},
-                               {":day2", Formats::sqlDate(to)}});
+    QSqlQuery q = m_dm.select(dayRangeTotalsSql(), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
     DayTotals totals;
     if (q.next()) {
         totals.sum = sqlAmount(q.value(0));

@@ -6,9 +6,12 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "data/Keyset.h"
 #include "data/MemberCache.h"
 
 class QSqlQuery;
@@ -57,12 +60,33 @@ struct DayListBlock {
     DayListCursor last;  // meaningless when rows is empty
 };
 
+// A long list read as its view needs it, from either end.
+class DayListSource {
+public:
+    virtual ~DayListSource() = default;
+    // The next at most `limit` rows after those read from the start; fewer
+    // when the start has reached the rows read from the end.
+    virtual std::vector<OfferingRow> forward(int limit) = 0;
+    // The at most `limit` rows before those read from the end (and after those
+    // read from the start), in the list's order.
+    virtual std::vector<OfferingRow> backward(int limit) = 0;
+};
+
+// Runs a read so that a failure is shown and the read ends with what it has.
+using ReadGuard = std::function<void(const std::function<void()>&)>;
+
 // One line of a member's history: the sum of one kind on one day.
 struct HistoryRow {
     QDate day;
     QString kind;
     double total = 0;
 };
+
+// The range list as a keyset list: the order's column, then REC_ID (fields
+// as in the rows' select list).
+KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order);
+// The count and sum of the range list (bound as dayRangeList's parameters).
+QString dayRangeTotalsSql();
 
 class OfferingStore {
 public:
@@ -75,6 +99,14 @@ public:
     // one statement read to its end, so no result set stays open between blocks.
     DayListBlock rangeBlock(const QDate& from, const QDate& to, DayListOrder order,
                             const std::optional<DayListCursor>& after, int limit);
+    // The range list read from either end: blocks where an index reads the
+    // order, else one statement for the rest of the list after a first screen.
+    std::unique_ptr<DayListSource> rangeSource(const QDate& from, const QDate& to, DayListOrder order,
+                                               ReadGuard guard = {});
+    // Every row of the range list, handed on in parts of `part` rows; `sink`
+    // returns false to stop. One pass where no index reads the order.
+    void readRange(const QDate& from, const QDate& to, DayListOrder order, int part,
+                   const std::function<bool(std::vector<OfferingRow>&&)>& sink);
     DayTotals rangeTotals(const QDate& from, const QDate& to);
     int insert(const NewOffering& offering);  // returns REC_ID
     // Only the kind and the amount of a saved offering can be changed.

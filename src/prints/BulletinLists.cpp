@@ -131,30 +131,36 @@ std::vector<KeyColumn> approvalKeys(const Request& request)
 
 }  // namespace
 
-QString approvalSql(const Request& request, const QString& churchCode, const QStringList& separateKinds,
-                    const std::optional<KeysetCursor>& after, int limit, QVariantMap* params)
+KeysetList approvalList(const Request& request, const QString& churchCode, const QStringList& separateKinds)
 {
     const OfferingSearch::Condition c = restriction(request, separateKinds);
-    *params = c.params;
-    bindPeriod(params, churchCode, request.first, request.last);
-    const std::vector<KeyColumn> keys = approvalKeys(request);
-    return QStringLiteral("select C.Name as NAME, C.anonymous, C.ContriName as CONTRINAME, C.Cash, C.REC_ID"
-                          " from CONTRIBUTION C"
-                          " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
-           c.sql + (after ? keysetAfter(keys, *after, params) : QString()) + keysetOrder(keys) +
-           QStringLiteral(" limit %1").arg(limit);
+    KeysetList list;
+    list.params = c.params;
+    bindPeriod(&list.params, churchCode, request.first, request.last);
+    list.columns = QStringLiteral("select C.Name as NAME, C.anonymous, C.ContriName as CONTRINAME, C.Cash, C.REC_ID");
+    list.from = QStringLiteral(" from CONTRIBUTION C%1"
+                               " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay") +
+                c.sql;
+    list.keys = approvalKeys(request);
+    list.table = QStringLiteral("CONTRIBUTION");
+    // The indexes that hold each order with REC_ID after it; a giver name
+    // asked for leaves the plan to the database (its own index finds it faster).
+    if (request.field == OfferingSearch::Field::Kind)
+        list.index = request.order == OfferingSearch::KindOrder::ByAmount
+                         ? QStringLiteral("ix_contribution_church_amount")
+                         : QStringLiteral("ix_contribution_church_kind_name");
+    return list;
 }
 
 ApprovalBlock approvalBlock(TDM& dm, const Request& request, const std::optional<KeysetCursor>& after, int limit)
 {
-    QVariantMap params;
-    const QString sql = approvalSql(request, dm.churchCode(), readSeparateKinds(dm), after, limit, &params);
-    QSqlQuery query = dm.select(sql, params);
+    KeysetReader reader(dm, approvalList(request, dm.churchCode(), readSeparateKinds(dm)));
+    QSqlQuery query = reader.select(false, after, std::nullopt, limit);
     ApprovalBlock block;
     while (query.next()) {
         block.rows.push_back(giverAt(query));
         // Only a full block has a next one to start from.
-        if (static_cast<int>(block.rows.size()) == limit) block.last = keysetCursorAt(query, approvalKeys(request));
+        if (static_cast<int>(block.rows.size()) == limit) block.last = keysetCursorAt(query, reader.keys());
     }
     return block;
 }
@@ -163,14 +169,13 @@ std::optional<std::vector<Giver>> approvalOfferings(TDM& dm, const Request& requ
                                                     int blockRows)
 {
     std::vector<Giver> rows;
-    std::optional<KeysetCursor> after;
-    for (;;) {
-        ApprovalBlock block = approvalBlock(dm, request, after, blockRows);
-        rows.insert(rows.end(), block.rows.begin(), block.rows.end());
+    KeysetForward reader(dm, approvalList(request, dm.churchCode(), readSeparateKinds(dm)));
+    reader.readRestAtOnce();
+    while (!reader.finished()) {
+        reader.read(blockRows, [&](const QSqlQuery& q) { rows.push_back(giverAt(q)); });
         if (progress && !progress(rows.size())) return std::nullopt;
-        if (static_cast<int>(block.rows.size()) < blockRows) return rows;
-        after = std::move(block.last);
     }
+    return rows;
 }
 
 std::vector<Giver> approvalOfferings(TDM& dm, const Request& request)
@@ -189,9 +194,10 @@ std::vector<QStringList> approvalGridRows(const std::vector<Giver>& rows, bool h
 {
     if (rows.empty()) return {};
     std::vector<QStringList> grid;
+    grid.reserve(rows.size() + 2);
     grid.push_back({QString(), QStringLiteral("성명"), QStringLiteral("헌금종류"), QStringLiteral("금액")});
-    for (const Giver& g : rows)
-        grid.push_back({QString(), shownName(g, hideAnonymous), g.kind, Formats::gridAmount(g.cash, dollarMode)});
+    Formats::GridAmounts amount(dollarMode);
+    for (const Giver& g : rows) grid.push_back({QString(), shownName(g, hideAnonymous), g.kind, amount(g.cash)});
     grid.push_back({QString(), QString(), QString(), QString()});
     return grid;
 }
@@ -241,7 +247,39 @@ std::vector<KeyColumn> horizontalKeys(bool distinctGivers)
     return keys;
 }
 
+// ":K0, :K1, ..." bound to the kinds.
+QString kindPlaceholders(const QStringList& kinds, QVariantMap* params)
+{
+    QStringList names;
+    for (int i = 0; i < kinds.size(); ++i) {
+        names << QStringLiteral(":K%1").arg(i);
+        params->insert(names.back(), kinds[i]);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 }  // namespace
+
+KeysetList horizontalList(const QString& churchCode, const QStringList& kinds, const QDate& first, const QDate& last,
+                          bool distinctGivers)
+{
+    KeysetList list;
+    const QString asked = kindPlaceholders(kinds, &list.params);
+    bindPeriod(&list.params, churchCode, first, last);
+    const QString place = QStringLiteral(", field(C.ContriName, %1) - 1").arg(asked);
+    list.columns = (distinctGivers ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash)")
+                                   : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash")) +
+                   place + (distinctGivers ? QString() : QStringLiteral(", C.ContriDay, C.REC_ID"));
+    list.from = QStringLiteral(" from CONTRIBUTION C%1"
+                               " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
+                               " and C.ContriName in (%2)")
+                    .arg(QStringLiteral("%1"), asked);
+    list.keys = horizontalKeys(distinctGivers);
+    list.table = QStringLiteral("CONTRIBUTION");
+    list.index = QStringLiteral("ix_contribution_church_name");
+    if (distinctGivers) list.groupBy = QStringLiteral(" group by C.Name, C.anonymous, C.ContriName");
+    return list;
+}
 
 std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first,
                                                  const QDate& last, bool distinctGivers,
@@ -254,45 +292,23 @@ std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kin
     // giver-name index (no sort, no temporary table): each row carries the
     // place of its kind in the asked list, and goes to every asked kind equal
     // to that one.
-    QVariantMap params;
-    QStringList names;
-    for (int i = 0; i < kinds.size(); ++i) {
-        names << QStringLiteral(":K%1").arg(i);
-        params.insert(names.back(), kinds[i]);
-    }
-    const QString asked = names.join(QStringLiteral(", "));
-    const std::vector<int> firstEqual = firstEqualKinds(dm, asked, static_cast<int>(kinds.size()), params);
-    bindPeriod(&params, dm.churchCode(), first, last);
-    const QString place = QStringLiteral(", field(C.ContriName, %1) - 1").arg(asked);
-    const QString from = QStringLiteral(" from CONTRIBUTION C"
-                                        " where C.churchcode = :churchcode and C.ContriDay between :FDay and :LDay"
-                                        " and C.ContriName in (%1)").arg(asked);
-    const std::vector<KeyColumn> keys = horizontalKeys(distinctGivers);
-    std::optional<KeysetCursor> after;
+    QVariantMap asked;
+    const QString names = kindPlaceholders(kinds, &asked);
+    const std::vector<int> firstEqual = firstEqualKinds(dm, names, static_cast<int>(kinds.size()), asked);
+    KeysetList list = horizontalList(dm.churchCode(), kinds, first, last, distinctGivers);
+    KeysetForward reader(dm, std::move(list));
+    reader.readRestAtOnce();
     std::size_t read = 0;
-    for (;;) {
-        QVariantMap blockParams = params;
-        const QString rest = after ? keysetAfter(keys, *after, &blockParams) : QString();
-        const QString sql =
-            distinctGivers
-                ? QStringLiteral("select C.Name, C.anonymous, C.ContriName, sum(C.Cash)") + place + from + rest +
-                      QStringLiteral(" group by C.Name, C.anonymous, C.ContriName") + keysetOrder(keys)
-                : QStringLiteral("select C.Name, C.anonymous, C.ContriName, C.Cash") + place +
-                      QStringLiteral(", C.ContriDay, C.REC_ID") + from + rest + keysetOrder(keys);
-        QSqlQuery query = dm.select(sql + QStringLiteral(" limit %1").arg(blockRows), blockParams);
-        int rows = 0;
-        while (query.next()) {
+    while (!reader.finished()) {
+        read += static_cast<std::size_t>(reader.read(blockRows, [&](const QSqlQuery& query) {
             const int kind = query.value(4).toInt();
             const Giver giver = giverAt(query);
             for (std::size_t i = 0; i < out.size(); ++i)
                 if (firstEqual[i] == kind) out[i].rows.push_back(giver);
-            // Only a full block has a next one to start from.
-            if (++rows == blockRows) after = keysetCursorAt(query, keys);
-        }
-        read += static_cast<std::size_t>(rows);
+        }));
         if (progress && !progress(read)) return std::nullopt;
-        if (rows < blockRows) return out;
     }
+    return out;
 }
 
 std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first, const QDate& last,
@@ -328,6 +344,7 @@ std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, b
     for (const KindRows& k : kinds) longest = std::max(longest, k.rows.size());
     if (longest == 0) return {};
     std::vector<QStringList> grid(longest + 2, QStringList{QString()});
+    Formats::GridAmounts amount(dollarMode);
     for (const KindRows& k : kinds) {
         const auto& rows = k.rows;
         if (rows.empty()) continue;
@@ -337,7 +354,7 @@ std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, b
         grid[0][column + 1] = QStringLiteral("헌금금액[") + Formats::gridAmount(totalOf(rows), dollarMode) + u']';
         for (std::size_t i = 0; i < rows.size(); ++i) {
             grid[i + 1][column] = shownName(rows[i], hideAnonymous);
-            grid[i + 1][column + 1] = Formats::gridAmount(rows[i].cash, dollarMode);
+            grid[i + 1][column + 1] = amount(rows[i].cash);
         }
     }
     return grid;

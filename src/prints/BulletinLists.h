@@ -68,13 +68,13 @@ struct ApprovalBlock {
     KeysetCursor last;  // the last row of a full block (where the next block starts)
 };
 
-// The statement of one block: at most `limit` offerings after `after`.
-QString approvalSql(const Request& request, const QString& churchCode, const QStringList& separateKinds,
-                    const std::optional<KeysetCursor>& after, int limit, QVariantMap* params);
+// The list of a request as a keyset list: its statement and its order.
+KeysetList approvalList(const Request& request, const QString& churchCode, const QStringList& separateKinds);
 ApprovalBlock approvalBlock(TDM& dm, const Request& request, const std::optional<KeysetCursor>& after, int limit);
 // Called after each block with the rows read so far; returning false stops the reading.
 using ReadProgress = std::function<bool(std::size_t read)>;
-// Every offering, block by block; nothing when `progress` stopped the reading.
+// Every offering, block by block where an index reads the order, else in one
+// statement read on in blocks; nothing when `progress` stopped the reading.
 std::optional<std::vector<Giver>> approvalOfferings(TDM& dm, const Request& request, const ReadProgress& progress,
                                                     int blockRows = kApprovalBlockRows);
 std::vector<Giver> approvalOfferings(TDM& dm, const Request& request);
@@ -95,6 +95,9 @@ struct KindRows {
 // distinct givers for the bulletin form, every offering for the approval form.
 std::vector<KindRows> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first,
                                             const QDate& last, bool distinctGivers);
+// Every row of those kinds as one list in the giver-name index's order.
+KeysetList horizontalList(const QString& churchCode, const QStringList& kinds, const QDate& first, const QDate& last,
+                          bool distinctGivers);
 // The same, read in blocks with `progress` called after each; nothing when it
 // stopped the reading.
 std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kinds, const QDate& first,

@@ -29,6 +29,7 @@ void OfferingListGrid::clear()
 {
     m_blocks.reset();
     m_rows.clear();
+    m_shown = 0;
     m_totals = {};
     Grid::setHeadedRows(m_grid, {}, m_columns, kLeastWidth, m_emptyColumns);
 }
@@ -37,7 +38,7 @@ void OfferingListGrid::show(SortedQueries::OfferingList list)
 {
     clear();
     m_totals = SortedQueries::listTotals(m_ctx.dm(), list);
-    m_blocks = std::make_unique<SortedQueries::OfferingBlocks>(m_ctx.dm(), std::move(list));
+    m_blocks = std::make_unique<SortedQueries::OfferingBlocks>(m_ctx.dm(), list);
     m_sizes = BlockSizes();
     const Grid::RowBlock first = nextBlock();
     if (first.rows.empty()) return;
@@ -61,40 +62,45 @@ Grid::RowBlock OfferingListGrid::nextBlock()
 {
     Grid::RowBlock block;
     if (!m_blocks) return block;
-    const std::vector<Offering> rows = m_blocks->next(m_sizes.next());
-    const bool dollar = m_ctx.session.DollarMode;
-    block.rows.reserve(rows.size());
-    block.exact.reserve(rows.size());
-    for (const Offering& r : rows) {
-        block.rows.push_back(SortedQueries::entryCells(r, dollar));
-        block.exact.push_back({{kAmountColumn, r.cash}});
+    const std::size_t size = static_cast<std::size_t>(m_sizes.next());
+    // Rows a print or a workbook read already come first.
+    if (m_rows.size() - m_shown < size && !m_blocks->finished()) {
+        const std::vector<Offering> rows = m_blocks->next(static_cast<int>(size - (m_rows.size() - m_shown)));
+        m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     }
-    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
-    block.last = m_blocks->finished();
+    const std::size_t end = std::min(m_rows.size(), m_shown + size);
+    const bool dollar = m_ctx.session.DollarMode;
+    block.rows.reserve(end - m_shown);
+    block.exact.reserve(end - m_shown);
+    for (std::size_t i = m_shown; i < end; ++i) {
+        block.rows.push_back(SortedQueries::entryCells(m_rows[i], dollar));
+        block.exact.push_back({{kAmountColumn, m_rows[i].cash}});
+    }
+    m_shown = end;
+    block.last = m_blocks->finished() && m_shown == m_rows.size();
     return block;
 }
 
 std::optional<std::vector<Offering>> OfferingListGrid::allRows(QWidget* parent)
 {
     if (!m_blocks || m_blocks->finished()) return m_rows;
-    std::vector<Offering> all = m_rows;
-    // The rest is read by a copy of the grid's reader, which stays where the
-    // grid stopped for when it scrolls on.
-    SortedQueries::OfferingBlocks rest = *m_blocks;
+    // The rest is kept with the rows read so far: the grid shows them from
+    // there when it scrolls on.
     StepProgress progress(parent, QStringLiteral("헌금 목록을 읽는 중입니다."), m_totals.count);
-    while (!rest.finished()) {
-        const std::vector<Offering> rows = rest.next(kWholeListBlock);
-        all.insert(all.end(), rows.begin(), rows.end());
-        if (!progress.step(static_cast<int>(all.size()))) return std::nullopt;
+    m_blocks->readRestAtOnce();
+    while (!m_blocks->finished()) {
+        const std::vector<Offering> rows = m_blocks->next(kWholeListBlock);
+        m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+        if (!progress.step(static_cast<int>(m_rows.size()))) return std::nullopt;
     }
     progress.finish();
-    return all;
+    return m_rows;
 }
 
 void OfferingListGrid::exportList(QWidget* parent, const QString& title)
 {
     const AmountColumns amounts{kAmountColumn};
-    if (!m_blocks || m_blocks->finished()) {  // the grid holds every row
+    if (!m_blocks || (m_blocks->finished() && m_shown == m_rows.size())) {  // the grid holds every row
         ExportGridToExcel(m_ctx, m_grid, title, amounts);
         return;
     }

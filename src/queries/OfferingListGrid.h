@@ -42,5 +42,6 @@ private:
     SortedQueries::ListTotals m_totals;
     std::unique_ptr<SortedQueries::OfferingBlocks> m_blocks;
     std::vector<SortedQueries::Offering> m_rows;  // read so far
+    std::size_t m_shown = 0;                      // of them in the grid
     BlockSizes m_sizes;
 };

@@ -157,12 +157,18 @@ OfferingList inputOrder(const QString& church, const QDate& first, const QDate& 
     return list;
 }
 
-ListTotals listTotals(TDM& dm, const OfferingList& list)
+Statement listTotalsStatement(TDM& dm, const OfferingList& list)
 {
     const QString hint = list.totalsIndex.isEmpty() ? QString()
                                                     : dm.indexHint(QStringLiteral("CONTRIBUTION"), list.totalsIndex);
-    QSqlQuery q = dm.select(QStringLiteral("select count(*), coalesce(sum(C.Cash), 0)") + list.selection.sql.arg(hint),
-                            list.selection.params);
+    return {QStringLiteral("select count(*), coalesce(sum(C.Cash), 0)") + list.selection.sql.arg(hint),
+            list.selection.params};
+}
+
+ListTotals listTotals(TDM& dm, const OfferingList& list)
+{
+    const Statement statement = listTotalsStatement(dm, list);
+    QSqlQuery q = dm.select(statement.sql, statement.params);
     ListTotals totals;
     if (q.next()) {
         totals.count = q.value(0).toInt();
@@ -171,23 +177,23 @@ ListTotals listTotals(TDM& dm, const OfferingList& list)
     return totals;
 }
 
+KeysetList keysetList(const OfferingList& list)
+{
+    KeysetList k;
+    k.columns = kListColumns;
+    k.from = list.selection.sql;
+    k.params = list.selection.params;
+    k.keys = list.order;
+    k.table = QStringLiteral("CONTRIBUTION");
+    k.index = list.orderIndex;
+    k.rowKeyOrder = list.order.size() == 1 && list.order.front().sql == kRecKey.sql;
+    return k;
+}
+
 std::vector<Offering> OfferingBlocks::next(int limit)
 {
     std::vector<Offering> rows;
-    if (m_finished) return rows;
-    const QString hint = m_list.orderIndex.isEmpty()
-                             ? QString()
-                             : m_dm.indexHint(QStringLiteral("CONTRIBUTION"), m_list.orderIndex);
-    QVariantMap params = m_list.selection.params;
-    const QString after = m_after ? keysetAfter(m_list.order, *m_after, &params) : QString();
-    QSqlQuery q = m_dm.select(kListColumns + m_list.selection.sql.arg(hint) + after + keysetOrder(m_list.order) +
-                                  QStringLiteral(" limit %1").arg(limit),
-                              params);
-    while (q.next()) {
-        rows.push_back(offeringAt(q));
-        if (static_cast<int>(rows.size()) == limit) m_after = keysetCursorAt(q, m_list.order);
-    }
-    m_finished = static_cast<int>(rows.size()) < limit;
+    m_reader.read(limit, [&](const QSqlQuery& q) { rows.push_back(offeringAt(q)); });
     return rows;
 }
 
@@ -298,7 +304,10 @@ QStringList entryCells(const Offering& row, bool dollarMode)
 
 std::vector<QStringList> entryGrid(const std::vector<Offering>& rows, bool dollarMode)
 {
-    return grid(entryHeads().mid(1), rows, [&](const Offering& r) { return entryCells(r, dollarMode).mid(1); });
+    Formats::GridAmounts amount(dollarMode);
+    return grid(entryHeads().mid(1), rows, [&](const Offering& r) {
+        return QStringList{Formats::shortDate(r.day), r.name, r.kind, amount(r.cash)};
+    });
 }
 
 std::vector<QStringList> personDayGrid(const std::vector<Offering>& rows, bool dollarMode)

@@ -78,21 +78,25 @@ OfferingList kindOfferings(const QString& church, const QDate& first, const QDat
 OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last);
 
 ListTotals listTotals(TDM& dm, const OfferingList& list);
+Statement listTotalsStatement(TDM& dm, const OfferingList& list);
 
-// Reads a list block by block, each block one statement read to its end, so
-// no result set stays open while the user looks at the first rows.
+// The list as a keyset list (the statement of its blocks).
+KeysetList keysetList(const OfferingList& list);
+
+// Reads a list in parts: block by block where an index reads its order, each
+// block one statement read to its end; elsewhere the rest after a first
+// screen in one statement (one pass over the table).
 class OfferingBlocks {
 public:
-    OfferingBlocks(TDM& dm, OfferingList list) : m_dm(dm), m_list(std::move(list)) {}
+    OfferingBlocks(TDM& dm, const OfferingList& list) : m_reader(dm, keysetList(list)) {}
     // The next at most `limit` rows; a short block is the last.
     std::vector<Offering> next(int limit);
-    bool finished() const { return m_finished; }
+    bool finished() const { return m_reader.finished(); }
+    // The rest is read for a print or a workbook: one statement for all of it.
+    void readRestAtOnce() { m_reader.readRestAtOnce(); }
 
 private:
-    TDM& m_dm;
-    OfferingList m_list;
-    std::optional<KeysetCursor> m_after;
-    bool m_finished = false;
+    KeysetForward m_reader;
 };
 std::vector<GiverTotal> readGiverTotals(TDM& dm, const Statement& statement);
 std::vector<OfferingSearch::KindTotal> readKindTotals(TDM& dm, const Statement& statement);

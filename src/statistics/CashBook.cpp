@@ -198,11 +198,8 @@ CashBook BuildCashBook(const CashBookInput& input, const CashBookAccounts& accou
     return Builder(input, accounts).run();
 }
 
-CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
+std::vector<CashBookStatement> cashBookStatements(TDM& dm, const QDate& start, const QDate& end)
 {
-    CashBookInput in;
-    in.start = start;
-    in.end = end;
     const QStringList separate = readSeparateKinds(dm);
     SqlParams offeringParams{{":churchcode", dm.churchCode()}, {":transactdate1", Formats::sqlDate(start)}};
     const QString ordinaryKinds = notSeparateKinds(separate, &offeringParams);
@@ -211,37 +208,49 @@ CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
     // sum reads, where the kind index the server may choose visits each row.
     const QString dayIndex =
         dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover"));
-    in.offeringsBefore = sumOrZero(dm,
-                                   QStringLiteral("select sum(C.cash) from CONTRIBUTION C") + dayIndex +
-                                       QStringLiteral(" where C.churchcode = :churchcode and C.contriday < :transactdate1") +
-                                       ordinaryKinds,
-                                   offeringParams);
-    in.movementsBefore = sumOrZero(dm,
-                                   QStringLiteral("select sum(amount) from INOUT_ where churchcode = :churchcode"
-                                                  " and transactDate < :transactdate1"),
-                                   before);
-    if (start.year() != end.year()) return in;
+    std::vector<CashBookStatement> statements{
+        {QStringLiteral("select sum(C.cash) from CONTRIBUTION C") + dayIndex +
+             QStringLiteral(" where C.churchcode = :churchcode and C.contriday < :transactdate1") + ordinaryKinds,
+         offeringParams},
+        {QStringLiteral("select sum(amount) from INOUT_ where churchcode = :churchcode"
+                        " and transactDate < :transactdate1"),
+         before}};
+    if (start.year() != end.year()) return statements;
 
     SqlParams yearParams{{":churchcode", dm.churchCode()},
                          {":transactdate1", Formats::sqlDate(start)},
                          {":transactdate2", Formats::sqlDate(end)}};
     const QString yearKinds = notSeparateKinds(separate, &yearParams);
-    QSqlQuery offerings = dm.select(
-        QStringLiteral("select C.contriday, C.contriname, sum(C.cash) as amount from CONTRIBUTION C") + dayIndex +
-            QStringLiteral(" where C.churchcode = :churchcode and C.contriday between :transactdate1 and :transactdate2") +
-            yearKinds + QStringLiteral(" group by C.contriday, C.contriname order by C.contriday, C.contriname"),
-        yearParams);
+    statements.push_back(
+        {QStringLiteral("select C.contriday, C.contriname, sum(C.cash) as amount from CONTRIBUTION C") + dayIndex +
+             QStringLiteral(" where C.churchcode = :churchcode and C.contriday between :transactdate1 and :transactdate2") +
+             yearKinds + QStringLiteral(" group by C.contriday, C.contriname order by C.contriday, C.contriname"),
+         yearParams});
+    statements.push_back({QStringLiteral("select TransactID, TransactDate, inoutDate, inoutaccountID, amount, RefName, RefMemo"
+                                         " from INOUT_ where churchcode = :churchcode"
+                                         " and TransactDate between :transactDate and :transactDateEnd order by transactID"),
+                          {{":churchcode", dm.churchCode()},
+                           {":transactDate", Formats::sqlDate(start)},
+                           {":transactDateEnd", Formats::sqlDate(end)}}});
+    return statements;
+}
+
+CashBookInput readCashBookInput(TDM& dm, const QDate& start, const QDate& end)
+{
+    CashBookInput in;
+    in.start = start;
+    in.end = end;
+    const std::vector<CashBookStatement> statements = cashBookStatements(dm, start, end);
+    in.offeringsBefore = sumOrZero(dm, statements[0].sql, statements[0].params);
+    in.movementsBefore = sumOrZero(dm, statements[1].sql, statements[1].params);
+    if (statements.size() < 4) return in;
+
+    QSqlQuery offerings = dm.select(statements[2].sql, statements[2].params);
     while (offerings.next())
         in.offerings.push_back(
             {offerings.value(0).toDate(), offerings.value(1).toString(), sqlAmount(offerings.value(2))});
 
-    QSqlQuery movements = dm.select(
-        QStringLiteral("select TransactID, TransactDate, inoutDate, inoutaccountID, amount, RefName, RefMemo"
-                       " from INOUT_ where churchcode = :churchcode"
-                       " and TransactDate between :transactDate and :transactDateEnd order by transactID"),
-        {{":churchcode", dm.churchCode()},
-         {":transactDate", Formats::sqlDate(start)},
-         {":transactDateEnd", Formats::sqlDate(end)}});
+    QSqlQuery movements = dm.select(statements[3].sql, statements[3].params);
     while (movements.next())
         in.movements.push_back({movements.value(0).toString(), movements.value(1).toDate(),
                                 movements.value(2).toDate(), movements.value(3).toString(),

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -92,6 +93,15 @@ QStringList cashBookCells(const CashBookRow& row, bool dollarMode);
 // know are listed with an empty name and no amount (as type 2).
 CashBook BuildCashBook(const CashBookInput& input, const CashBookAccounts& accounts);
 
+
+// The cash book's statements as readCashBookInput sends them: the offerings and
+// the movements before the period (sums), then, for a range within one
+// calendar year, the period's offerings per day and kind and its movements.
+struct CashBookStatement {
+    QString sql;
+    QVariantMap params;
+};
+std::vector<CashBookStatement> cashBookStatements(TDM& dm, const QDate& start, const QDate& end);
 
 // Runs the cash book's queries for the church of the session. The two listings
 // are read only when the range lies within one calendar year, as nothing else

@@ -1,6 +1,7 @@
 // The offering entry pane and the day list of the main window: save, modify,
 // delete and clear, the amount keys, the dollar display, the day list with its
 // sort, range, totals and export, and the member's history.
+#include <QAbstractItemModelTester>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -865,6 +866,52 @@ private Q_SLOTS:
                                                  "and ContriDay between '2024-05-01' and '2024-05-31'").toDouble());
     }
 
+    // A range read from both ends: a jump to the end reads its last rows only;
+    // the rows from the start then stop where the end's rows begin, and the
+    // grid's rows follow the rows found when offerings came or went after the
+    // totals were counted.
+    void bothEndsMeetInTheWholeList_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("countOff");  // the totals' count minus the rows there are
+        const std::pair<const char*, DayListOrder> orders[] = {{"name", DayListOrder::Name},
+                                                               {"kind", DayListOrder::Kind},
+                                                               {"entry", DayListOrder::Entry},
+                                                               {"none", DayListOrder::None}};
+        for (const auto& [name, order] : orders)
+            for (int off : {0, 7, -7})
+                QTest::newRow(qPrintable(QString("%1, count %2").arg(name).arg(off))) << int(order) << off;
+    }
+    void bothEndsMeetInTheWholeList()
+    {
+        QFETCH(int, order);
+        QFETCH(int, countOff);
+        insertTiedOfferings(kDayListBlockRows * 9);
+        open();
+        OfferingStore store(m->t->dm());
+        const QDate from(2024, 5, 1), to(2024, 5, 31);
+        const std::vector<OfferingRow> whole = store.range(from, to, DayListOrder(order));
+        const int n = int(whole.size());
+        DayTotals totals = store.rangeTotals(from, to);
+        QCOMPARE(totals.count, n);
+        totals.count += countOff;
+        DayListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSource(store.rangeSource(from, to, DayListOrder(order)), totals);
+        QCOMPARE(model.rowCount(), n + countOff);
+        QCOMPARE(int(model.rows().size()), kDayListBlockRows);
+        model.needRows(model.rowCount() - 1, model.rowCount() - 1);
+        QCOMPARE(model.rowAt(model.rowCount() - 1)->recId, whole.back().recId);
+        QCOMPARE(model.index(model.rowCount() - 1, 0).data().toString(), whole.back().name);
+        QVERIFY(!model.rowAt(kDayListBlockRows));
+        QCOMPARE(int(model.rows().size()), kDayListBlockRows);
+        while (model.readNext()) {}
+        QVERIFY(model.complete());
+        QCOMPARE(model.rowCount(), n);
+        QCOMPARE(recIds(model.rows()), recIds(whole));
+        QCOMPARE(model.totals().count, n + countOff);  // the totals stay as counted
+    }
+
     // After the first block each block asks for twice the rows of the one
     // before, up to a fixed multiple of the first; a short block ends the list.
     void laterBlocksGrowUpToALimit()
@@ -895,7 +942,7 @@ private Q_SLOTS:
     // the rest as the grid scrolls, and exports every row.
     void longRangeListsTheFirstBlockAndExportsEveryRow()
     {
-        const int rows = kDayListBlockRows * 2 + 50;
+        const int rows = kDayListBlockRows * 8 + 50;
         insertTiedOfferings(rows + rows / 2);  // every third row is the other church's
         open();
         const int count = ourRowsInMay();
@@ -904,7 +951,9 @@ private Q_SLOTS:
         m->get<QDateEdit>("DateTimePicker3")->setDate(QDate(2024, 5, 1));
         m->get<QDateEdit>("DateTimePicker4")->setDate(QDate(2024, 5, 31));
         button("suiButton5")->click();
-        QCOMPARE(dayGrid()->model()->rowCount(), kDayListBlockRows);
+        // Every row of the range is a row of the grid; the first block is read.
+        QCOMPARE(dayGrid()->model()->rowCount(), count);
+        QCOMPARE(int(w->dayListPane()->rows().size()), kDayListBlockRows);
         QCOMPARE(text("Edit5"), QString::number(count));
         QCOMPARE(m->get<QLabel>("Panel18")->text(), QString("금 일 헌 금 내 역(%1)건").arg(count));
         const double sum = db().scalar("select sum(Cash) from CONTRIBUTION where churchcode = 'CH001' "
@@ -912,19 +961,35 @@ private Q_SLOTS:
         QCOMPARE(text("Edit3"), Formats::boxAmount(sum, false));
         QCOMPARE(dayGrid()->currentIndex().row(), 0);
 
-        button("BitBtn4")->click();  // before the grid has read every block
+        button("BitBtn4")->click();  // before the grid has read every row
         const QString path = m->t->platform->opened.value(0);
         const QList<QStringList> sheet = readWorkbook(path);
         QFile::remove(path);
         QCOMPARE(sheet.size(), 3 + count);
 
-        dayGrid()->scrollToBottom();
-        while (dayGrid()->model()->canFetchMore({})) dayGrid()->model()->fetchMore({});
-        QCOMPARE(dayGrid()->model()->rowCount(), count);
+        // The end of the list at once: its last rows, not the ones between.
         const std::vector<OfferingRow> whole =
             OfferingStore(m->t->dm()).range(QDate(2024, 5, 1), QDate(2024, 5, 31), DayListOrder::Name);
+        dayGrid()->scrollToBottom();
+        QTRY_COMPARE(cell(count - 1, 0), sheet[3 + count - 1].value(0));
+        QCOMPARE(int(w->dayListPane()->rows().size()), kDayListBlockRows);
+        QVERIFY(cell(kDayListBlockRows + 10, 1).isEmpty());  // not read yet
+        dayGrid()->selectRow(count - 1);
+        dayGrid()->clicked(dayGrid()->model()->index(count - 1, 0));
+        QCOMPARE(m->t->ctx->session.SelectedRecID, whole.back().recId);
+
+        // Scrolled up to the middle: the rows there are read; then the rest
+        // between the two ends, and the ends join into the whole list.
+        dayGrid()->scrollTo(dayGrid()->model()->index(count / 2, 0));
+        QTRY_COMPARE(cell(count / 2, 0), sheet[3 + count / 2].value(0));
+        auto* model = qobject_cast<DayListModel*>(dayGrid()->model());
+        QVERIFY(model && !model->complete());
+        model->needRows(0, count - 1);
+        QVERIFY(model->complete());
+        QCOMPARE(int(w->dayListPane()->rows().size()), count);
+        QCOMPARE(dayGrid()->model()->rowCount(), count);
         QCOMPARE(recIds(w->dayListPane()->rows()), recIds(whole));
-        for (int r : {0, kDayListBlockRows - 1, kDayListBlockRows, count - 1}) {
+        for (int r : {0, kDayListBlockRows - 1, kDayListBlockRows, count / 2, count - 1}) {
             QCOMPARE(sheet[3 + r].mid(0, 2), QStringList({cell(r, 0), cell(r, 1)}));
             QCOMPARE(sheet[3 + r].value(2), cell(r, 2));
         }

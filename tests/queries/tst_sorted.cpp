@@ -58,30 +58,6 @@ QStringList radioItems(RadioGroup* group)
     return items;
 }
 
-// The optional indexes of db/indexes.sql for the life of this object, so that
-// the statements that name them run as on an installation that has them.
-class OptionalIndexes {
-public:
-    explicit OptionalIndexes(bool apply)
-    {
-        if (!apply) return;
-        static const QRegularExpression create(
-            QStringLiteral("^CREATE (?:UNIQUE )?INDEX IF NOT EXISTS (\\w+)\\s+ON (\\w+)"));
-        for (const QString& statement : sqlFileStatements(indexesFile())) {
-            TestDatabase::instance().exec(statement);
-            if (const auto m = create.match(statement.trimmed()); m.hasMatch())
-                m_drops << QStringLiteral("DROP INDEX IF EXISTS %1 ON %2").arg(m.captured(1), m.captured(2));
-        }
-    }
-    ~OptionalIndexes()
-    {
-        for (const QString& drop : m_drops) TestDatabase::instance().exec(drop);
-    }
-
-private:
-    QStringList m_drops;
-};
-
 }  // namespace
 
 class TestSorted : public QObject {

@@ -357,6 +357,22 @@ ScopedIndex::~ScopedIndex()
     TestDatabase::instance().exec(QStringLiteral("DROP INDEX %1 ON %2").arg(m_name, m_table));
 }
 
+OptionalIndexes::OptionalIndexes(bool apply)
+{
+    if (!apply) return;
+    static const QRegularExpression create(QStringLiteral("^CREATE (?:UNIQUE )?INDEX IF NOT EXISTS (\\w+)\\s+ON (\\w+)"));
+    for (const QString& statement : sqlFileStatements(indexesFile())) {
+        TestDatabase::instance().exec(statement);
+        if (const auto m = create.match(statement.trimmed()); m.hasMatch())
+            m_drops << QStringLiteral("DROP INDEX IF EXISTS %1 ON %2").arg(m.captured(1), m.captured(2));
+    }
+}
+
+OptionalIndexes::~OptionalIndexes()
+{
+    for (const QString& drop : m_drops) TestDatabase::instance().exec(drop);
+}
+
 QStringList runConcurrentWorkers(const QStringList& args, int count)
 {
     QTemporaryDir dir;

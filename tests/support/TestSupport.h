@@ -191,6 +191,19 @@ private:
     QString m_table, m_name;
 };
 
+// The optional indexes of db/indexes.sql for the life of this object, so that
+// the statements that name them run as on an installation that has them.
+class OptionalIndexes {
+public:
+    explicit OptionalIndexes(bool apply = true);
+    ~OptionalIndexes();
+    OptionalIndexes(const OptionalIndexes&) = delete;
+    OptionalIndexes& operator=(const OptionalIndexes&) = delete;
+
+private:
+    QStringList m_drops;
+};
+
 // Runs `count` copies of this test program as workers at the same moment:
 // each gets `args` followed by a start-file path and its index (0, 1, ...),
 // says "ready" on its standard output, and waits until the start file
