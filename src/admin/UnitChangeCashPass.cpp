@@ -14,6 +14,7 @@
 #include "data/DataModule.h"
 #include "base/common.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TFrmChangeCashPass::TFrmChangeCashPass(AppContext& ctx, QWidget* parent) : QDial
     setModal(true);
     setFixedSize(340, 250);
     setStyleSheet(QStringLiteral("TFrmChangeCashPass { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #2d4f80, stop:1 #5b84bd); }"));
+                                 "stop:0 %1, stop:1 %2); }")
+                      .arg(Palette::gradientTop, Palette::gradientBottom));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 14, 22, 16);
