@@ -15,6 +15,7 @@
 #include "base/common.h"
 #include "widgets/Kit.h"
 #include "widgets/Palette.h"
+#include "base/QuietLog.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ bool TFrmChangeCashPass::changePassword()
     } catch (const UserAccounts::PasswordNotStored& e) {
         reason = QString::fromUtf8(e.what());
     } catch (const std::exception&) {
-        changed = 0;
+        changed = 0;  // the warning below does not say why
+        noteQuietFailure("the cash password was not changed");
     }
     clearFields();
     if (changed < 1) {

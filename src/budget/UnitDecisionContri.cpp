@@ -28,6 +28,7 @@
 #include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/Palette.h"
+#include "base/QuietLog.h"
 
 using namespace Pledges;
 
@@ -449,6 +450,7 @@ void TFrmDecisionContri::SpeedButton1Click()
     try {
         member = findMemberByNumber(m_ctx.dm(), Edit1->text());
     } catch (const DbError&) {
+        noteQuietFailure("member lookup by number failed");
         return;  // a failed lookup changes nothing
     }
     if (!member) {

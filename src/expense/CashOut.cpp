@@ -31,6 +31,7 @@
 #include "widgets/Kit.h"
 #include "widgets/PeriodBar.h"
 #include "widgets/Palette.h"
+#include "base/QuietLog.h"
 
 namespace {
 
@@ -715,6 +716,7 @@ void TFrmCash_Out::DayListClick(int row)
         }
     } catch (...) {
         // a row that cannot be loaded leaves the fields as far as they got
+        noteQuietFailure("an expense row was not loaded completely");
     }
     BitBtn3->setEnabled(false);
     BitBtn7->setEnabled(true);
