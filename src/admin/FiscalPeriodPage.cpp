@@ -13,6 +13,7 @@
 #include "data/DataModule.h"
 #include "data/FiscalSettings.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 using namespace FiscalSettings;
 
@@ -28,7 +29,7 @@ FiscalPeriodPage::FiscalPeriodPage(AppContext& ctx, QDialog& dialog, QWidget* pa
 {
     QVBoxLayout* v = column();
     QLabel* welcome = Kit::label(this, "lbWelcome", "회기년도를 설정하십시요.\n회기년도는 해당 년도를 입력하시면 됩니다.");
-    welcome->setStyleSheet(QStringLiteral("font-weight: bold; color: #1b4f9c;"));
+    welcome->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(Palette::guideText));
     v->addWidget(welcome);
 
     auto* periodBox = new QGroupBox(this);

@@ -11,6 +11,7 @@
 #include "data/AppContext.h"
 #include "widgets/ExcelExport.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 SetEnvPage::SetEnvPage(AppContext& ctx, QDialog& dialog, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_dialog(dialog)
@@ -34,7 +35,7 @@ QPushButton* SetEnvPage::closeButton(const QString& name)
 QLabel* SetEnvPage::note(const QString& name, const QString& text)
 {
     QLabel* l = Kit::label(this, name, text);
-    l->setStyleSheet(QStringLiteral("color: #1b4f9c;"));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::guideText));
     l->setWordWrap(true);
     return l;
 }

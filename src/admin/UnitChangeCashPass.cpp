@@ -14,6 +14,8 @@
 #include "data/DataModule.h"
 #include "base/common.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
+#include "base/QuietLog.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ TFrmChangeCashPass::TFrmChangeCashPass(AppContext& ctx, QWidget* parent) : QDial
     setModal(true);
     setFixedSize(340, 250);
     setStyleSheet(QStringLiteral("TFrmChangeCashPass { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #2d4f80, stop:1 #5b84bd); }"));
+                                 "stop:0 %1, stop:1 %2); }")
+                      .arg(Palette::gradientTop, Palette::gradientBottom));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 14, 22, 16);
@@ -129,7 +132,8 @@ bool TFrmChangeCashPass::changePassword()
     } catch (const UserAccounts::PasswordNotStored& e) {
         reason = QString::fromUtf8(e.what());
     } catch (const std::exception&) {
-        changed = 0;
+        changed = 0;  // the warning below does not say why
+        noteQuietFailure("the cash password was not changed");
     }
     clearFields();
     if (changed < 1) {

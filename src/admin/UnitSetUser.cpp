@@ -18,6 +18,7 @@
 #include "data/DataModule.h"
 #include "data/RowChange.h"
 #include "base/common.h"
+#include "widgets/Palette.h"
 
 namespace {
 constexpr int kPersonColumn = 2;
@@ -25,7 +26,7 @@ constexpr int kPersonColumn = 2;
 QLabel* hint(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: #6a6a6a; font-size: 8pt;"));
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 8pt;").arg(Palette::fieldHint));
     l->setWordWrap(true);
     return l;
 }
@@ -75,7 +76,7 @@ TFrmSetUser::TFrmSetUser(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     auto* label7 = Kit::label(this, "Label7",
                                   QStringLiteral("재정입력아이디는 반드시 아래 체크리스트를 모두선택하셔야 합니다."));
     label7->setWordWrap(true);
-    label7->setStyleSheet(QStringLiteral("color: #b03030;"));
+    label7->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::warningText));
     right->addWidget(label7);
     auto* finance = new QGroupBox(QStringLiteral("재정정보"), this);
     finance->setObjectName(QStringLiteral("GroupBox2"));

@@ -27,6 +27,8 @@
 #include "offering/MemberLookup.h"
 #include "offering/SearchedListUnit.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/Palette.h"
+#include "base/QuietLog.h"
 
 using namespace Pledges;
 
@@ -43,8 +45,9 @@ QLabel* paneTitle(QWidget* parent, const QString& objectName, const QString& tex
     auto* title = new QLabel(text, parent);
     title->setObjectName(objectName);
     title->setMinimumHeight(30);
-    title->setStyleSheet(QStringLiteral("QLabel { background: #3a5f96; color: white; font-weight: bold; "
-                                        "font-size: 11pt; padding-left: 10px; }"));
+    title->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; "
+                                        "font-size: 11pt; padding-left: 10px; }")
+                             .arg(Palette::band));
     return title;
 }
 
@@ -74,7 +77,7 @@ QLineEdit* ratioBox(QWidget* parent, const char* name)
 QLabel* note(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QLatin1String(Kit::kNoteStyle));
+    label->setStyleSheet(Kit::noteStyle());
     label->setWordWrap(true);
     return label;
 }
@@ -447,6 +450,7 @@ void TFrmDecisionContri::SpeedButton1Click()
     try {
         member = findMemberByNumber(m_ctx.dm(), Edit1->text());
     } catch (const DbError&) {
+        noteQuietFailure("member lookup by number failed");
         return;  // a failed lookup changes nothing
     }
     if (!member) {

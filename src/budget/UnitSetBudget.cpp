@@ -23,6 +23,7 @@
 #include "data/RowChange.h"
 #include "expense/UnitOutList.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ void TFrmSetBudget::buildUi()
     Panel18 = new QLabel(QStringLiteral("회기년도() 예산관리(지출지부)"), this);
     Panel18->setObjectName(QStringLiteral("Panel18"));
     Panel18->setMinimumHeight(36);
-    Panel18->setStyleSheet(QStringLiteral("QLabel { background: #3a5f96; color: white; font-weight: bold; "
-                                          "font-size: 12pt; padding-left: 12px; }"));
+    Panel18->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; "
+                                          "font-size: 12pt; padding-left: 12px; }")
+                               .arg(Palette::band));
     layout->addWidget(Panel18);
 
     auto* body = new QVBoxLayout;
@@ -66,13 +68,13 @@ void TFrmSetBudget::buildUi()
     DBAdvStringGrid1->setAlternatingRowColors(false);
     DBAdvStringGrid1->setWordWrap(false);
     DBAdvStringGrid1->horizontalHeader()->setMinimumSectionSize(8);
-    DBAdvStringGrid1->setStyleSheet(Kit::gridStyle(u"QTableWidget", u"#c8c8c8"));
+    DBAdvStringGrid1->setStyleSheet(Kit::gridStyle(u"QTableWidget", Palette::budgetGridLine));
     for (int c = 0; c < BudgetGrid::kColumns; ++c) DBAdvStringGrid1->setColumnWidth(c, kDesignWidths[c]);
     body->addWidget(DBAdvStringGrid1, 1);
 
     Label5 = Kit::label(this, "Label5",
                             QStringLiteral("그룹을 더블클릭하면 그룹 내의 항목에 대한 지출리스트를 확인할 수 있습니다."));
-    Label5->setStyleSheet(QLatin1String(Kit::kNoteStyle));
+    Label5->setStyleSheet(Kit::noteStyle());
     body->addWidget(Label5);
     body->addWidget(buildTotalsRow());
     layout->addLayout(body, 1);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "data/AppContext.h"
+#include "base/QuietLog.h"
 
 namespace {
 QAtomicInt g_connectionSerial;
@@ -193,6 +194,7 @@ void TDM::ensureOpen()
         reopened = true;
     } catch (const DbError&) {
         // still down: the next action tries again
+        noteQuietFailure("reconnect after a lost connection failed");
     }
     // A node not ready refused the statement without running it.
     const bool mayHaveWritten = (kind == Kind::Write || wasInTransaction) && !isNodeNotReadyCode(error.nativeErrorCode());
@@ -223,6 +225,7 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
         try {
             OpenConnection();
         } catch (const DbError&) {
+            noteQuietFailure("reconnect after a closed idle connection failed");
             throw DbError::lostConnection(error, false, false);
         }
         query = QSqlQuery(database());
@@ -325,6 +328,7 @@ void TDM::transaction(const std::function<void()>& body)
             return;
         } catch (const DbError& e) {
             if (!e.isConflict() || attempt >= kConflictAttempts) throw;
+            noteQuietFailure("write conflict: the transaction runs again");
             pauseBeforeAttempt(attempt);
         }
     }
@@ -436,6 +440,7 @@ void TDM::LoadMemberCache(int gbcode)
         }
     } catch (const DbError&) {
         MemberCache.clear();  // start-up goes on with an empty cache
+        noteQuietFailure("the member cache was not loaded");
     }
     MemberCache.clearFilter();
 }
@@ -502,6 +507,7 @@ void TDM::SetLog(const QString& log, const QString& detailLog)
               {":churchcode", churchCode()}});
     } catch (const DbError&) {
         // the activity log never stops the program
+        noteQuietFailure("the activity log was not written");
     }
 }
 
@@ -543,6 +549,7 @@ NamedLock::~NamedLock()
         m_dm.scalar(QStringLiteral("select RELEASE_LOCK(:name)"), {{":name", m_name}});
     } catch (const DbError&) {
         // the server releases it when the connection ends
+        noteQuietFailure("a named lock was not released");
     }
 }
 
@@ -559,7 +566,10 @@ bool TDM::CheckServerMove()
     if (move) {
         // A data source entry that cannot be written ends the check silently:
         // start-up goes on with the current server.
-        if (!m_ctx.platform().writeOdbcServer(QStringLiteral("RQX"), c.replacementServerHost)) return false;
+        if (!m_ctx.platform().writeOdbcServer(QStringLiteral("RQX"), c.replacementServerHost)) {
+            qCInfo(quietLog) << "server move: the data source entry was not written";
+            return false;
+        }
         m_ctx.messages().information(
             QStringLiteral("서버 설정이 변경되었습니다. \n\n자동 종료 후 다시 실행 후 로그인 하시기 바랍니다."));
     }

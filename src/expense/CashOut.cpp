@@ -30,6 +30,8 @@
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 #include "widgets/PeriodBar.h"
+#include "widgets/Palette.h"
+#include "base/QuietLog.h"
 
 namespace {
 
@@ -51,7 +53,8 @@ QFrame* captionPanel(QWidget* parent, const QString& caption, QCheckBox* resetBo
     auto* panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("captionPanel"));
     panel->setStyleSheet(QStringLiteral(
-        "QFrame#captionPanel { background: #e3eaf4; border: 1px solid #a9b8cf; border-radius: 2px; }"));
+        "QFrame#captionPanel { background: %1; border: 1px solid %2; border-radius: 2px; }")
+            .arg(Palette::expenseCaption, Palette::expenseCaptionBorder));
     panel->setFixedWidth(126);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 1, 4, 1);
@@ -86,8 +89,9 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& 
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setHighlightSections(false);
-    grid->setStyleSheet(QStringLiteral("QHeaderView::section { background: #dde3ec; padding: 2px; "
-                                       "border: 1px solid #b8c2d0; font-weight: bold; }"));
+    grid->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; padding: 2px; "
+                                       "border: 1px solid %2; font-weight: bold; }")
+                            .arg(Palette::expenseHeader, Palette::expenseHeaderBorder));
     return grid;
 }
 
@@ -161,7 +165,7 @@ QWidget* TFrmCash_Out::buildEntry()
     suiEdit1 = new QLineEdit(box);
     suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
     suiEdit1->setReadOnly(true);
-    suiEdit1->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d3f7a;"));
+    suiEdit1->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(Palette::expenseText));
     DateTimePicker2 = Kit::datePicker(box, "DateTimePicker2");
     suiPart = new QComboBox(box);
     suiPart->setObjectName(QStringLiteral("suiPart"));
@@ -215,11 +219,11 @@ QWidget* TFrmCash_Out::buildEntry()
     Label3 = new QLabel(QStringLiteral("각 항목의 체크박스를 체크하시면 저장 후 선택된 항목의 값만 초기화합니다"), box);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
-    Label3->setStyleSheet(QStringLiteral("color: #1d3f7a;"));
+    Label3->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::expenseText));
     Label7 = new QLabel(QStringLiteral("목록에서 다시 선택은 지출계정코드칸을 비우신 후 '검색'버튼을 눌러주세요"), box);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setWordWrap(true);
-    Label7->setStyleSheet(QStringLiteral("color: #a33a2a;"));
+    Label7->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::expenseWarning));
     grid->addWidget(Label3, row++, 0, 1, 3);
     grid->addWidget(Label7, row++, 0, 1, 3);
 
@@ -712,6 +716,7 @@ void TFrmCash_Out::DayListClick(int row)
         }
     } catch (...) {
         // a row that cannot be loaded leaves the fields as far as they got
+        noteQuietFailure("an expense row was not loaded completely");
     }
     BitBtn3->setEnabled(false);
     BitBtn7->setEnabled(true);

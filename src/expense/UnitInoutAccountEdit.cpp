@@ -16,6 +16,7 @@
 #include "expense/ChartRowEdit.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TFrmInoutAccountEdit::TFrmInoutAccountEdit(AppContext& ctx, QWidget* parent) : Q
     auto* help = Kit::label(this, "Label8",
                             "- 그룹명을 선택하여 그룹코드 확인\n- 그룹코드 + 원하는 코드 입력\n"
                             "- 지출 입력시 계정코드로 관리 됨");
-    help->setStyleSheet(QStringLiteral("color: #1b4f9c; padding: 6px 14px 0px 14px;"));
+    help->setStyleSheet(QStringLiteral("color: %1; padding: 6px 14px 0px 14px;").arg(Palette::guideText));
     frame.layout->addWidget(help);
 
     QWidget* page = frame.addPage("계정 추가/수정", 4);
@@ -47,7 +48,7 @@ TFrmInoutAccountEdit::TFrmInoutAccountEdit(AppContext& ctx, QWidget* parent) : Q
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     EditAlias = Kit::edit(page, "EditAlias");
     EditAlias->setReadOnly(true);
-    EditAlias->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; }"));
+    EditAlias->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(Palette::aliasBox));
     EditAlias1 = Kit::edit(page, "EditAlias1");
     lbUserCode = Kit::label(page, "Label6", "사용자코드입력");
     EditName = Kit::edit(page, "EditName");

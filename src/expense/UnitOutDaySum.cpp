@@ -21,6 +21,7 @@
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void TFrmOutDaySum::buildUi()
     AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
     AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #9a9a9a; }"));
+    AdvStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(Palette::daySumGridLine));
     const int widths[DaySheet::kColumns] = {118, 92, 118, 92, 96, 92};
     for (int c = 0; c < DaySheet::kColumns; ++c) AdvStringGrid1->setColumnWidth(c, widths[c]);
     AdvStringGrid1->horizontalHeader()->setStretchLastSection(true);

@@ -16,6 +16,7 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "expense/AccountChart.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TFrmSelectAccount::TFrmSelectAccount(AppContext& ctx, QWidget* parent) : QDialog
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     auto* caption = Kit::label(this, "Label1", "지출 항목을 선택하세요");
-    caption->setStyleSheet(QStringLiteral("font-weight: bold; color: #1b4f9c;"));
+    caption->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(Palette::guideText));
     layout->addWidget(caption);
 
     auto* searchRow = new QHBoxLayout;

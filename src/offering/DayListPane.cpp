@@ -24,6 +24,7 @@
 #include "widgets/Kit.h"
 #include "widgets/PeriodBar.h"
 #include "widgets/StepProgress.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ QLineEdit* dayTotalBox(QWidget* parent, QAnyStringView name)
 {
     QLineEdit* e = Kit::totalBox(parent, name, 0, Qt::AlignRight | Qt::AlignVCenter);
     e->setFocusPolicy(Qt::NoFocus);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: #fffbe6; font-weight: bold; }"));
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: %1; font-weight: bold; }").arg(Palette::dayTotalBox));
     return e;
 }
 
@@ -96,7 +97,7 @@ void DayListPane::build()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1->setStyleSheet(QStringLiteral(
-        "QTableView { selection-background-color: #b9d7f5; selection-color: black; }"));
+        "QTableView { selection-background-color: %1; selection-color: black; }").arg(Palette::daySelection));
     layout->addWidget(DBGrid1, 1);
 
     auto* totals = new QGridLayout;

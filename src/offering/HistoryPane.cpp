@@ -18,6 +18,7 @@
 #include "offering/OfferingStore.h"
 #include "widgets/EmptyTextTableView.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ QLabel* sectionTitle(const QString& text, QWidget* parent)
 {
     QLabel* l = Kit::label(parent, "", text);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("background: #5b7db1; color: white; font-weight: bold; padding: 3px;"));
+    l->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; padding: 3px;").arg(Palette::softBand));
     return l;
 }
 

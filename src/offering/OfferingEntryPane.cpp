@@ -29,6 +29,7 @@
 #include "offering/SelectedOffering.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void OfferingEntryPane::buildFields(QWidget* group)
 
     Edit4 = Kit::edit(group, "Edit4");
     Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), Edit4));
-    Edit4->setStyleSheet(QStringLiteral("QLineEdit { background: #e4e4e4; }"));
+    Edit4->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(Palette::offeringNumberBox));
     DateTimePicker1 = Kit::datePicker(group, "DateTimePicker1", {}, 0);
     Edit1 = Kit::edit(group, "Edit1");
     CheckBox1 = Kit::checkBox(group, "CheckBox1", "익명");
@@ -131,8 +132,10 @@ void OfferingEntryPane::buildFields(QWidget* group)
         p->setCursor(Qt::PointingHandCursor);
         p->setMinimumHeight(26);
         p->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #eef3fa; border: 1px solid #9fb4d3; border-radius: 3px; }"
-            "QPushButton:hover { background: #dbe7f7; } QPushButton:pressed { background: #c3d6f1; }"));
+            "QPushButton { background: %1; border: 1px solid %2; border-radius: 3px; }"
+            "QPushButton:hover { background: %3; } QPushButton:pressed { background: %4; }")
+                .arg(Palette::amountButton, Palette::amountButtonBorder, Palette::amountButtonHover,
+                     Palette::amountButtonPressed));
         AmountPanels[i] = p;
         panels->addWidget(p);
     }
@@ -140,7 +143,7 @@ void OfferingEntryPane::buildFields(QWidget* group)
 
     Label3 = Kit::label(group, "Label3", "성명입력 후 ENTER / CTRL + ENTER = 가족검색");
     Label4 = Kit::label(group, "Label4", "");
-    for (QLabel* l : {Label3, Label4}) l->setStyleSheet(QStringLiteral("color: #c00000;"));
+    for (QLabel* l : {Label3, Label4}) l->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::entryHint));
     grid->addWidget(Label3, 4, 0, 1, 4);
     grid->addWidget(Label4, 5, 0, 1, 4);
 

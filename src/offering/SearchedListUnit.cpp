@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/MemberCache.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ void setUpGrid(QTableView* grid)
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->setAlternatingRowColors(true);
-    grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #cfe3ff; selection-color: black; }"));
+    grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: %1; selection-color: black; }")
+                            .arg(Palette::listSelection));
 }
 
 void applyWidths(QTableView* grid)
@@ -79,7 +81,7 @@ TSearchedList::TSearchedList(QWidget* owner) : QDialog(owner), m_model(new Membe
     title->setObjectName(QStringLiteral("Panel1"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral(
-        "background: #3a5f96; color: white; font-size: 12pt; font-weight: bold; padding: 5px;"));
+        "background: %1; color: white; font-size: 12pt; font-weight: bold; padding: 5px;").arg(Palette::band));
     layout->addWidget(title);
 
     m_dataGrid = new QTableView(this);

@@ -14,6 +14,7 @@
 #include "widgets/EnterKey.h"
 #include "widgets/Kit.h"
 #include "offering/OfferingStore.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TPersonInputTemp::TPersonInputTemp(AppContext& ctx, QWidget* owner) : QDialog(ow
     Edit4 = Kit::edit(group, "Edit4");
     Edit4->setReadOnly(true);
     Edit4->setFocusPolicy(Qt::NoFocus);
-    Edit4->setStyleSheet(QStringLiteral("background: #ececec;"));
+    Edit4->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::personNumberBox));
     DateTimePicker1 = Kit::datePicker(group, "DateTimePicker1", {}, 0);
     Edit1 = Kit::edit(group, "Edit1");
     Edit2 = Kit::edit(group, "Edit2");

@@ -15,18 +15,6 @@ public:
     QString periodLine() const;
     QString searchLine() const;
 
-    // The long-lived layout of class T held by the main window (`owner` or one
-    // of its parents); without one, a new layout that is a child of `fallbackParent`.
-    template <class T>
-    static T* shared(AppContext& ctx, QObject* owner, QObject* fallbackParent)
-    {
-        for (QObject* o = owner; o; o = o->parent())
-            if (T* found = o->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-                found && found->metaObject() == &T::staticMetaObject)
-                return found;
-        return new T(ctx, fallbackParent);
-    }
-
 protected:
     // A sheet headed `heading`, with a title band of `titleHeight` mm whose
     // approval box starts `boxTop` mm from the band's top.

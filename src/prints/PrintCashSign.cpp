@@ -19,11 +19,15 @@
 #include "prints/PrintCashAd.h"
 #include "prints/PrintSignLayouts.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
-const char* const kHeadingStyle =
-    "background: #2d4b78; color: white; font-size: 13pt; font-weight: bold; padding: 6px;";
+QString headingStyle()
+{
+    return QStringLiteral("background: %1; color: white; font-size: 13pt; font-weight: bold; padding: 6px;")
+        .arg(Palette::deepBand);
+}
 
 // Inserts `widget` into the box layout that holds `neighbour`, right after it (or before it).
 void insertNextTo(QWidget* neighbour, QWidget* widget, bool after)
@@ -55,7 +59,7 @@ TCashPrintForSign::TCashPrintForSign(AppContext& ctx, QWidget* owner) : TCashSea
     Panel3 = new QLabel(QStringLiteral("결제용 헌금목록"), GridTitle->parentWidget());
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAlignment(Qt::AlignCenter);
-    Panel3->setStyleSheet(QString::fromLatin1(kHeadingStyle));
+    Panel3->setStyleSheet(headingStyle());
     insertNextTo(GridTitle, Panel3, false);
 
     CheckBox1 = Kit::checkBox(RadioGroup1->parentWidget(), "CheckBox1", "익명으로 출력");

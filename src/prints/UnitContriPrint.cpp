@@ -21,6 +21,7 @@
 #include "widgets/ChartPanel.h"
 #include "widgets/ChartPrint.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ QWidget* filterCell(QWidget* parent, const char* caption, QWidget* box)
     auto* title = new QLabel(QString::fromUtf8(caption), cell);
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto* hint = new QLabel(QStringLiteral("빈 칸은 전체 검색합니다."), cell);
-    hint->setStyleSheet(QStringLiteral("color: #6b6b6b;"));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::searchHint));
     v->addWidget(title);
     v->addWidget(box);
     v->addWidget(hint);

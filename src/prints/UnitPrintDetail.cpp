@@ -30,6 +30,7 @@
 #include "prints/ReceiptBatchDialog.h"
 #include "prints/ReceiptCurrentForm.h"
 #include "prints/UnitPrintDetailReport.h"
+#include "widgets/Palette.h"
 
 using namespace DonationReceipt;
 
@@ -219,7 +220,7 @@ QWidget* TFrmPrintDetail::buildTotalsPanel()
     v->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(QStringLiteral("헌금 리스트"), panel);
     title->setObjectName(QStringLiteral("Label1"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px; background: #dfe7f2;"));
+    title->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px; background: %1;").arg(Palette::captionShade));
     v->addWidget(title);
 
     AdvStringGrid1 = new QTableWidget(0, 3, panel);

@@ -51,18 +51,6 @@ public:
     // Straight to the printer (the printer dialog, no preview). False when cancelled.
     bool print(QWidget* parent);
 
-    // The long-lived layout of class T held by the main window (`owner`); a
-    // caller made without one gets its own, a child of `fallbackParent`.
-    template <class T>
-    static T* shared(AppContext& ctx, QObject* owner, QObject* fallbackParent)
-    {
-        for (QObject* o = owner; o; o = o->parent())
-            if (T* found = o->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
-                found && found->metaObject() == &T::staticMetaObject)
-                return found;
-        return new T(ctx, fallbackParent);
-    }
-
 protected:
     SearchListLayout(AppContext& ctx, QObject* parent);
     void buildTitleBand(ReportBand& band);

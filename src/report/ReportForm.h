@@ -76,6 +76,19 @@ public:
     // Shows the preview fitted to the page; printing is done from there.
     void preview(const ReportData& rows, QWidget* parent);
 
+    // The long-lived form of class T held by the main window (`owner` or one
+    // of its parents); without one, a new form of `context` that is a child of
+    // `fallbackParent`.
+    template <class T, class Context>
+    static T* shared(Context& context, QObject* owner, QObject* fallbackParent)
+    {
+        for (QObject* o = owner; o; o = o->parent())
+            if (T* found = o->findChild<T*>(QString(), Qt::FindDirectChildrenOnly);
+                found && found->metaObject() == &T::staticMetaObject)
+                return found;
+        return new T(context, fallbackParent);
+    }
+
 protected:
     ReportForm(ReportServices services, const QString& objectName, QObject* parent);
 

@@ -18,6 +18,7 @@
 #include "shell/LoginUnit.h"
 #include "shell/UpdateLaunch.h"
 #include "widgets/NavBar.h"
+#include "base/QuietLog.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ void TCash_Input::registerFontFromProgramFolder()
 void TCash_Input::runUpdaterAtStart()
 {
     if (!m_ctx.startup.runUpdater) return;
-    runUpdaterAndWait(m_ctx);  // a missing updater is skipped silently
+    // a missing updater is skipped silently
+    if (!runUpdaterAndWait(m_ctx)) qCInfo(quietLog) << "start-up: the updater was not found or did not start";
 }
 
 QAction* TCash_Input::bindItem(QAction* action, const ScreenTarget& target)
@@ -327,20 +329,24 @@ void TCash_Input::loadSession()
     try {
         barcodeValues = m_ctx.dm().QueryCodeList(29);
     } catch (const DbError&) {
+        noteQuietFailure("start-up: the barcode setting was not read");
     }
     m_entry->applySession(!barcodeValues.isEmpty() && barcodeValues.first() == u"1");
     m_dayList->applySession();
     try {
         m_entry->loadKinds(true);
     } catch (const DbError&) {
+        noteQuietFailure("start-up: the offering kinds were not loaded");
     }
     try {
         m_ctx.dm().GetCodeListFromServer();
     } catch (const DbError&) {
+        noteQuietFailure("start-up: the expense accounts were not loaded");
     }
     try {
         m_dayList->refresh();
     } catch (const DbError&) {
+        noteQuietFailure("start-up: the day list was not loaded");
     }
 }
 

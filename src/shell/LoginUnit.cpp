@@ -18,6 +18,7 @@
 #include "base/Settings.h"
 #include "shell/UpdateLaunch.h"
 #include "widgets/Kit.h"
+#include "widgets/Palette.h"
 
 const char* const TPasswordDlg::kShortcutName = "Quorinel클라우드재정";
 
@@ -29,8 +30,9 @@ QPushButton* linkButton(QWidget* parent, const QString& objectName, const QStrin
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: #1b4f9c; border: none; padding: 2px; }"
-                                    "QPushButton:hover { text-decoration: underline; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px; }"
+                                    "QPushButton:hover { text-decoration: underline; }")
+                         .arg(Palette::guideText));
     return b;
 }
 
@@ -42,13 +44,13 @@ TPasswordDlg::TPasswordDlg(AppContext& ctx, QWidget* mainWindow) : QDialog(mainW
     setWindowTitle(QStringLiteral("Quorinel클라우드 재정관리"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(420, 300);
-    setStyleSheet(QStringLiteral("TPasswordDlg { background: white; border: 1px solid #3a5f96; }"));
+    setStyleSheet(QStringLiteral("TPasswordDlg { background: white; border: 1px solid %1; }").arg(Palette::band));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
 
     auto* band = new QWidget(this);
-    band->setStyleSheet(QStringLiteral("background: #3a5f96;"));
+    band->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::band));
     auto* bandRow = new QHBoxLayout(band);
     auto* title = new QLabel(QStringLiteral("Quorinel클라우드 - 재정관리"), band);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 13pt; font-weight: bold;"));
@@ -70,7 +72,7 @@ TPasswordDlg::TPasswordDlg(AppContext& ctx, QWidget* mainWindow) : QDialog(mainW
     AdvGlassButton1->setObjectName(QStringLiteral("AdvGlassButton1"));
     AdvGlassButton1->setMinimumSize(84, 56);
     AdvGlassButton1->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #3a5f96; color: white; font-weight: bold; border-radius: 4px; }"));
+        "QPushButton { background: %1; color: white; font-weight: bold; border-radius: 4px; }").arg(Palette::band));
     form->addWidget(UserID, 0, 0);
     form->addWidget(Password, 1, 0);
     form->addWidget(AdvGlassButton1, 0, 1, 2, 1);

@@ -150,7 +150,7 @@ QWidget* TFrmCashReport::buildTopPanel()
     row->addStretch(1);
     box->addLayout(row);
     Label5 = Kit::label(panel, "Label5", "이월금은 조회기간 시작일 이전의 회기기간 동안의 수입지출을 기준으로 계산됩니다.");
-    Label5->setStyleSheet(QLatin1String(Kit::kNoteStyle));
+    Label5->setStyleSheet(Kit::noteStyle());
     box->addWidget(Label5);
     connect(suiButton5, &QPushButton::clicked, this, [this] { suiButton5Click(); });
     return panel;

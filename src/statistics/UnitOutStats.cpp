@@ -19,7 +19,7 @@ TfrmOutStats::TfrmOutStats(AppContext& ctx, QWidget* owner)
     setObjectName(QStringLiteral("frmOutStats"));
     Label5 = new QLabel(QStringLiteral("그룹을 더블클릭하면 그룹 내의 항목에 대한 지출리스트를 확인할 수 있습니다."), m_bottom);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setStyleSheet(QLatin1String(Kit::kNoteStyle));
+    Label5->setStyleSheet(Kit::noteStyle());
     static_cast<QBoxLayout*>(m_bottom->layout())->insertWidget(0, Label5);
     connect(AdvStringGrid1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { AdvStringGrid1DblClick(row); });

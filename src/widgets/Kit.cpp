@@ -126,8 +126,9 @@ QPushButton* titleBand(QWidget* parent, QAnyStringView name, QAnyStringView text
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumHeight(34);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #3a5f96; color: white; font-weight: bold; "
-                                    "font-size: 11pt; border: none; text-align: left; padding-left: 12px; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
+                                    "font-size: 11pt; border: none; text-align: left; padding-left: 12px; }")
+                         .arg(Palette::band));
     return b;
 }
 
@@ -136,7 +137,8 @@ QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text, int
     QLabel* l = label(parent, name, text);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(
-        QStringLiteral("background: #3a5f96; color: white; font-size: %1pt; font-weight: bold; padding: %2px;")
+        QStringLiteral("background: %1; color: white; font-size: %2pt; font-weight: bold; padding: %3px;")
+            .arg(Palette::band)
             .arg(pointSize)
             .arg(padding));
     return l;
@@ -147,16 +149,16 @@ QLabel* lightPanel(QWidget* parent, QAnyStringView name, QAnyStringView text, in
     QLabel* l = label(parent, name, text, Qt::AlignCenter);
     l->setFrameShape(QFrame::StyledPanel);
     l->setMinimumHeight(leastHeight);
-    l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt; background: #e8eef7;").arg(pointSize));
+    l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1pt; background: %2;").arg(pointSize).arg(Palette::lightPanel));
     return l;
 }
 
 QString gridStyle(QAnyStringView viewClass, QAnyStringView gridLine)
 {
     return QStringLiteral("%1 { gridline-color: %2; }"
-                          "QHeaderView::section { background: #e6e6e6; padding: 3px;"
-                          " border: 1px solid #b4b4b4; font-weight: bold; }")
-        .arg(viewClass.toString(), gridLine.toString());
+                          "QHeaderView::section { background: %3; padding: 3px;"
+                          " border: 1px solid %4; font-weight: bold; }")
+        .arg(viewClass.toString(), gridLine.toString(), Palette::gridHeader, Palette::gridLine);
 }
 
 QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text)

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QStringList>
+#include "widgets/Palette.h"
 
 class CurrencyEdit;
 class QBoxLayout;
@@ -39,8 +40,8 @@ inline constexpr QSize kPlainButton{0, 0};       // no least size
 
 // The grey of a grid's narrow first column.
 inline const QColor kFixedColumnShade{236, 236, 236};
-// The blue of a hint under a grid ("그룹을 더블클릭하면 ...").
-inline constexpr char kNoteStyle[] = "color: #1f4e9c;";
+// The style of a hint under a grid ("그룹을 더블클릭하면 ...").
+inline QString noteStyle() { return QStringLiteral("color: %1;").arg(Palette::noteText); }
 
 // A push button. Unless autoDefault, it never acts as the dialog's default
 // button, so that Enter in an edit box stays with that box.
@@ -79,7 +80,7 @@ QLabel* gridTitle(QWidget* parent, QAnyStringView name, QAnyStringView text, int
 // The light-blue framed caption over a statistics window.
 QLabel* lightPanel(QWidget* parent, QAnyStringView name, QAnyStringView text, int pointSize = 11, int leastHeight = 30);
 // The style of the statistics and budget grids: grid lines of `gridLine`, bold grey header sections.
-QString gridStyle(QAnyStringView viewClass = u"QTableWidget", QAnyStringView gridLine = u"#b4b4b4");
+QString gridStyle(QAnyStringView viewClass = u"QTableWidget", QAnyStringView gridLine = Palette::gridLine);
 // The bold caption that opens a window's top bar ("■ 검색결과").
 QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text);
 

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "widgets/Palette.h"
 
 NavBar::NavBar(QWidget* parent) : QWidget(parent)
 {
@@ -14,7 +15,7 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget(scroll);
     inner->setObjectName(QStringLiteral("NavBarBody"));
-    inner->setStyleSheet(QStringLiteral("#NavBarBody { background: #e8eef7; }"));
+    inner->setStyleSheet(QStringLiteral("#NavBarBody { background: %1; }").arg(Palette::lightPanel));
     m_column = new QVBoxLayout(inner);
     m_column->setContentsMargins(4, 4, 4, 4);
     m_column->setSpacing(2);
@@ -32,8 +33,9 @@ void NavBar::addGroup(const QString& caption)
     header->setToolButtonStyle(Qt::ToolButtonTextOnly);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header->setStyleSheet(QStringLiteral(
-        "QToolButton { background: #3a5f96; color: white; font-weight: bold; padding: 3px; border: none;"
-        " text-align: left; }"));
+        "QToolButton { background: %1; color: white; font-weight: bold; padding: 3px; border: none;"
+        " text-align: left; }")
+            .arg(Palette::band));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(6, 1, 2, 3);
@@ -53,8 +55,9 @@ QAction* NavBar::addItem(const QString& caption)
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; color: #1b3a66; }"
-                                         "QToolButton:disabled { color: #9aa5b5; }"));
+    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; color: %1; }"
+                                         "QToolButton:disabled { color: %2; }")
+                              .arg(Palette::navigationText, Palette::navigationDisabled));
     m_groupBody->layout()->addWidget(button);
     m_items << action;
     return action;
