@@ -369,8 +369,8 @@ void TestUpdateCrash::killedAtRandomMoments()
         QCOMPARE(run.outcome, int(UpdateOutcome::Installed));
         measure(run, watcher, timer.nsecsElapsed() / 1000);
     }
-    const quint32 seed = QRandomGenerator::global()->generate();
-    QRandomGenerator random(seed);
+    const quint32 start = QRandomGenerator::global()->generate();
+    QRandomGenerator random(start);
     // Most kills fall while the journal is there; some anywhere in the run.
     constexpr int kWanted = 24;
     int killed = 0;
@@ -390,17 +390,17 @@ void TestUpdateCrash::killedAtRandomMoments()
         QVERIFY(run.finished);
         if (run.killed) ++killed;
         const QString is = nextRunAndCheck(watcher);
-        QVERIFY2(!is.isEmpty(), qPrintable(QStringLiteral("seed %1, attempt %2, killed %3 µs after %4")
-                                               .arg(seed)
+        QVERIFY2(!is.isEmpty(), qPrintable(QStringLiteral("random start %1, attempt %2, killed %3 µs after %4")
+                                               .arg(start)
                                                .arg(attempts)
                                                .arg(delay.count())
                                                .arg(afterJournal ? "the journal appeared" : "the start")));
         ++ended[is];
         measure(run, watcher, took);
     }
-    qInfo("seed %u: %d of %d runs killed from outside (journal present %lld µs, whole run %lld µs at the end): "
+    qInfo("random start %u: %d of %d runs killed from outside (journal present %lld µs, whole run %lld µs at the end): "
           "%d ended old, %d new",
-          seed, killed, attempts, qlonglong(installing.count()), qlonglong(wholeRun), ended.value(QStringLiteral("old")),
+          start, killed, attempts, qlonglong(installing.count()), qlonglong(wholeRun), ended.value(QStringLiteral("old")),
           ended.value(QStringLiteral("new")));
     QVERIFY(killed >= 20);
 }
