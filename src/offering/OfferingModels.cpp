@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "base/Formats.h"
-#include "widgets/ExcelExport.h"
+#include "model/SheetTable.h"
 
 void DayListModel::setRows(std::vector<OfferingRow> rows)
 {

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "widgets/ExcelExport.h"
+#include "model/SheetTable.h"
 #include "prints/DonationReceipt.h"
 
 class TDM;

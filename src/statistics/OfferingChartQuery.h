@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/MemberCache.h"
-#include "widgets/ChartData.h"
+#include "model/ChartData.h"
 
 class TDM;
 

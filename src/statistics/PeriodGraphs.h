@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "widgets/ChartData.h"
+#include "model/ChartData.h"
 
 class TDM;
 

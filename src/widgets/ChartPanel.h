@@ -3,7 +3,7 @@
 // columns, stacked columns, lines, areas, bars and a pie over the same data.
 #include <QWidget>
 
-#include "widgets/ChartData.h"
+#include "model/ChartData.h"
 
 class QChart;
 class QChartView;

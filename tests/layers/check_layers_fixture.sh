@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layer check on copies of src/: the copy as it is passes; each case puts
-# one include against the direction of the layers (or a cycle) into a fresh
-# copy, and the check must fail and name it.
+# one include against the direction of the layers (or a cycle, or an engine
+# built on windows) into a fresh copy, and the check must fail and name it.
 #   tests/layers/check_layers_fixture.sh ROOT
 set -uo pipefail
 root=$1
@@ -33,14 +33,36 @@ expect_failure() {
 cases=(
   'widgets/NavBar.cpp|#include "shell/Cash.h"|widgets/NavBar.cpp:2: widgets includes shell/Cash.h'
   'base/Formats.cpp|#include "data/DataModule.h"|base/Formats.cpp:2: base includes data/DataModule.h'
-  'offering/OfferingStore.cpp|#include "prints/ReceiptBatch.h"|offering includes prints/ReceiptBatch.h'
-  'report/ReportData.h|#include "widgets/ChartData.h"|report includes widgets/ChartData.h'
+  'offering/DayListPane.cpp|#include "prints/ReceiptBatch.h"|offering includes prints/ReceiptBatch.h'
+  'model/ChartData.h|#include "widgets/Kit.h"|model/ChartData.h:2: model includes widgets/Kit.h'
+  # An engine takes no widget header, nor one of its own folder's windows
+  # (a header goes with its source); its windows may take the engine's.
+  'statistics/CashBook.cpp|#include "widgets/Kit.h"|statistics/CashBook.cpp:2: statistics_engine includes widgets/Kit.h, but statistics_engine does not build on widgets'
+  'statistics/CashBook.h|#include "statistics/UnitCashReport.h"|statistics/CashBook.h:2: statistics_engine includes statistics/UnitCashReport.h, but statistics_engine does not build on statistics'
+  'report/ReportData.h|#include "report/ReportPreview.h"|report/ReportData.h:2: report_model includes report/ReportPreview.h'
+  'offering/OfferingStore.cpp|#include "offering/OfferingModels.h"|offering_engine includes offering/OfferingModels.h'
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r file line expected <<<"$case"
   fresh_copy
   sed -i "1a $line" "$work/src/$file"
   expect_failure "$file with $line" "$expected"
+done
+
+# A window including its own engine's header passes.
+fresh_copy
+sed -i '1a #include "statistics/CashBook.h"' "$work/src/statistics/UnitInStats.cpp"
+if ! out=$(python3 "$check" "$work/src"); then
+  echo "FAIL: a window including its engine's header fails: $out"; failures=$((failures + 1))
+fi
+
+# An engine declared to build on a layer with windows fails, even with no
+# include against the direction yet.
+for layers in 'widgets' 'expense'; do
+  fresh_copy
+  sed -i "s/DEPENDS expense_engine report_model model data base/DEPENDS $layers expense_engine report_model model data base/" \
+    "$work/src/statistics/CMakeLists.txt"
+  expect_failure "the statistics engine building on $layers" "engine statistics_engine builds on $layers, a layer with windows"
 done
 
 # A lower layer declared to build on a higher one is a cycle.

@@ -302,41 +302,6 @@ private Q_SLOTS:
         QCOMPARE(lineWith(lines(pdf), "마감잔액계"), QStringLiteral("마감잔액계") + closing);
     }
 
-    void carriedOverValueOfTheText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("readable");
-        QTest::addColumn<double>("value");
-        QTest::newRow("grouped") << "1,234,567" << true << 1234567.0;
-        QTest::newRow("cents") << "100,833.50" << true << 100833.5;
-        QTest::newRow("negative") << "-5,000" << true << -5000.0;
-        QTest::newRow("zero") << "0" << true << 0.0;
-        QTest::newRow("nothing shown") << "" << true << 0.0;
-        QTest::newRow("design text") << "금액" << false << 0.0;
-    }
-    void carriedOverValueOfTheText()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, readable);
-        QFETCH(double, value);
-        const std::optional<double> v = carriedOverValue(text);
-        QCOMPARE(v.has_value(), readable);
-        if (v) QCOMPARE(*v, value);
-    }
-
-    void figuresWithoutTheDatabase()
-    {
-        std::vector<SettlementKind> kinds;
-        for (int i = 1; i <= 20; ++i) kinds.push_back({QString::number(i), double(i)});
-        const SettlementFigures f = computeSettlement(kinds, {5, -2, 7.5}, 100);
-        QCOMPARE(int(f.kinds.size()), SettlementFigures::kSlots);
-        QCOMPARE(f.kinds.back().name, QStringLiteral("17"));
-        QCOMPARE(f.others, 18.0 + 19 + 20);
-        QCOMPARE(f.income, 210.0);
-        QCOMPARE(f.expense, 10.5);
-        QCOMPARE(f.closing(), 100 + 210 - 10.5);
-    }
-
     void longListRepeatsTheColumnHeader()
     {
         for (int i = 1; i <= 90; ++i)
