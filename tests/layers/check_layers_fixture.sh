@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The layer check on copies of src/: the copy as it is passes; each case puts
-# one include against the direction of the layers (or a cycle, or an engine
-# built on windows) into a fresh copy, and the check must fail and name it.
+# The layer check on a small tree made here and on copies of src/: each as it
+# is passes; each case puts one include against the direction of the layers
+# (or a cycle, or an engine built on windows) into a fresh tree, and the check
+# must fail and name it.
 #   tests/layers/check_layers_fixture.sh ROOT
 set -uo pipefail
 root=$1
@@ -28,6 +29,41 @@ expect_failure() {
     echo "ok: $expected"
   fi
 }
+
+# A small tree: base, widgets, and a feature whose engine (Sums) and windows
+# (Window) share one folder. As made it passes; its engine including a widget
+# header, or a header of its own windows, fails.
+small_tree() {
+  rm -rf "$work/src"
+  mkdir -p "$work/src/base" "$work/src/widgets" "$work/src/feat"
+  echo 'quorinel_library(base SOURCES Text.h Text.cpp)' >"$work/src/base/CMakeLists.txt"
+  echo 'quorinel_library(widgets SOURCES Kit.h Kit.cpp DEPENDS base)' >"$work/src/widgets/CMakeLists.txt"
+  printf '%s\n' 'quorinel_engine(feat_engine SOURCES Sums.cpp DEPENDS base)' \
+    'quorinel_library(feat SOURCES Window.h Window.cpp DEPENDS feat_engine widgets)' >"$work/src/feat/CMakeLists.txt"
+  printf '#pragma once\n' | tee "$work/src/base/Text.h" "$work/src/widgets/Kit.h" "$work/src/feat/Sums.h" \
+    "$work/src/feat/Window.h" >/dev/null
+  printf '#include "base/Text.h"\n' >"$work/src/base/Text.cpp"
+  printf '#include "widgets/Kit.h"\n#include "base/Text.h"\n' >"$work/src/widgets/Kit.cpp"
+  printf '#include "feat/Sums.h"\n#include "base/Text.h"\n' >"$work/src/feat/Sums.cpp"
+  printf '#include "feat/Window.h"\n#include "feat/Sums.h"\n#include "widgets/Kit.h"\n' >"$work/src/feat/Window.cpp"
+}
+small_tree
+if ! out=$(python3 "$check" "$work/src"); then
+  echo "FAIL: the small tree does not pass: $out"; failures=$((failures + 1))
+elif ! grep -qF "4 layers (1 engines)" <<<"$out"; then
+  echo "FAIL: the small tree's layers: $out"; failures=$((failures + 1))
+fi
+small_cases=(
+  'feat/Sums.cpp|#include "widgets/Kit.h"|feat/Sums.cpp:2: feat_engine includes widgets/Kit.h, but feat_engine does not build on widgets'
+  'feat/Sums.h|#include "widgets/Kit.h"|feat/Sums.h:2: feat_engine includes widgets/Kit.h'
+  'feat/Sums.cpp|#include "feat/Window.h"|feat/Sums.cpp:2: feat_engine includes feat/Window.h, but feat_engine does not build on feat'
+)
+for case in "${small_cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$case"
+  small_tree
+  sed -i "1a $line" "$work/src/$file"
+  expect_failure "the small tree's $file with $line" "$expected"
+done
 
 # file | line added | text the check must print
 cases=(
