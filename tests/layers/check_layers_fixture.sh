@@ -30,6 +30,19 @@ expect_failure() {
   fi
 }
 
+# Per case (file | line added | text the check must print): a fresh tree made
+# by `make_tree`, the line added after the file's first, and the check must fail.
+expect_failures() {
+  local make_tree=$1 case file line expected
+  shift
+  for case in "$@"; do
+    IFS='|' read -r file line expected <<<"$case"
+    "$make_tree"
+    sed -i "1a $line" "$work/src/$file"
+    expect_failure "$file with $line" "$expected"
+  done
+}
+
 # A small tree: base, widgets, and a feature whose engine (Sums) and windows
 # (Window) share one folder. As made it passes; its engine including a widget
 # header, or a header of its own windows, fails.
@@ -58,14 +71,9 @@ small_cases=(
   'feat/Sums.h|#include "widgets/Kit.h"|feat/Sums.h:2: feat_engine includes widgets/Kit.h'
   'feat/Sums.cpp|#include "feat/Window.h"|feat/Sums.cpp:2: feat_engine includes feat/Window.h, but feat_engine does not build on feat'
 )
-for case in "${small_cases[@]}"; do
-  IFS='|' read -r file line expected <<<"$case"
-  small_tree
-  sed -i "1a $line" "$work/src/$file"
-  expect_failure "the small tree's $file with $line" "$expected"
-done
+expect_failures small_tree "${small_cases[@]}"
 
-# file | line added | text the check must print
+# The copies of src/.
 cases=(
   'widgets/NavBar.cpp|#include "shell/Cash.h"|widgets/NavBar.cpp:2: widgets includes shell/Cash.h'
   'base/Formats.cpp|#include "data/DataModule.h"|base/Formats.cpp:2: base includes data/DataModule.h'
@@ -78,12 +86,7 @@ cases=(
   'report/ReportData.h|#include "report/ReportPreview.h"|report/ReportData.h:2: report_model includes report/ReportPreview.h'
   'offering/OfferingStore.cpp|#include "offering/OfferingModels.h"|offering_engine includes offering/OfferingModels.h'
 )
-for case in "${cases[@]}"; do
-  IFS='|' read -r file line expected <<<"$case"
-  fresh_copy
-  sed -i "1a $line" "$work/src/$file"
-  expect_failure "$file with $line" "$expected"
-done
+expect_failures fresh_copy "${cases[@]}"
 
 # A window including its own engine's header passes.
 fresh_copy
