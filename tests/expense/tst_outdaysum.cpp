@@ -361,6 +361,37 @@ private slots:
         QVERIFY(!typed[2].value(0).number && !typed[2].value(2).number);
     }
 
+    // Fractional won amounts: the cells hold them exactly, formatted to show the
+    // sheet's rounded texts, so the workbook's sums are the sheet's totals.
+    void workbookHoldsTheExactAmounts()
+    {
+        Fixture::movement(kChurch, kDay + "-00001", kDay, kDay, QStringLiteral("1001"), 12345.5);
+        Fixture::movement(kChurch, kDay + "-00002", kDay, kDay, QStringLiteral("1002"), 0.4);
+        Fixture::movement(kChurch, kDay + "-00003", kDay, kDay, QStringLiteral("2001"), 1000.5);
+        open();
+        QCOMPARE(gridRow(grid(), 1), (QStringList{"선교비", "12,346", "이자수입", "1,001", "", ""}));
+        QCOMPARE(gridRow(grid(), 2), (QStringList{"구제비", "", "", "", "", ""}));
+        QCOMPARE(gridRow(grid(), 14).mid(0, 4), (QStringList{"계", "12,346", "계", "1,001"}));
+        QCOMPARE(gridRow(grid(), 31).mid(0, 2), (QStringList{"현금", "-11,345"}));
+        QTemporaryDir dir;
+        t->platform->nextSavePath = dir.filePath(QStringLiteral("exact.xlsx"));
+        click("suiButton4");
+        const QList<QStringList> book = readWorkbook(t->platform->nextSavePath);
+        for (int r : {1, 2, 14, 31}) QCOMPARE(book.value(1 + r).mid(0, 6), gridRow(grid(), r));
+        const WorkbookNumbers sheet = readWorkbookNumbers(t->platform->nextSavePath, 0);
+        QVERIFY(sheet.holds({{1, 1, 12345.5}, {2, 1, 0.4}, {1, 3, 1000.5}, {14, 1, 12345.9}, {14, 3, 1000.5},
+                             {31, 1, 1000.5 - 12345.9}}));
+        // Each side's bookings add up to its total, the totals to the cash.
+        double expenses = 0, incomes = 0;
+        for (int r = 1; r <= 13; ++r) {
+            expenses += sheet.at(r, 1);
+            incomes += sheet.at(r, 3);
+        }
+        QCOMPARE(expenses, sheet.at(14, 1));
+        QCOMPARE(incomes, sheet.at(14, 3));
+        QCOMPARE(incomes - expenses, sheet.at(31, 1));
+    }
+
     void databaseErrorLeavesTheFrame()
     {
         Fixture::movement(kChurch, kDay + "-00001", kDay, kDay, QStringLiteral("1001"), 10000);
