@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <numeric>
 
 #include "TestSupport.h"
 #include "data/DataModule.h"
@@ -162,6 +163,9 @@ private slots:
         QTest::newRow("dollar amounts") << QStringList{"1001", "1001"} << QList<double>{10.5, 0.25} << true
                                         << QStringList{"선교비|10.5", "선교비|.25"} << QStringList{}
                                         << QStringList{"10.75", "", "-10.75"};
+        QTest::newRow("won fractions") << QStringList{"1001", "1002", "2001"} << QList<double>{12345.5, 0.4, 1000.5}
+                                       << false << QStringList{"선교비|12,346", "구제비|"} << QStringList{"이자수입|1,001"}
+                                       << QStringList{"12,346", "1,001", "-11,345"};
     }
     void fill()
     {
@@ -184,6 +188,17 @@ private slots:
         QCOMPARE(sheet.text(14, 1), totals[0]);
         QCOMPARE(sheet.text(14, 3), totals[1]);
         QCOMPARE(sheet.text(31, 1), totals[2]);
+        // Behind the texts: each booking, the totals and the cash exactly.
+        QList<double> expenses, incomes;
+        for (int r = 1; r <= 13; ++r) {
+            if (const auto a = sheet.amount(r, 1)) expenses << *a;
+            if (const auto a = sheet.amount(r, 3)) incomes << *a;
+        }
+        QCOMPARE(expenses.size() + incomes.size(), expenseSide.size() + incomeSide.size());
+        QCOMPARE(sheet.amount(14, 1), std::optional<double>(std::accumulate(expenses.begin(), expenses.end(), 0.0)));
+        QCOMPARE(sheet.amount(14, 3), std::optional<double>(std::accumulate(incomes.begin(), incomes.end(), 0.0)));
+        QCOMPARE(sheet.amount(31, 1), std::optional<double>(sheet.incomeTotal() - sheet.expenseTotal()));
+        QCOMPARE(sheet.amount(14, 0), std::nullopt);  // captions hold no amount
     }
 
     void busyDayGrowsTheSheet()
