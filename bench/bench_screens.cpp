@@ -297,7 +297,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              const auto sums = MonthlyStats::readIncomeSums(dm, first, last);
              const auto kinds = MonthlyStats::readKindBudgets(dm);
              run.statementsDone();
-             const auto grid = MonthlyStats::incomeMonthlyRows(sums, kinds, false);
+             const auto grid = MonthlyStats::incomeMonthlyRows(sums, kinds);
+             for (const MonthlyRow& row : grid) MonthlyStats::monthlyCells(row, false);
              run.rows = grid.size();
          }},
         {"budget versus income",
@@ -305,8 +306,10 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              const auto income = BudgetVsIncome::readIncome(dm, first, last);
              const auto budget = BudgetVsIncome::readBudget(dm, term);
              run.statementsDone();
-             const auto result = BudgetVsIncome::build(budget, income, false, QString());
-             run.rows = result.rows.size();
+             const auto result = BudgetVsIncome::build(budget, income);
+             for (const BudgetVsIncome::Row& row : result.rows) BudgetVsIncome::rowCells(row, false);
+             BudgetVsIncome::totalCells(BudgetVsIncome::totals(result, false, QString()));
+             run.rows = result.rows.size() + 1;
          }},
         {"cash book",
          [&dm, first, last](Run& run) {

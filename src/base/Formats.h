@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace Formats {
 
@@ -46,6 +47,19 @@ public:
 private:
     bool m_dollar;
     QHash<double, QString> m_texts;
+};
+
+// The texts of a grid row and, by column, the exact amounts behind the texts
+// that round them (won amounts show whole units), for a workbook to write.
+struct RowTexts {
+    QStringList texts;
+    QHash<int, double> amounts;
+    void text(const QString& shown) { texts << shown; }
+    void amount(double value, const QString& shown)
+    {
+        amounts.insert(static_cast<int>(texts.size()), value);
+        texts << shown;
+    }
 };
 
 // Short date "yyyy-MM-dd" and the text bound to SQL date parameters.

@@ -46,20 +46,15 @@ QString amountCell(double value, bool dollarMode)
     return Formats::formatFloat(QString::fromLatin1(Formats::gridMaskFixed(dollarMode)), value);
 }
 
-// Columns 5 to 8 of a measured line; adds its spending to the totals.
-void measureLine(QStringList& cells, double budget, std::optional<double> spent, bool dollarMode, Grid& grid)
+// Columns 5 to 8 of a measured line and their amounts; adds its spending to the totals.
+void measureLine(QStringList& cells, QHash<int, double>& amounts, double budget, std::optional<double> spent,
+                 bool dollarMode, Grid& grid)
 {
-    cells[Budget] = amountCell(budget, dollarMode);
-    if (!spent) {
-        cells[Spent] = amountCell(0, dollarMode);
-        cells[Ratio] = QStringLiteral("0");
-        cells[Difference] = cells[Budget];
-        return;
-    }
-    grid.totalSpent += *spent;
-    cells[Spent] = amountCell(*spent, dollarMode);
-    if (budget > 0) cells[Ratio] = percentText(*spent, budget);
-    cells[Difference] = amountCell(budget - *spent, dollarMode);
+    grid.totalSpent += spent.value_or(0);
+    amounts = {{Budget, budget}, {Spent, spent.value_or(0)}, {Difference, budget - spent.value_or(0)}};
+    for (const auto& [column, value] : amounts.asKeyValueRange()) cells[column] = amountCell(value, dollarMode);
+    if (!spent) cells[Ratio] = QStringLiteral("0");
+    else if (budget > 0) cells[Ratio] = percentText(*spent, budget);
 }
 
 }  // namespace
@@ -76,11 +71,13 @@ Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
         cells[Term] = term;
         const double budget = line.amount.value_or(0);
         grid.totalBudget += budget;
+        QHash<int, double> amounts{{Budget, budget}};
         if (measured)
-            measureLine(cells, budget, spentByPrefix(spending, line.alias), dollarMode, grid);
+            measureLine(cells, amounts, budget, spentByPrefix(spending, line.alias), dollarMode, grid);
         else
             cells[Budget] = plainNumber(budget);
         grid.rows.push_back(cells);
+        grid.amounts.push_back(amounts);
     }
     if (grid.totalBudget > 0) grid.ratioText = percentText(grid.totalSpent, grid.totalBudget);
     grid.difference = grid.totalBudget - grid.totalSpent;

@@ -2,6 +2,7 @@
 // The expense budget comparison: each budget line of a fiscal period against
 // what was spent on the accounts its code covers, as the texts of the grid,
 // and the totals of the printed comparison. Plain functions over rows.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -44,6 +45,8 @@ QString plainNumber(double value);
 
 struct Grid {
     std::vector<QStringList> rows;  // one per line, then the "누계" row
+    // Per line: the exact amounts behind its amount texts, by column.
+    std::vector<QHash<int, double>> amounts;
     double totalBudget = 0;
     double totalSpent = 0;
     QString ratioText = QStringLiteral("%");

@@ -187,6 +187,8 @@ void TFrmSetBudget::showGrid()
     for (int r = 0; r < rows; ++r) {
         Grid::setRow(DBAdvStringGrid1, r, m_grid.rows[static_cast<size_t>(r)], Grid::lockedColumns({Name}, right));
         DBAdvStringGrid1->item(r, Fixed)->setBackground(Kit::kFixedColumnShade);
+        if (r < static_cast<int>(m_grid.amounts.size()))
+            Grid::setExactAmounts(DBAdvStringGrid1, r, m_grid.amounts[static_cast<size_t>(r)]);
     }
     cxCurrencyEdit1->setValue(m_grid.totalBudget);
     CurrencyEdit2->setValue(m_grid.totalSpent);

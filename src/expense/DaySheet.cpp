@@ -40,6 +40,19 @@ void DaySheet::drawFrame()
     for (int row = cashRow(); row <= cashRow() + 3; ++row) set(row, 5, QStringLiteral("0"));
 }
 
+std::optional<double> DaySheet::amount(int row, int col) const
+{
+    const auto it = m_amounts.find({row, col});
+    if (it == m_amounts.end()) return std::nullopt;
+    return it->second;
+}
+
+void DaySheet::setAmount(int row, int col, double value, bool dollarMode)
+{
+    set(row, col, Formats::gridAmount(value, dollarMode));
+    m_amounts[{row, col}] = value;
+}
+
 SheetShade DaySheet::shade(int row, int col) const
 {
     if (!headerRows().contains(row)) return SheetShade::None;
@@ -74,13 +87,13 @@ DaySheet DaySheet::fill(const std::vector<DaySheetEntry>& entries, const DayShee
         const int row = p.expense ? nextExpense++ : nextIncome++;
         const int col = p.expense ? 0 : 2;
         sheet.set(row, col, p.name);
-        sheet.set(row, col + 1, Formats::gridAmount(p.amount, dollarMode));
+        sheet.setAmount(row, col + 1, p.amount, dollarMode);
         (p.expense ? sheet.m_expenseTotal : sheet.m_incomeTotal) += p.amount;
     }
     sheet.m_expenseCount = expenses;
     sheet.m_incomeCount = incomes;
-    sheet.set(sheet.totalRow(), 1, Formats::gridAmount(sheet.m_expenseTotal, dollarMode));
-    sheet.set(sheet.totalRow(), 3, Formats::gridAmount(sheet.m_incomeTotal, dollarMode));
-    sheet.set(sheet.cashRow(), 1, Formats::gridAmount(sheet.cash(), dollarMode));
+    sheet.setAmount(sheet.totalRow(), 1, sheet.m_expenseTotal, dollarMode);
+    sheet.setAmount(sheet.totalRow(), 3, sheet.m_incomeTotal, dollarMode);
+    sheet.setAmount(sheet.cashRow(), 1, sheet.cash(), dollarMode);
     return sheet;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     QVector<int> headerRows() const { return {0, m_bodyRows + 2, m_bodyRows + 17}; }
 
     const QString& text(int row, int col) const { return m_cells[row][col]; }
+    // The exact amount behind a cell whose text rounds it (bookings, totals, cash).
+    std::optional<double> amount(int row, int col) const;
     SheetShade shade(int row, int col) const;
     Qt::Alignment alignment(int col) const;
 
@@ -59,10 +62,12 @@ public:
 
 private:
     void set(int row, int col, const QString& text) { m_cells[row][col] = text; }
+    void setAmount(int row, int col, double value, bool dollarMode);
     void drawFrame();
 
     int m_bodyRows;
     std::vector<QVector<QString>> m_cells;
+    std::map<std::pair<int, int>, double> m_amounts;  // by row and column
     double m_expenseTotal = 0;
     double m_incomeTotal = 0;
     int m_expenseCount = 0;

@@ -20,6 +20,7 @@
 #include "expense/ExpenseRows.h"
 #include "widgets/ExcelExport.h"
 #include "base/Formats.h"
+#include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 #include "widgets/Palette.h"
 
@@ -165,6 +166,7 @@ void TFrmOutDaySum::showSheet(const DaySheet& sheet)
         for (int c = 0; c < DaySheet::kColumns; ++c) {
             auto* item = new QTableWidgetItem(sheet.text(r, c));
             item->setTextAlignment(sheet.alignment(c));
+            if (const std::optional<double> exact = sheet.amount(r, c)) item->setData(Grid::kAmountRole, *exact);
             switch (sheet.shade(r, c)) {
             case SheetShade::Grey:
                 item->setBackground(kGrey);
@@ -185,18 +187,11 @@ void TFrmOutDaySum::showSheet(const DaySheet& sheet)
 void TFrmOutDaySum::suiButton4Click()
 {
     // The sheet has no header row of its own: its first row heads the workbook.
-    SheetTable table;
-    table.amounts = {1, 3, 5};  // the amount beside each name
-    const int rows = AdvStringGrid1->rowCount();
-    auto text = [this](int r, int c) {
-        const QTableWidgetItem* item = AdvStringGrid1->item(r, c);
-        return item ? item->text() : QString();
-    };
-    for (int c = 0; c < DaySheet::kColumns; ++c) table.header << (rows > 0 ? text(0, c) : QString());
-    for (int r = 1; r < rows; ++r) {
-        QVariantList row;
-        for (int c = 0; c < DaySheet::kColumns; ++c) row << text(r, c);
-        table.rows.push_back(std::move(row));
+    SheetTable table = sheetFromModel(*AdvStringGrid1->model(), false, {1, 3, 5});  // the amount beside each name
+    table.header.clear();
+    if (!table.rows.empty()) {
+        for (const QVariant& cell : table.rows.front()) table.header << cell.toString();
+        table.rows.erase(table.rows.begin());
     }
     SaveTableToExcel(m_ctx, this, table,
                      QStringLiteral("일계표_") + Formats::sqlDate(DateTimePicker1->date()));

@@ -16,51 +16,62 @@ QStringList header()
 
 QString percentText(double value) { return Formats::formatFloat(QStringLiteral("0"), value) + QLatin1Char('%'); }
 
-Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>& income, bool dollarMode,
-             const QString& previousPercent)
+Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>& income)
 {
-    const QString mask = QString::fromLatin1(Formats::gridMaskFixed(dollarMode));
-    auto amountText = [&](double v) { return Formats::formatFloat(mask, v); };
     Result r;
     for (const BudgetRow& b : budget) {
-        QStringList row(kColumns, QString());
-        QHash<int, double> exact;
-        row[0] = b.name;
-        if (b.amount) {
-            const QString text = amountText(*b.amount);
-            row[1] = text.isEmpty() ? QStringLiteral("0") : text;
-            exact.insert(1, *b.amount);
-            r.budgetTotal += *b.amount;
-        }
-        r.rows.push_back(row);
-        r.exact.push_back(exact);
+        r.rows.push_back({b.name, b.amount, std::nullopt});
+        r.budgetTotal += b.amount.value_or(0.0);
     }
     for (const IncomeRow& in : income) {
-        for (size_t i = 0; i < budget.size(); ++i) {
-            if (budget[i].name != in.kind) continue;
-            // Each budget line of the kind shows the kind's income and adds it
-            // to the total, so that the total row is the sum of the rows.
+        for (Row& row : r.rows) {
+            if (row.name != in.kind) continue;
+            row.income = in.total;
             r.incomeTotal += in.total;
-            QStringList& row = r.rows[i];
-            // A row without an amount counts as a zero budget.
-            const double amount = budget[i].amount.value_or(0.0);
-            row[2] = amountText(in.total);
-            double shown = 0;
-            Formats::parseAmount(row[1], &shown);
-            if (shown > 0) row[3] = percentText(in.total / amount * 100.0);
-            if (row[3].isEmpty()) row[3] = QStringLiteral("0");
-            row[4] = amountText(amount - in.total);
-            r.exact[i].insert(2, in.total);
-            r.exact[i].insert(4, amount - in.total);
         }
     }
     r.budgetMissing = !(r.budgetTotal > 0);
-    r.budgetBox = Formats::boxAmount(r.budgetTotal, dollarMode);
-    r.incomeBox = Formats::boxAmount(r.incomeTotal, dollarMode);
-    r.percentLabel = r.budgetMissing ? previousPercent : percentText(r.incomeTotal / r.budgetTotal * 100.0);
-    r.differenceBox = Formats::boxAmount(r.budgetTotal - r.incomeTotal, dollarMode);
-    r.rows.push_back({QStringLiteral("누계"), r.budgetBox, r.incomeBox, r.percentLabel, r.differenceBox});
     return r;
+}
+
+Formats::RowTexts rowCells(const Row& row, bool dollarMode)
+{
+    const QString mask = QString::fromLatin1(Formats::gridMaskFixed(dollarMode));
+    auto amountText = [&](double v) { return Formats::formatFloat(mask, v); };
+    Formats::RowTexts cells;
+    cells.text(row.name);
+    QString budgetText;
+    if (row.budget) {
+        budgetText = amountText(*row.budget);
+        if (budgetText.isEmpty()) budgetText = QStringLiteral("0");
+        cells.amount(*row.budget, budgetText);
+    } else {
+        cells.text(QString());
+    }
+    if (!row.income) {
+        cells.texts << QString() << QString() << QString();
+        return cells;
+    }
+    const double amount = row.budget.value_or(0.0);
+    cells.amount(*row.income, amountText(*row.income));
+    // The share of the budget as shown: none of a budget that shows as zero.
+    double shown = 0;
+    Formats::parseAmount(budgetText, &shown);
+    cells.text(shown > 0 ? percentText(*row.income / amount * 100.0) : QStringLiteral("0"));
+    cells.amount(amount - *row.income, amountText(amount - *row.income));
+    return cells;
+}
+
+Totals totals(const Result& r, bool dollarMode, const QString& previousPercent)
+{
+    return {Formats::boxAmount(r.budgetTotal, dollarMode), Formats::boxAmount(r.incomeTotal, dollarMode),
+            r.budgetMissing ? previousPercent : percentText(r.incomeTotal / r.budgetTotal * 100.0),
+            Formats::boxAmount(r.budgetTotal - r.incomeTotal, dollarMode)};
+}
+
+QStringList totalCells(const Totals& t)
+{
+    return {QStringLiteral("누계"), t.budgetBox, t.incomeBox, t.percentLabel, t.differenceBox};
 }
 
 std::vector<IncomeRow> readIncome(TDM& dm, const QDate& from, const QDate& to)

@@ -2,11 +2,12 @@
 // The income budget of the fiscal period compared with the offerings received,
 // kind by kind: budget, income, the percentage reached and the difference.
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "base/Formats.h"
 
 class TDM;
 
@@ -24,23 +25,40 @@ struct IncomeRow {
     double total = 0;
 };
 
+// One budget row of the grid as values.
+struct Row {
+    QString name;
+    std::optional<double> budget;  // none: no amount written
+    std::optional<double> income;  // none: the kind had no offerings
+};
+
 struct Result {
-    std::vector<QStringList> rows;  // one per budget row, then the "누계" row
-    std::vector<QHash<int, double>> exact;  // per budget row: the amounts behind its texts, by column
+    std::vector<Row> rows;  // one per budget row; the "누계" row is totalCells
     double budgetTotal = 0;
     double incomeTotal = 0;
-    bool budgetMissing = false;     // budget total not positive: the window asks to set it up
-    QString budgetBox, incomeBox, percentLabel, differenceBox;  // the four total boxes
+    bool budgetMissing = false;  // budget total not positive: the window asks to set it up
 };
 
 // "0" rounded to a whole number, then "%".
 QString percentText(double value);
 
-// Fills the grid. Only kinds with a budget row appear and only their income
-// counts. `previousPercent` is what the percentage label shows when there is
-// no positive budget total to reach.
-Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>& income, bool dollarMode,
-             const QString& previousPercent = QStringLiteral("%"));
+// Only kinds with a budget row appear and only their income counts; each
+// budget line of a kind shows the kind's income and adds it to the total, so
+// that the total row is the sum of the rows.
+Result build(const std::vector<BudgetRow>& budget, const std::vector<IncomeRow>& income);
+
+// The kColumns cells of a budget row and the exact amounts behind them. A row
+// without an amount counts as a zero budget.
+Formats::RowTexts rowCells(const Row& row, bool dollarMode);
+
+// The four total boxes. `previousPercent` is what the percentage label shows
+// when there is no positive budget total to reach.
+struct Totals {
+    QString budgetBox, incomeBox, percentLabel, differenceBox;
+};
+Totals totals(const Result& result, bool dollarMode, const QString& previousPercent = QStringLiteral("%"));
+// The "누계" row: the total boxes' texts.
+QStringList totalCells(const Totals& totals);
 
 // The church's offerings per kind between the dates (inclusive), by kind.
 std::vector<IncomeRow> readIncome(TDM& dm, const QDate& from, const QDate& to);

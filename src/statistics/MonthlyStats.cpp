@@ -52,15 +52,6 @@ bool usableBudget(std::optional<double> budget) { return budget && *budget != 0.
 // A nullable number as a print column's value: null stays null.
 QVariant printValue(std::optional<double> value) { return value ? QVariant(*value) : QVariant(); }
 
-// The amount cells of one row: 12 months in the month unit, then the total.
-QStringList amountCells(const MonthlySums& s, bool dollarMode)
-{
-    QStringList cells;
-    for (double v : s.months) cells << Formats::gridAmount(v / monthUnit(dollarMode), dollarMode);
-    cells << Formats::gridAmount(s.total, dollarMode);
-    return cells;
-}
-
 // The last budget of `key`, as a grid walking all budget rows would leave it;
 // none when no row has the key or its amount is null.
 template <class Rows, class KeyOf>
@@ -186,64 +177,73 @@ QString ratioText(double total, double budget)
     return Formats::formatFloat(QStringLiteral("0"), total / budget * 100.0) + QLatin1Char('%');
 }
 
-QStringList budgetCells(double total, std::optional<double> budget, bool dollarMode)
+std::vector<MonthlyRow> incomeMonthlyRows(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds)
 {
-    if (!usableBudget(budget)) return {QString(), QString(), QString()};
-    const double b = *budget;
-    return {Formats::gridAmount(b, dollarMode), ratioText(total, b), Formats::gridAmount(b - total, dollarMode)};
-}
-
-std::vector<QStringList> incomeMonthlyRows(const std::vector<MonthlySums>& sums,
-                                           const std::vector<BudgetValue>& kinds, bool dollarMode)
-{
-    std::vector<QStringList> rows;
+    std::vector<MonthlyRow> rows;
     for (const MonthlySums& s : sums) {
-        QStringList row = QStringList{s.key} + amountCells(s, dollarMode);
-        row += budgetCells(s.total, lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; }), dollarMode);
-        rows.push_back(row);
+        const std::optional<double> budget = lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
+        rows.push_back({{s.key}, s.months, s.total, usableBudget(budget) ? budget : std::nullopt});
     }
     return rows;
 }
 
-std::vector<QStringList> incomeSumRows(const std::vector<MonthlySums>& sums, bool dollarMode)
+std::vector<MonthlyRow> incomeSumRows(const std::vector<MonthlySums>& sums)
 {
-    std::vector<QStringList> rows;
-    for (const MonthlySums& s : sums) rows.push_back({s.key, QString(), Formats::gridAmount(s.total, dollarMode)});
+    std::vector<MonthlyRow> rows;
+    for (const MonthlySums& s : sums) rows.push_back({{s.key}, std::nullopt, s.total, std::nullopt});
     return rows;
 }
 
-std::vector<QStringList> expenseMonthlyRows(const std::vector<MonthlySums>& sums,
-                                            const std::vector<TCodeMng>& chart,
-                                            const std::vector<ExpenseBudgetRow>& budgets, bool dollarMode)
+std::vector<MonthlyRow> expenseMonthlyRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart,
+                                           const std::vector<ExpenseBudgetRow>& budgets)
 {
-    std::vector<QStringList> rows;
+    std::vector<MonthlyRow> rows;
     for (const MonthlySums& s : sums) {
         for (const TCodeMng& account : chart) {
             if (account.alias != s.key) continue;
-            QStringList row = QStringList{account.GroupName, account.NAME, account.alias} + amountCells(s, dollarMode);
             const std::optional<double> budget =
                 lastBudget(budgets, account.alias, [](const ExpenseBudgetRow& b) { return b.alias; });
-            row += budgetCells(s.total, budget, dollarMode);
-            rows.push_back(row);
+            rows.push_back({{account.GroupName, account.NAME, account.alias}, s.months, s.total,
+                            usableBudget(budget) ? budget : std::nullopt});
         }
     }
     return rows;
 }
 
-std::vector<QStringList> expenseSumRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart,
-                                        bool dollarMode)
+std::vector<MonthlyRow> expenseSumRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart)
 {
-    std::vector<QStringList> rows;
+    std::vector<MonthlyRow> rows;
     for (const MonthlySums& s : sums)
         for (const TCodeMng& account : chart)
             if (account.alias == s.key)
-                rows.push_back({account.GroupName, account.NAME, account.alias, QString(),
-                                Formats::gridAmount(s.total, dollarMode)});
+                rows.push_back({{account.GroupName, account.NAME, account.alias}, std::nullopt, s.total, std::nullopt});
     return rows;
 }
 
+Formats::RowTexts monthlyCells(const MonthlyRow& row, bool dollarMode)
+{
+    Formats::RowTexts cells;
+    auto amount = [&](double value) { cells.amount(value, Formats::gridAmount(value, dollarMode)); };
+    for (const QString& name : row.names) cells.text(name);
+    if (!row.months) {
+        cells.text(QString());
+        amount(row.total);
+        return cells;
+    }
+    for (double v : *row.months) amount(v / monthUnit(dollarMode));
+    amount(row.total);
+    if (!row.budget) {
+        for (int i = 0; i < 3; ++i) cells.text(QString());
+        return cells;
+    }
+    amount(*row.budget);
+    cells.text(ratioText(row.total, *row.budget));
+    amount(*row.budget - row.total);
+    return cells;
+}
+
 ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds,
-                           bool dollarMode)
+                           double unit)
 {
     ReportData data(QStringList{QStringLiteral("contriname")} + monthColumnNames() +
                     QStringList{QStringLiteral("Total"), QStringLiteral("codelevel"), QStringLiteral("ratio"),
@@ -259,7 +259,7 @@ ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vect
         const std::optional<double> budget =
             lastBudget(kinds, s.key, [](const BudgetValue& k) { return k.key; });
         QVariantList row{s.key};
-        for (double v : s.months) row << v / monthUnit(dollarMode);
+        for (double v : s.months) row << v / unit;
         row << s.total << printValue(budget) << ratioValue(s.total, budget)
             << (budget ? QVariant(*budget - s.total) : QVariant())
             << budget.value_or(0.0) - s.total << allRatio;
@@ -269,7 +269,7 @@ ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vect
 }
 
 ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const std::vector<MonthlySums>& sums,
-                            bool dollarMode)
+                            double unit)
 {
     ReportData data(QStringList{QStringLiteral("BudgetAlias"), QStringLiteral("BudgetGroup"),
                                 QStringLiteral("BudgetName"), QStringLiteral("BudgetTerm"),
@@ -308,7 +308,7 @@ ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const 
         const MonthlySums* s = byAccount.value(b.alias);
         QVariantList row{b.alias, b.group, b.name, b.term, printValue(b.amount)};
         for (int m = 0; m < 12; ++m)
-            row << (s ? QVariant(s->months[static_cast<size_t>(m)] / monthUnit(dollarMode)) : QVariant());
+            row << (s ? QVariant(s->months[static_cast<size_t>(m)] / unit) : QVariant());
         const double total = s ? s->total : 0.0;
         row << (s ? QVariant(total) : QVariant()) << (s ? ratioValue(total, b.amount) : QVariant())
             << (b.amount ? QVariant(*b.amount - total) : QVariant())

@@ -1,7 +1,7 @@
 #pragma once
 // Monthly income and expense statistics: the sums per offering kind or per
 // account read from the database, and the grid rows and print rows made from
-// them. The windows only display what these functions return.
+// them as values; monthlyCells formats a row for the grid.
 //
 // Months are calendar months: a range over the turn of a year adds both
 // Januaries into one column. In won mode the month columns are in thousands
@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Formats.h"
 #include "expense/ExpenseRows.h"
 #include "report/ReportData.h"
 
@@ -39,6 +40,16 @@ struct ExpenseBudgetRow {
     std::optional<double> amount;  // AmountMoney; none when null
 };
 
+// One row of a statistics grid as values, before any display mode.
+struct MonthlyRow {
+    QStringList names;  // the kind name, or group name, account name and code
+    // The plain month sums; none in a sum search, whose month column stays empty.
+    std::optional<std::array<double, 12>> months;
+    double total = 0;
+    // The budget of a monthly row; none when null or zero: there is no share of nothing.
+    std::optional<double> budget;
+};
+
 namespace MonthlyStats {
 
 QStringList incomeStartHeader();    // also the sum search header
@@ -57,23 +68,22 @@ std::vector<ExpenseBudgetRow> readExpenseBudgets(TDM& dm, const QString& term);
 // The bookings of one account code recorded in the range, by record date.
 std::vector<ListedExpense> readAccountBookings(TDM& dm, const QString& alias, const QDate& start, const QDate& end);
 
-// The budget, ratio and difference cells of a row. A null or zero budget
-// gives three empty cells: there is no share of nothing.
-QStringList budgetCells(double total, std::optional<double> budget, bool dollarMode);
 // Total / budget × 100 rounded to a whole number, followed by "%".
 QString ratioText(double total, double budget);
 
 // Grid rows (data rows only, without the header row).
-std::vector<QStringList> incomeMonthlyRows(const std::vector<MonthlySums>& sums,
-                                           const std::vector<BudgetValue>& kinds, bool dollarMode);
-std::vector<QStringList> incomeSumRows(const std::vector<MonthlySums>& sums, bool dollarMode);
+std::vector<MonthlyRow> incomeMonthlyRows(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds);
+std::vector<MonthlyRow> incomeSumRows(const std::vector<MonthlySums>& sums);
 // An account is shown only through the chart cache: a code missing from the
 // cache gives no row, a code found twice (church and common chart) two rows.
-std::vector<QStringList> expenseMonthlyRows(const std::vector<MonthlySums>& sums,
-                                            const std::vector<TCodeMng>& chart,
-                                            const std::vector<ExpenseBudgetRow>& budgets, bool dollarMode);
-std::vector<QStringList> expenseSumRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart,
-                                        bool dollarMode);
+std::vector<MonthlyRow> expenseMonthlyRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart,
+                                           const std::vector<ExpenseBudgetRow>& budgets);
+std::vector<MonthlyRow> expenseSumRows(const std::vector<MonthlySums>& sums, const std::vector<TCodeMng>& chart);
+
+// The cells of a row as the grid shows them: the months in the month unit,
+// totals, budgets and differences in the grid's amount format, and the exact
+// amounts behind them (the months divided by the unit).
+Formats::RowTexts monthlyCells(const MonthlyRow& row, bool dollarMode);
 
 // Print rows. Income: one row per kind with offerings, columns contriname,
 // Mon1..Mon12, Total, codelevel, ratio, Totsum. Expense: one row per budget
@@ -82,9 +92,13 @@ std::vector<QStringList> expenseSumRows(const std::vector<MonthlySums>& sums, co
 // footers read: BudgetLessTotal (budget − total, nulls as zero), AllRatio
 // (sum of totals / sum of budgets × 100 over all rows) and, for the expense
 // print, GroupRatio (the same over the row's run of equal BudgetGroup).
+// `unit` divides the month columns (monthUnit of the display mode).
 ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds,
-                           bool dollarMode);
+                           double unit);
 ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const std::vector<MonthlySums>& sums,
-                            bool dollarMode);
+                            double unit);
+// A display mode is no unit.
+ReportData incomePrintData(const std::vector<MonthlySums>&, const std::vector<BudgetValue>&, bool) = delete;
+ReportData expensePrintData(const std::vector<ExpenseBudgetRow>&, const std::vector<MonthlySums>&, bool) = delete;
 
 }  // namespace MonthlyStats

@@ -125,7 +125,7 @@ bool MonthlyStatsWindow::startSearch(const QStringList& header)
     return true;
 }
 
-void MonthlyStatsWindow::setRows(const std::vector<QStringList>& rows)
+void MonthlyStatsWindow::setRows(const std::vector<MonthlyRow>& rows)
 {
     const int columns = AdvStringGrid1->columnCount();
     AdvStringGrid1->setRowCount(static_cast<int>(rows.size()) + 1);
@@ -134,9 +134,12 @@ void MonthlyStatsWindow::setRows(const std::vector<QStringList>& rows)
     rules.leftOthers = true;
     rules.firstColumnShade = Kit::kFixedColumnShade;
     for (int r = 0; r < AdvStringGrid1->rowCount(); ++r) {
-        QStringList cells = r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : QStringList();
-        cells.resize(columns);
-        Grid::setRow(AdvStringGrid1, r, cells, rules);
+        Formats::RowTexts cells;
+        if (r < static_cast<int>(rows.size()))
+            cells = MonthlyStats::monthlyCells(rows[static_cast<size_t>(r)], m_ctx.session.DollarMode);
+        cells.texts.resize(columns);
+        Grid::setRow(AdvStringGrid1, r, cells.texts, rules);
+        Grid::setExactAmounts(AdvStringGrid1, r, cells.amounts);
     }
 }
 
@@ -191,17 +194,16 @@ QStringList TfrmInStats::monthlyHeader() const { return MonthlyStats::incomeMont
 
 void TfrmInStats::BuildMonthlyIncomeStats() { suiButton5Click(); }
 
-std::vector<QStringList> TfrmInStats::monthlyRows(const QDate& start, const QDate& end)
+std::vector<MonthlyRow> TfrmInStats::monthlyRows(const QDate& start, const QDate& end)
 {
     TDM& dm = m_ctx.dm();
     const std::vector<BudgetValue> kinds = MonthlyStats::readKindBudgets(dm);
-    return MonthlyStats::incomeMonthlyRows(MonthlyStats::readIncomeSums(dm, start, end), kinds,
-                                           m_ctx.session.DollarMode);
+    return MonthlyStats::incomeMonthlyRows(MonthlyStats::readIncomeSums(dm, start, end), kinds);
 }
 
-std::vector<QStringList> TfrmInStats::sumRows(const QDate& start, const QDate& end)
+std::vector<MonthlyRow> TfrmInStats::sumRows(const QDate& start, const QDate& end)
 {
-    return MonthlyStats::incomeSumRows(MonthlyStats::readIncomeSums(m_ctx.dm(), start, end), m_ctx.session.DollarMode);
+    return MonthlyStats::incomeSumRows(MonthlyStats::readIncomeSums(m_ctx.dm(), start, end));
 }
 
 ReportData TfrmInStats::PrepareMonthlyIncomePrint()
@@ -209,7 +211,7 @@ ReportData TfrmInStats::PrepareMonthlyIncomePrint()
     TDM& dm = m_ctx.dm();
     m_queryStats = MonthlyStats::incomePrintData(
         MonthlyStats::readIncomeSums(dm, DateTimePicker1->date(), DateTimePicker2->date()),
-        MonthlyStats::readKindBudgets(dm), m_ctx.session.DollarMode);
+        MonthlyStats::readKindBudgets(dm), MonthlyStats::monthUnit(m_ctx.session.DollarMode));
     return m_queryStats;
 }
 

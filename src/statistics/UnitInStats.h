@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "report/ReportData.h"
+#include "statistics/MonthlyStats.h"
 
 class AppContext;
 class QDateEdit;
@@ -33,15 +34,16 @@ protected:
     virtual QStringList startHeader() const = 0;
     virtual QStringList monthlyHeader() const = 0;
     virtual int firstRightColumn() const = 0;
-    virtual std::vector<QStringList> monthlyRows(const QDate& start, const QDate& end) = 0;
-    virtual std::vector<QStringList> sumRows(const QDate& start, const QDate& end) = 0;
+    virtual std::vector<MonthlyRow> monthlyRows(const QDate& start, const QDate& end) = 0;
+    virtual std::vector<MonthlyRow> sumRows(const QDate& start, const QDate& end) = 0;
     virtual void preview(const QDate& start, const QDate& end) = 0;
 
     // Starts a search: writes the header and an empty grid; false (after the
     // warning) when the end date is before the start date.
     bool startSearch(const QStringList& header);
-    // Data rows from row 1 on (row 0 is the header), one empty row at the end.
-    void setRows(const std::vector<QStringList>& rows);
+    // The data rows below the header, one empty row at the end; each amount
+    // cell keeps its exact amount for the workbook.
+    void setRows(const std::vector<MonthlyRow>& rows);
     void fitColumns();
 
     // The long-lived print layout the main window holds; a window without one makes its own.
@@ -86,7 +88,7 @@ protected:
     QStringList startHeader() const override;
     QStringList monthlyHeader() const override;
     int firstRightColumn() const override { return 1; }
-    std::vector<QStringList> monthlyRows(const QDate& start, const QDate& end) override;
-    std::vector<QStringList> sumRows(const QDate& start, const QDate& end) override;
+    std::vector<MonthlyRow> monthlyRows(const QDate& start, const QDate& end) override;
+    std::vector<MonthlyRow> sumRows(const QDate& start, const QDate& end) override;
     void preview(const QDate& start, const QDate& end) override;
 };

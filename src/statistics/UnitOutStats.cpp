@@ -30,19 +30,17 @@ QStringList TfrmOutStats::monthlyHeader() const { return MonthlyStats::expenseMo
 
 void TfrmOutStats::BuildMonthlyExpenseStats() { suiButton5Click(); }
 
-std::vector<QStringList> TfrmOutStats::monthlyRows(const QDate& start, const QDate& end)
+std::vector<MonthlyRow> TfrmOutStats::monthlyRows(const QDate& start, const QDate& end)
 {
     TDM& dm = m_ctx.dm();
     const std::vector<ExpenseBudgetRow> budgets = MonthlyStats::readExpenseBudgets(dm, dm.ReadCodeValue(20));
-    return MonthlyStats::expenseMonthlyRows(MonthlyStats::readExpenseSums(dm, start, end), dm.CodeMngList, budgets,
-                                            m_ctx.session.DollarMode);
+    return MonthlyStats::expenseMonthlyRows(MonthlyStats::readExpenseSums(dm, start, end), dm.CodeMngList, budgets);
 }
 
-std::vector<QStringList> TfrmOutStats::sumRows(const QDate& start, const QDate& end)
+std::vector<MonthlyRow> TfrmOutStats::sumRows(const QDate& start, const QDate& end)
 {
     TDM& dm = m_ctx.dm();
-    return MonthlyStats::expenseSumRows(MonthlyStats::readExpenseSums(dm, start, end), dm.CodeMngList,
-                                        m_ctx.session.DollarMode);
+    return MonthlyStats::expenseSumRows(MonthlyStats::readExpenseSums(dm, start, end), dm.CodeMngList);
 }
 
 ReportData TfrmOutStats::PrepareMonthlyExpensePrint()
@@ -51,7 +49,7 @@ ReportData TfrmOutStats::PrepareMonthlyExpensePrint()
     m_queryStats = MonthlyStats::expensePrintData(
         MonthlyStats::readExpenseBudgets(dm, dm.ReadCodeValue(20)),
         MonthlyStats::readExpenseSums(dm, DateTimePicker1->date(), DateTimePicker2->date()),
-        m_ctx.session.DollarMode);
+        MonthlyStats::monthUnit(m_ctx.session.DollarMode));
     return m_queryStats;
 }
 

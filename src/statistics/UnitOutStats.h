@@ -19,8 +19,8 @@ protected:
     QStringList startHeader() const override;
     QStringList monthlyHeader() const override;
     int firstRightColumn() const override { return 3; }
-    std::vector<QStringList> monthlyRows(const QDate& start, const QDate& end) override;
-    std::vector<QStringList> sumRows(const QDate& start, const QDate& end) override;
+    std::vector<MonthlyRow> monthlyRows(const QDate& start, const QDate& end) override;
+    std::vector<MonthlyRow> sumRows(const QDate& start, const QDate& end) override;
     void preview(const QDate& start, const QDate& end) override;
 
 private:

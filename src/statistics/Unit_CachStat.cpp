@@ -138,23 +138,29 @@ void TFrmCashStat::BuildBudgetVsIncome(const QDate& start, const QDate& end)
     TDM& dm = m_ctx.dm();
     const auto income = BudgetVsIncome::readIncome(dm, start, end);
     const auto budget = BudgetVsIncome::readBudget(dm, m_term);
-    const BudgetVsIncome::Result r =
-        BudgetVsIncome::build(budget, income, m_ctx.session.DollarMode, StaticText1->text());
+    const BudgetVsIncome::Result r = BudgetVsIncome::build(budget, income);
+    const bool dollar = m_ctx.session.DollarMode;
+    const BudgetVsIncome::Totals totals = BudgetVsIncome::totals(r, dollar, StaticText1->text());
 
-    XStringGrid1->setRowCount(int(r.rows.size()));
+    const int rows = int(r.rows.size()) + 1;
+    XStringGrid1->setRowCount(rows);
     Grid::Columns rules;
     for (int c = 1; c < BudgetVsIncome::kColumns; ++c) rules.right << c;
     rules.leftOthers = true;
-    for (int i = 0; i < int(r.rows.size()); ++i) Grid::setRow(XStringGrid1, i, r.rows[size_t(i)], rules);
-    for (int i = 0; i < int(r.exact.size()); ++i) Grid::setExactAmounts(XStringGrid1, i, r.exact[size_t(i)]);
+    for (int i = 0; i < int(r.rows.size()); ++i) {
+        const Formats::RowTexts cells = BudgetVsIncome::rowCells(r.rows[size_t(i)], dollar);
+        Grid::setRow(XStringGrid1, i, cells.texts, rules);
+        Grid::setExactAmounts(XStringGrid1, i, cells.amounts);
+    }
+    Grid::setRow(XStringGrid1, rows - 1, BudgetVsIncome::totalCells(totals), rules);
     QFont bold = XStringGrid1->font();
     bold.setBold(true);
-    for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->item(int(r.rows.size()) - 1, c)->setFont(bold);
+    for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->item(rows - 1, c)->setFont(bold);
 
-    CurrencyEdit1->setText(r.budgetBox);
-    CurrencyEdit2->setText(r.incomeBox);
-    CurrencyEdit3->setText(r.differenceBox);
-    StaticText1->setText(r.percentLabel);
+    CurrencyEdit1->setText(totals.budgetBox);
+    CurrencyEdit2->setText(totals.incomeBox);
+    CurrencyEdit3->setText(totals.differenceBox);
+    StaticText1->setText(totals.percentLabel);
     if (r.budgetMissing)
         m_ctx.messages().plain(QStringLiteral("환경설정 >> 예산 설정>> 금년 회기 저장을 설정하시기 바랍니다."),
                                QStringLiteral("설정 확인"));

@@ -85,6 +85,8 @@ private slots:
             << "1001" << QVariant(150000.0) << false << QStringList{"150,000", "200,000", "133%", "-50,000"};
         QTest::newRow("half a percent rounds up")
             << "ab" << QVariant(2000.0) << false << QStringList{"2,000", "10", "1%", "1,990"};
+        QTest::newRow("won fraction rounds in the text")
+            << "ab" << QVariant(20000.4) << false << QStringList{"20,000", "10", "0%", "19,990"};
     }
     void lineCells()
     {
@@ -98,6 +100,10 @@ private slots:
         QCOMPARE(row.size(), kColumns);
         QCOMPARE(row.mid(0, 5), (QStringList{"", alias, "선교", "후원", kTerm}));
         QCOMPARE(row.mid(5), cells);
+        // Behind the texts: the budget, the spending and the difference exactly.
+        const double budget = amount.toDouble(), spent = spentByPrefix(sampleSpending(), alias).value_or(0);
+        QCOMPARE(g.amounts.size(), size_t(1));
+        QCOMPARE(g.amounts[0], (QHash<int, double>{{Budget, budget}, {Spent, spent}, {Difference, budget - spent}}));
     }
 
     void totalsRow_data()

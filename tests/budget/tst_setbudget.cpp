@@ -582,6 +582,38 @@ private slots:
         QVERIFY(!cells[2].value(1).number);
     }
 
+    // Fractional won amounts: the cells hold them exactly, formatted to show the
+    // grid's rounded texts, so the sheet's sums are the window's totals.
+    void workbookHoldsTheExactAmounts()
+    {
+        Fixture::fiscalPeriod(kChurch, kTerm);
+        Fixture::account(kChurch, "1001", "선교", "국내선교", 1);
+        Fixture::account(kChurch, "1002", "선교", "해외선교", 1);
+        Fixture::account(kChurch, "2001", "교육", "교육비", 1);
+        budgetRow("10", "선교", "선교비", 20000.6);
+        budgetRow("2001", "교육", "교육비", 0.4);
+        Fixture::movement(kChurch, "2024-03-01-00001", "2024-03-01", "2024-03-01", "1001", 12345.5, "");
+        Fixture::movement(kChurch, "2024-03-02-00001", "2024-03-02", "2024-03-02", "1002", 0.4, "");
+        Fixture::movement(kChurch, "2024-04-01-00001", "2024-04-01", "2024-04-01", "2001", 0.4, "");
+        openWindow();
+        QCOMPARE(gridRow(0).mid(5), (QStringList{"20,001", "12,346", "62%", "7,655"}));
+        QCOMPARE(gridRow(1).mid(5), (QStringList{"", "", "100%", ""}));
+        QCOMPARE(gridRow(2).mid(5), (QStringList{"₩20,001", "₩12,346", "62%", "₩7,655"}));
+        const QString path = dir.filePath(QStringLiteral("exact.xlsx"));
+        t->platform->nextSavePath = path;
+        click(window, "BitBtn16");
+        const QList<QStringList> book = readWorkbook(path);
+        for (int r = 0; r < 3; ++r) QCOMPARE(book.value(2 + r).mid(5), gridRow(r).mid(5));
+        const WorkbookNumbers sheet = readWorkbookNumbers(path, 1);
+        QVERIFY(sheet.holds({{0, 5, 20000.6}, {0, 6, 12345.9}, {0, 8, 20000.6 - 12345.9}, {1, 5, 0.4}, {1, 6, 0.4}}));
+        // The lines' sums are the total boxes.
+        const auto boxValue = [&](const char* name) { return child<CurrencyEdit>(window, name)->value(); };
+        QCOMPARE(sheet.at(0, 5) + sheet.at(1, 5), boxValue("cxCurrencyEdit1"));
+        QCOMPARE(sheet.at(0, 6) + sheet.at(1, 6), boxValue("CurrencyEdit2"));
+        QCOMPARE(sheet.at(0, 8) + sheet.at(1, 8), boxValue("CurrencyEdit3"));
+        QCOMPARE(boxValue("CurrencyEdit2"), 12346.3);
+    }
+
     void databaseErrorsShowNoSuccess()
     {
         samplePeriod();

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <numeric>
 
 #include "TestSupport.h"
 #include "data/DataModule.h"
@@ -162,6 +163,9 @@ private slots:
         QTest::newRow("dollar amounts") << QStringList{"1001", "1001"} << QList<double>{10.5, 0.25} << true
                                         << QStringList{"선교비|10.5", "선교비|.25"} << QStringList{}
                                         << QStringList{"10.75", "", "-10.75"};
+        QTest::newRow("won fractions") << QStringList{"1001", "1002", "2001"} << QList<double>{12345.5, 0.4, 1000.5}
+                                       << false << QStringList{"선교비|12,346", "구제비|"} << QStringList{"이자수입|1,001"}
+                                       << QStringList{"12,346", "1,001", "-11,345"};
     }
     void fill()
     {
@@ -184,6 +188,17 @@ private slots:
         QCOMPARE(sheet.text(14, 1), totals[0]);
         QCOMPARE(sheet.text(14, 3), totals[1]);
         QCOMPARE(sheet.text(31, 1), totals[2]);
+        // Behind the texts: each booking, the totals and the cash exactly.
+        QList<double> expenses, incomes;
+        for (int r = 1; r <= 13; ++r) {
+            if (const auto a = sheet.amount(r, 1)) expenses << *a;
+            if (const auto a = sheet.amount(r, 3)) incomes << *a;
+        }
+        QCOMPARE(expenses.size() + incomes.size(), expenseSide.size() + incomeSide.size());
+        QCOMPARE(sheet.amount(14, 1), std::optional<double>(std::accumulate(expenses.begin(), expenses.end(), 0.0)));
+        QCOMPARE(sheet.amount(14, 3), std::optional<double>(std::accumulate(incomes.begin(), incomes.end(), 0.0)));
+        QCOMPARE(sheet.amount(31, 1), std::optional<double>(sheet.incomeTotal() - sheet.expenseTotal()));
+        QCOMPARE(sheet.amount(14, 0), std::nullopt);  // captions hold no amount
     }
 
     void busyDayGrowsTheSheet()
@@ -359,6 +374,37 @@ private slots:
         const QList<QList<WorkbookCell>> typed = readWorkbookCells(t->platform->nextSavePath);
         QVERIFY(typed[2].value(1).number && typed[2].value(3).number && typed[32].value(1).number);
         QVERIFY(!typed[2].value(0).number && !typed[2].value(2).number);
+    }
+
+    // Fractional won amounts: the cells hold them exactly, formatted to show the
+    // sheet's rounded texts, so the workbook's sums are the sheet's totals.
+    void workbookHoldsTheExactAmounts()
+    {
+        Fixture::movement(kChurch, kDay + "-00001", kDay, kDay, QStringLiteral("1001"), 12345.5);
+        Fixture::movement(kChurch, kDay + "-00002", kDay, kDay, QStringLiteral("1002"), 0.4);
+        Fixture::movement(kChurch, kDay + "-00003", kDay, kDay, QStringLiteral("2001"), 1000.5);
+        open();
+        QCOMPARE(gridRow(grid(), 1), (QStringList{"선교비", "12,346", "이자수입", "1,001", "", ""}));
+        QCOMPARE(gridRow(grid(), 2), (QStringList{"구제비", "", "", "", "", ""}));
+        QCOMPARE(gridRow(grid(), 14).mid(0, 4), (QStringList{"계", "12,346", "계", "1,001"}));
+        QCOMPARE(gridRow(grid(), 31).mid(0, 2), (QStringList{"현금", "-11,345"}));
+        QTemporaryDir dir;
+        t->platform->nextSavePath = dir.filePath(QStringLiteral("exact.xlsx"));
+        click("suiButton4");
+        const QList<QStringList> book = readWorkbook(t->platform->nextSavePath);
+        for (int r : {1, 2, 14, 31}) QCOMPARE(book.value(1 + r).mid(0, 6), gridRow(grid(), r));
+        const WorkbookNumbers sheet = readWorkbookNumbers(t->platform->nextSavePath, 0);
+        QVERIFY(sheet.holds({{1, 1, 12345.5}, {2, 1, 0.4}, {1, 3, 1000.5}, {14, 1, 12345.9}, {14, 3, 1000.5},
+                             {31, 1, 1000.5 - 12345.9}}));
+        // Each side's bookings add up to its total, the totals to the cash.
+        double expenses = 0, incomes = 0;
+        for (int r = 1; r <= 13; ++r) {
+            expenses += sheet.at(r, 1);
+            incomes += sheet.at(r, 3);
+        }
+        QCOMPARE(expenses, sheet.at(14, 1));
+        QCOMPARE(incomes, sheet.at(14, 3));
+        QCOMPARE(incomes - expenses, sheet.at(31, 1));
     }
 
     void databaseErrorLeavesTheFrame()

@@ -106,6 +106,12 @@ private slots:
         QTest::newRow("percentage rounds half away from zero")
             << B{{"주일헌금", 200.0}} << I{{"주일헌금", 1}} << false
             << Rows{r("주일헌금", "200", "1", "1%", "199"), r("누계", "₩200", "₩1", "1%", "₩199")};
+        QTest::newRow("won fractions round in the texts")
+            << B{{"주일헌금", 20000.4}} << I{{"주일헌금", 12345.5}} << false
+            << Rows{r("주일헌금", "20,000", "12,346", "62%", "7,655"), r("누계", "₩20,000", "₩12,346", "62%", "₩7,655")};
+        QTest::newRow("budget shown as zero has no share")
+            << B{{"주일헌금", 0.4}} << I{{"주일헌금", 0.4}} << false
+            << Rows{r("주일헌금", "0", "", "0", ""), r("누계", "₩0", "₩0", "100%", "₩0")};
         QTest::newRow("dollar mode")
             << B{{"Sunday", 1500.5}} << I{{"Sunday", 300.25}} << true
             << Rows{r("Sunday", "1,500.50", "300.25", "20%", "1,200.25"),
@@ -128,8 +134,20 @@ private slots:
         QFETCH(std::vector<BudgetVsIncome::IncomeRow>, income);
         QFETCH(bool, dollar);
         QFETCH(Rows, rows);
-        const BudgetVsIncome::Result result = BudgetVsIncome::build(budget, income, dollar);
-        QCOMPARE(asList(result.rows), asList(rows));
+        const BudgetVsIncome::Result result = BudgetVsIncome::build(budget, income);
+        Rows shown;
+        for (const BudgetVsIncome::Row& row : result.rows) {
+            const Formats::RowTexts cells = BudgetVsIncome::rowCells(row, dollar);
+            shown.push_back(cells.texts);
+            // Behind the texts: the budget, the income and the difference exactly.
+            QHash<int, double> exact;
+            if (row.budget) exact.insert(1, *row.budget);
+            if (row.income) exact.insert(2, *row.income);
+            if (row.income) exact.insert(4, row.budget.value_or(0) - *row.income);
+            QCOMPARE(cells.amounts, exact);
+        }
+        shown.push_back(BudgetVsIncome::totalCells(BudgetVsIncome::totals(result, dollar)));
+        QCOMPARE(asList(shown), asList(rows));
         QVERIFY(!result.budgetMissing);
     }
 
@@ -144,12 +162,12 @@ private slots:
         QFETCH(bool, withRows);
         std::vector<BudgetVsIncome::BudgetRow> budget;
         if (withRows) budget.push_back({QStringLiteral("주일헌금"), 0.0});
-        const auto result = BudgetVsIncome::build(budget, {{QStringLiteral("주일헌금"), 100}}, false,
-                                                  QStringLiteral("%"));
+        const auto result = BudgetVsIncome::build(budget, {{QStringLiteral("주일헌금"), 100}});
         QVERIFY(result.budgetMissing);
-        QCOMPARE(result.percentLabel, QStringLiteral("%"));
-        QCOMPARE(result.rows.back().at(0), QStringLiteral("누계"));
-        QCOMPARE(result.rows.back().at(3), QStringLiteral("%"));
+        const BudgetVsIncome::Totals totals = BudgetVsIncome::totals(result, false, QStringLiteral("%"));
+        QCOMPARE(totals.percentLabel, QStringLiteral("%"));
+        QCOMPARE(BudgetVsIncome::totalCells(totals).at(0), QStringLiteral("누계"));
+        QCOMPARE(BudgetVsIncome::totalCells(totals).at(3), QStringLiteral("%"));
         QCOMPARE(result.incomeTotal, withRows ? 100.0 : 0.0);
     }
 
@@ -278,6 +296,33 @@ private slots:
         QCOMPARE(cells[2].value(1).text, QStringLiteral("1,000,000"));
         QVERIFY(cells[2].value(1).number && cells[2].value(2).number && cells[2].value(4).number);
         QVERIFY(!cells[2].value(3).number && !cells[2].value(0).number);
+    }
+
+    // Fractional won amounts: the cells hold them exactly, formatted to show the
+    // grid's rounded texts, so the sheet's sums are the window's totals.
+    void workbookHoldsTheExactAmounts()
+    {
+        Fixture::fiscalPeriod(kChurch, kTerm);
+        budget(kTerm, QStringLiteral("감사헌금"), 0.4);
+        budget(kTerm, QStringLiteral("주일헌금"), 20000.4);
+        give("2024-05-05", "주일헌금", 12345.5);
+        give("2024-05-12", "감사헌금", 0.4);
+        TFrmCashStat w(**t);
+        w.show();
+        const QList<QStringList> shown = gridRows(grid(&w));
+        QCOMPARE(shown, (QList<QStringList>{r("감사헌금", "0", "", "0", ""), r("주일헌금", "20,000", "12,346", "62%", "7,655"),
+                                            r("누계", "₩20,001", "₩12,346", "62%", "₩7,655")}));
+        const QString path = t->dir->filePath(QStringLiteral("exact.xlsx"));
+        t->platform->nextSavePath = path;
+        WindowDriver::click(&w, "BitBtn2");
+        QCOMPARE(readWorkbook(path).mid(2), shown);
+        const WorkbookNumbers sheet = readWorkbookNumbers(path, 1);
+        QVERIFY(sheet.holds({{0, 1, 0.4}, {0, 2, 0.4}, {1, 1, 20000.4}, {1, 2, 12345.5}, {1, 4, 20000.4 - 12345.5}}));
+        // The rows' sums are the total boxes.
+        QCOMPARE(sheet.at(0, 1) + sheet.at(1, 1), 20000.8);
+        QCOMPARE(sheet.at(0, 2) + sheet.at(1, 2), 12345.9);
+        QCOMPARE(sheet.at(0, 4) + sheet.at(1, 4), 20000.8 - 12345.9);
+        QCOMPARE(box(&w, "CurrencyEdit1"), QStringLiteral("₩20,001"));
     }
 
     void cancelledExportSaysNothing()

@@ -113,17 +113,22 @@ private Q_SLOTS:
 
     // --- rows from sums, without a window ----------------------------------------------
 
+    // The cells of a monthly row: texts as the grid shows them and the exact
+    // amounts behind them (months divided by the unit).
     void amountsByMode_data()
     {
         QTest::addColumn<bool>("dollar");
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("total");
-        QTest::newRow("won in thousands") << false << 1234567.0 << "1,235" << "1,234,567";
-        QTest::newRow("won below 500 is empty") << false << 499.0 << "" << "499";
-        QTest::newRow("won 500 rounds up") << false << 500.0 << "1" << "500";
-        QTest::newRow("dollar one decimal") << true << 1234.5 << "1,234.5" << "1,234.5";
-        QTest::newRow("dollar whole") << true << 1234.0 << "1,234" << "1,234";
+        QTest::addColumn<double>("exactMonth");
+        QTest::newRow("won in thousands") << false << 1234567.0 << "1,235" << "1,234,567" << 1234.567;
+        QTest::newRow("won below 500 is empty") << false << 499.0 << "" << "499" << 0.499;
+        QTest::newRow("won 500 rounds up") << false << 500.0 << "1" << "500" << 0.5;
+        QTest::newRow("won fraction") << false << 12345.5 << "12" << "12,346" << 12.3455;
+        QTest::newRow("won below one half") << false << 0.4 << "" << "" << 0.0004;
+        QTest::newRow("dollar one decimal") << true << 1234.5 << "1,234.5" << "1,234.5" << 1234.5;
+        QTest::newRow("dollar whole") << true << 1234.0 << "1,234" << "1,234" << 1234.0;
     }
     void amountsByMode()
     {
@@ -131,12 +136,21 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(QString, month);
         QFETCH(QString, total);
-        const auto rows = MonthlyStats::incomeMonthlyRows({sums("주일헌금", 3, amount)}, {}, dollar);
+        QFETCH(double, exactMonth);
+        const auto rows = MonthlyStats::incomeMonthlyRows({sums("주일헌금", 3, amount)}, {});
         QCOMPARE(rows.size(), size_t(1));
-        QCOMPARE(rows[0].size(), 17);
-        QCOMPARE(rows[0][3], month);
-        QCOMPARE(rows[0][13], total);
-        QCOMPARE(rows[0].mid(14), QStringList({"", "", ""}));
+        const Formats::RowTexts cells = MonthlyStats::monthlyCells(rows[0], dollar);
+        QCOMPARE(cells.texts.size(), 17);
+        QCOMPARE(cells.texts[3], month);
+        QCOMPARE(cells.texts[13], total);
+        QCOMPARE(cells.texts.mid(14), QStringList({"", "", ""}));
+        QCOMPARE(cells.amounts.value(3), exactMonth);
+        QCOMPARE(cells.amounts.value(13), amount);
+        QCOMPARE(cells.amounts.size(), 13);  // 12 months and the total
+        const auto sumRows = MonthlyStats::incomeSumRows({sums("주일헌금", 3, amount)});
+        const Formats::RowTexts sum = MonthlyStats::monthlyCells(sumRows.at(0), dollar);
+        QCOMPARE(sum.texts, QStringList({"주일헌금", "", total}));
+        QCOMPARE(sum.amounts, (QHash<int, double>{{2, amount}}));
     }
 
     void budgetCells_data()
@@ -144,20 +158,33 @@ private Q_SLOTS:
         QTest::addColumn<double>("total");
         QTest::addColumn<QVariant>("budget");
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("quarter") << 2500000.0 << QVariant(10000000.0) << QStringList{"10,000,000", "25%", "7,500,000"};
+        QTest::addColumn<QVariant>("difference");
+        QTest::newRow("quarter") << 2500000.0 << QVariant(10000000.0) << QStringList{"10,000,000", "25%", "7,500,000"}
+                                 << QVariant(7500000.0);
         QTest::newRow("over budget") << 12000000.0 << QVariant(10000000.0)
-                                     << QStringList{"10,000,000", "120%", "-2,000,000"};
-        QTest::newRow("ratio rounds") << 3456000.0 << QVariant(5000000.0) << QStringList{"5,000,000", "69%", "1,544,000"};
-        QTest::newRow("no offerings") << 0.0 << QVariant(1000.0) << QStringList{"1,000", "0%", "1,000"};
-        QTest::newRow("null budget") << 2500000.0 << QVariant() << QStringList{"", "", ""};
-        QTest::newRow("zero budget") << 2500000.0 << QVariant(0.0) << QStringList{"", "", ""};
+                                     << QStringList{"10,000,000", "120%", "-2,000,000"} << QVariant(-2000000.0);
+        QTest::newRow("ratio rounds") << 3456000.0 << QVariant(5000000.0) << QStringList{"5,000,000", "69%", "1,544,000"}
+                                      << QVariant(1544000.0);
+        QTest::newRow("no offerings") << 0.0 << QVariant(1000.0) << QStringList{"1,000", "0%", "1,000"}
+                                      << QVariant(1000.0);
+        QTest::newRow("fractions") << 12345.5 << QVariant(20000.4) << QStringList{"20,000", "62%", "7,655"}
+                                   << QVariant(20000.4 - 12345.5);
+        QTest::newRow("null budget") << 2500000.0 << QVariant() << QStringList{"", "", ""} << QVariant();
+        QTest::newRow("zero budget") << 2500000.0 << QVariant(0.0) << QStringList{"", "", ""} << QVariant();
     }
     void budgetCells()
     {
         QFETCH(double, total);
         QFETCH(QVariant, budget);
         QFETCH(QStringList, cells);
-        QCOMPARE(MonthlyStats::budgetCells(total, optionalAmount(budget), false), cells);
+        QFETCH(QVariant, difference);
+        const auto rows = MonthlyStats::incomeMonthlyRows({sums("주일헌금", 5, total)},
+                                                          {{QStringLiteral("주일헌금"), optionalAmount(budget)}});
+        const Formats::RowTexts shown = MonthlyStats::monthlyCells(rows.at(0), false);
+        QCOMPARE(shown.texts.mid(14), cells);
+        QCOMPARE(shown.amounts.value(14, -1), difference.isValid() ? budget.toDouble() : -1.0);
+        QCOMPARE(shown.amounts.value(16, -1), difference.isValid() ? difference.toDouble() : -1.0);
+        QVERIFY(!shown.amounts.contains(15));  // the ratio is text
     }
 
     // --- the window ---------------------------------------------------------------------
@@ -273,6 +300,32 @@ private Q_SLOTS:
         const QList<QList<WorkbookCell>> cells = readWorkbookCells(path);
         QVERIFY(cells[2].value(3).number && cells[2].value(13).number && cells[2].value(14).number);
         QVERIFY(!cells[2].value(15).number && !cells[2].value(0).number);
+    }
+
+    // Fractional won amounts: the cells hold them exactly (months in thousands),
+    // formatted to show the grid's rounded texts, so the sheet's sums are the window's.
+    void workbookHoldsTheExactAmounts()
+    {
+        budget("주일헌금", 30000.0);
+        give("2024-03-03", "주일헌금", 12345.5);
+        give("2024-03-10", "주일헌금", 0.4);
+        give("2024-04-07", "주일헌금", 12345.5);
+        give("2024-04-07", "감사헌금", 0.4);
+        search("suiButton5", "2024-01-01", "2024-12-31");
+        const QList<QStringList> shown = gridRows();
+        QCOMPARE(shown[1], row("주일헌금", {{3, "12"}, {4, "12"}, {13, "24,691"}, {14, "30,000"}, {15, "82%"},
+                                        {16, "5,309"}}));
+        QCOMPARE(shown[0], row("감사헌금", {}));  // 0.4 shows as nothing
+        const QString path = t->dir->filePath(QStringLiteral("exact.xlsx"));
+        t->platform->nextSavePath = path;
+        WindowDriver::click(&window(), "suiButton4");
+        QCOMPARE(readWorkbook(path).mid(2, 2), shown.mid(0, 2));
+        const WorkbookNumbers sheet = readWorkbookNumbers(path, 1);
+        QVERIFY(sheet.holds({{1, 3, 12345.9 / 1000}, {1, 4, 12345.5 / 1000}, {1, 13, 24691.4}, {1, 14, 30000},
+                             {1, 16, 30000 - 24691.4}, {0, 4, 0.4 / 1000}, {0, 13, 0.4}}));
+        // The months (in thousands) add up to each total, the totals to the income.
+        for (int r : {0, 1}) QCOMPARE(sheet.sum(r, 1, 12) * 1000, sheet.at(r, 13));
+        QCOMPARE(sheet.at(0, 13) + sheet.at(1, 13), 24691.8);
     }
 
     void cancelledExportSaysNothing()

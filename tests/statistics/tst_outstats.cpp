@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -156,6 +157,33 @@ private Q_SLOTS:
         QVERIFY(grid()->item(0, 2)->textAlignment() & Qt::AlignLeft);
         for (int c = 3; c < 19; ++c) QVERIFY(grid()->item(0, c)->textAlignment() & Qt::AlignRight);
         WindowDriver::shot(&window(), QStringLiteral("outstats_monthly"));
+    }
+
+    // Fractional won amounts: the cells hold them exactly (months in thousands),
+    // formatted to show the grid's rounded texts, so the sheet's sums are the window's.
+    void workbookHoldsTheExactAmounts()
+    {
+        budget("1101", "관리비", "전기료", 30000.0);
+        spend("2024-05-05-001", "2024-05-05", "1101", 12345.5);
+        spend("2024-05-06-001", "2024-05-06", "1101", 0.4);
+        spend("2024-06-02-001", "2024-06-02", "1101", 12345.5);
+        spend("2024-06-02-002", "2024-06-02", "1102", 0.4);
+        search("suiButton5", "2024-01-01", "2024-12-31");
+        const QList<QStringList> shown = gridRows();
+        QCOMPARE(shown[0], row("관리비", "전기료", "1101",
+                               {{7, "12"}, {8, "12"}, {15, "24,691"}, {16, "30,000"}, {17, "82%"}, {18, "5,309"}}));
+        QCOMPARE(shown[1], row("관리비", "수도료", "1102", {}));  // 0.4 shows as nothing
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("exact.xlsx"));
+        t->platform->nextSavePath = path;
+        WindowDriver::click(&window(), "suiButton4");
+        QCOMPARE(readWorkbook(path).mid(2, 2), shown.mid(0, 2));
+        const WorkbookNumbers sheet = readWorkbookNumbers(path, 1);
+        QVERIFY(sheet.holds({{0, 7, 12345.9 / 1000}, {0, 8, 12345.5 / 1000}, {0, 15, 24691.4}, {0, 16, 30000},
+                             {0, 18, 30000 - 24691.4}, {1, 8, 0.4 / 1000}, {1, 15, 0.4}}));
+        // The months (in thousands) add up to each total, the totals to the spending.
+        for (int r : {0, 1}) QCOMPARE(sheet.sum(r, 3, 14) * 1000, sheet.at(r, 15));
+        QCOMPARE(sheet.at(0, 15) + sheet.at(1, 15), 24691.8);
     }
 
     void monthsOfTwoYearsShareAColumn()

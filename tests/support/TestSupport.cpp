@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "SqlFiles.h"
 #include "base/Passwords.h"
@@ -515,6 +517,31 @@ QList<QStringList> readWorkbookValues(const QString& path)
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         rows << line.split(u'\t');
     return rows;
+}
+
+double WorkbookNumbers::sum(int row, int first, int last) const
+{
+    double total = 0;
+    for (int c = first; c <= last; ++c) total += at(row, c);
+    return total;
+}
+
+bool WorkbookNumbers::holds(std::initializer_list<Cell> cells) const
+{
+    bool all = true;
+    for (const Cell& cell : cells) {
+        const double stored = at(cell.row, cell.column);
+        if (std::abs(stored - cell.value) <= 1e-9 * std::max(1.0, std::abs(cell.value))) continue;
+        qWarning("row %d, column %d holds %s, not %.17g", cell.row, cell.column,
+                 qPrintable(values.value(cell.row).value(cell.column)), cell.value);
+        all = false;
+    }
+    return all;
+}
+
+WorkbookNumbers readWorkbookNumbers(const QString& path, int headerRows)
+{
+    return {readWorkbookValues(path).mid(headerRows)};
 }
 
 QString pdfText(const QString& path)

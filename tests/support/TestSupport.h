@@ -227,5 +227,21 @@ QList<QStringList> readWorkbook(const QString& path);
 // The values stored in the first sheet's cells (Python's repr: 12345.5, 1000,
 // 'text', None), row by row; sheet row 1 first.
 QList<QStringList> readWorkbookValues(const QString& path);
+// The numbers stored in those cells below the first `headerRows` sheet rows
+// (text and empty cells read 0), by row and column of the data.
+struct WorkbookNumbers {
+    QList<QStringList> values;
+    double at(int row, int column) const { return values.value(row).value(column).toDouble(); }
+    // Columns first..last of a row added up, as a SUM in the sheet would.
+    double sum(int row, int first, int last) const;
+    struct Cell {
+        int row, column;
+        double value;
+    };
+    // Whether each cell holds its value (up to the last digits of a double);
+    // warns of every cell that does not.
+    bool holds(std::initializer_list<Cell> cells) const;
+};
+WorkbookNumbers readWorkbookNumbers(const QString& path, int headerRows);
 // Text of a PDF (pdftotext -layout).
 QString pdfText(const QString& path);
