@@ -79,8 +79,24 @@ std::optional<std::vector<Giver>> approvalOfferings(TDM& dm, const Request& requ
                                                     int blockRows = kApprovalBlockRows);
 std::vector<Giver> approvalOfferings(TDM& dm, const Request& request);
 double totalOf(const std::vector<Giver>& rows);
+
+// A cell of the approval grids: a text, an amount, or the caption over the
+// amounts of a kind, which shows their total ("헌금금액[total]").
+struct Cell {
+    enum class Type { Text, Amount, AmountHead };
+    Type type = Type::Text;
+    QString text;
+    double amount = 0;
+};
+using CellRow = std::vector<Cell>;
+using CellGrid = std::vector<CellRow>;
+// The text of a cell: amounts in the grid's won or dollar format.
+QString cellText(const Cell& cell, bool dollarMode);
+// The texts of every cell, row by row.
+std::vector<QStringList> gridTexts(const CellGrid& grid, bool dollarMode);
+
 // Grid: "성명", "헌금종류", "금액" in row 0 from column 1; one offering per row; an empty row.
-std::vector<QStringList> approvalGridRows(const std::vector<Giver>& rows, bool hideAnonymous, bool dollarMode);
+CellGrid approvalGrid(const std::vector<Giver>& rows, bool hideAnonymous);
 // Rows for the printed approval lists: NAME (as recorded), CONTRINAME, Cash.
 ReportData approvalReportRows(const std::vector<Giver>& rows);
 
@@ -110,7 +126,6 @@ std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kin
 std::vector<QStringList> horizontalNames(const std::vector<KindRows>& kinds, bool keepEmptyKinds = false);
 // Two columns per kind with rows: kind + "(n)" over the names and
 // "헌금금액[total]" over the amounts.
-std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, bool hideAnonymous,
-                                           bool dollarMode);
+CellGrid horizontalAmounts(const std::vector<KindRows>& kinds, bool hideAnonymous);
 
 }  // namespace BulletinLists

@@ -9,10 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
+#include "widgets/GridFill.h"
 #include "widgets/StepProgress.h"
 #include "base/Formats.h"
 #include "widgets/RadioGroup.h"
@@ -50,6 +52,26 @@ void placeBefore(QWidget* anchor, QWidget* moved)
 }
 
 }  // namespace
+
+void TCashPrintForSign::showAmountGrid(const BulletinLists::CellGrid& grid)
+{
+    using BulletinLists::Cell;
+    const bool dollar = m_ctx.session.DollarMode;
+    m_amountColumns.clear();
+    for (const BulletinLists::CellRow& row : grid)
+        for (int c = 0; c < static_cast<int>(row.size()); ++c)
+            if (row[c].type != Cell::Type::Text && !m_amountColumns.contains(c)) m_amountColumns << c;
+    std::sort(m_amountColumns.begin(), m_amountColumns.end());
+    showListGrid(AdvStringGrid1, BulletinLists::gridTexts(grid, dollar), m_amountColumns);
+    // The cells show the amounts rounded as the format does; a workbook writes
+    // the exact amounts, so that its sums are the window's.
+    for (int r = 1; r < static_cast<int>(grid.size()); ++r) {
+        Grid::ExactAmounts exact;
+        for (int c : std::as_const(m_amountColumns))
+            if (grid[r][c].type == Cell::Type::Amount) exact.insert(c, grid[r][c].amount);
+        Grid::setExactAmounts(AdvStringGrid1, r - 1, exact);
+    }
+}
 
 TCashPrintForSign::TCashPrintForSign(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
 {
@@ -104,9 +126,7 @@ bool TCashPrintForSign::runSearch()
     Edit2->setText(QString::number(m_offerings.size()));
     m_iCashSumValue = BulletinLists::totalOf(m_offerings);
     Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
-    m_amountColumns = {3};
-    showListGrid(AdvStringGrid1, BulletinLists::approvalGridRows(m_offerings, CheckBox1->isChecked(), dollar),
-                 m_amountColumns);
+    showAmountGrid(BulletinLists::approvalGrid(m_offerings, CheckBox1->isChecked()));
     return true;
 }
 
@@ -155,10 +175,7 @@ bool TCashPrintForSign::buildHorizontalForm()
                                                   DateTimePicker2->date(), false, readingSteps(progress));
     if (!kinds) return false;
     progress.finish();
-    const auto rows = BulletinLists::horizontalAmounts(*kinds, CheckBox1->isChecked(), m_ctx.session.DollarMode);
-    m_amountColumns.clear();
-    for (int c = 2; !rows.empty() && c < rows.front().size(); c += 2) m_amountColumns << c;
-    showListGrid(AdvStringGrid1, rows, m_amountColumns);
+    showAmountGrid(BulletinLists::horizontalAmounts(*kinds, CheckBox1->isChecked()));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <numeric>
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
@@ -327,13 +328,49 @@ private Q_SLOTS:
     {
         const std::vector<Giver> rows{{QStringLiteral("김성도"), true, QStringLiteral("주일헌금"), 1000},
                                       {QStringLiteral("박성도"), false, QStringLiteral("주일헌금"), 12.5}};
-        const auto shown = BulletinLists::approvalGridRows(rows, true, false);
+        const BulletinLists::CellGrid typed = BulletinLists::approvalGrid(rows, true);
+        const auto shown = BulletinLists::gridTexts(typed, false);
         QCOMPARE(shown.size(), std::size_t(4));
         QCOMPARE(shown[0], (QStringList{"", "성명", "헌금종류", "금액"}));
         QCOMPARE(shown[1], (QStringList{"", "익명", "주일헌금", "1,000"}));
-        QCOMPARE(BulletinLists::approvalGridRows(rows, false, false)[1][1], QStringLiteral("김성도"));
-        QCOMPARE(BulletinLists::approvalGridRows(rows, false, true)[2][3], QStringLiteral("12.5"));
-        QCOMPARE(BulletinLists::approvalGridRows({}, false, false).size(), std::size_t(0));
+        QCOMPARE(shown[3], (QStringList{"", "", "", ""}));
+        // The amounts stay numbers behind their texts.
+        QCOMPARE(typed[2][3].type, BulletinLists::Cell::Type::Amount);
+        QCOMPARE(typed[2][3].amount, 12.5);
+        QCOMPARE(typed[0][3].type, BulletinLists::Cell::Type::Text);
+        const auto named = BulletinLists::gridTexts(BulletinLists::approvalGrid(rows, false), false);
+        QCOMPARE(named[1][1], QStringLiteral("김성도"));
+        QCOMPARE(BulletinLists::gridTexts(typed, true)[2][3], QStringLiteral("12.5"));
+        QCOMPARE(BulletinLists::approvalGrid({}, false).size(), std::size_t(0));
+    }
+
+    // One cell of the grids as won or dollar mode shows it.
+    void cellTexts_data()
+    {
+        using Type = BulletinLists::Cell::Type;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("won rounds half away") << int(Type::Amount) << 12345.5 << false << "12,346";
+        QTest::newRow("won below one half shows nothing") << int(Type::Amount) << 0.4 << false << "";
+        QTest::newRow("won zero") << int(Type::Amount) << 0.0 << false << "";
+        QTest::newRow("won negative") << int(Type::Amount) << -1500.0 << false << "-1,500";
+        QTest::newRow("dollar keeps cents") << int(Type::Amount) << 12345.5 << true << "12,345.5";
+        QTest::newRow("dollar cents") << int(Type::Amount) << 0.4 << true << ".4";
+        QTest::newRow("won total head") << int(Type::AmountHead) << 24691.4 << false << "헌금금액[24,691]";
+        QTest::newRow("dollar total head") << int(Type::AmountHead) << 24691.4 << true << "헌금금액[24,691.4]";
+        QTest::newRow("text") << int(Type::Text) << 5.0 << true << "김성도";
+    }
+    void cellTexts()
+    {
+        QFETCH(int, type);
+        QFETCH(double, amount);
+        QFETCH(bool, dollar);
+        QFETCH(QString, expected);
+        const BulletinLists::Cell cell{BulletinLists::Cell::Type(type), QStringLiteral("김성도"), amount};
+        QCOMPARE(BulletinLists::cellText(cell, dollar), expected);
+        QCOMPARE(BulletinLists::gridTexts({{cell}}, dollar), std::vector<QStringList>{{expected}});
     }
 
     void horizontalFormForTwoKinds()
@@ -346,15 +383,22 @@ private Q_SLOTS:
             kinds[0].rows.push_back({QStringLiteral("김성도"), cash > 2500, kinds[0].kind, cash});
         for (int i = 0; i < 5; ++i)
             kinds[2].rows.push_back({QStringLiteral("성도%1").arg(i), false, kinds[2].kind, 100.0 * (i + 1)});
-        const auto grid = BulletinLists::horizontalAmounts(kinds, true, false);
+        const BulletinLists::CellGrid typed = BulletinLists::horizontalAmounts(kinds, true);
+        const auto grid = BulletinLists::gridTexts(typed, false);
         QCOMPARE(grid.size(), std::size_t(7));
         QCOMPARE(grid[0], (QStringList{"", "감사헌금(3)", "헌금금액[6,001]", "주일헌금(5)", "헌금금액[1,500]"}));
         QCOMPARE(grid[3], (QStringList{"", "익명", "3,001", "성도2", "300"}));
         QCOMPARE(grid[4], (QStringList{"", "", "", "성도3", "400"}));
         QCOMPARE(grid[6], (QStringList{"", "", "", "", ""}));
+        // The kinds' totals and amounts are numbers; the empty cells text.
+        QCOMPARE(typed[0][2].type, BulletinLists::Cell::Type::AmountHead);
+        QCOMPARE(typed[0][2].amount, 6000.5);
+        QCOMPARE(typed[3][2].amount, 3000.5);
+        QCOMPARE(typed[4][2].type, BulletinLists::Cell::Type::Text);
         // Dollar mode keeps the decimals of the kind's total.
-        QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[0][2], QStringLiteral("헌금금액[6,000.5]"));
-        QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[3][1], QStringLiteral("김성도"));
+        const auto named = BulletinLists::gridTexts(BulletinLists::horizontalAmounts(kinds, false), true);
+        QCOMPARE(named[0][2], QStringLiteral("헌금금액[6,000.5]"));
+        QCOMPARE(named[3][1], QStringLiteral("김성도"));
     }
 
     // ---- the window ----
@@ -529,6 +573,40 @@ private Q_SLOTS:
         QVERIFY(cells[3].value(2).number && cells[3].value(4).number && cells[4].value(4).number);
         QVERIFY(!cells[3].value(1).number && !cells[2].value(2).number);
         shot(&window(), QStringLiteral("approval_horizontal"));
+    }
+
+    // Won amounts with a fraction: the grid and the total box round them, the
+    // workbook holds them exactly and shows them as the grid does, so that its
+    // sums are the window's total. The horizontal form sums per kind.
+    void excelHoldsTheExactAmounts_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<int>("amountColumn");
+        QTest::newRow("list") << false << 3;
+        QTest::newRow("horizontal form") << true << 2;
+    }
+    void excelHoldsTheExactAmounts()
+    {
+        QFETCH(bool, horizontal);
+        QFETCH(int, amountColumn);
+        give("김성도", "2024-05-12", "주일헌금", 12345.5);
+        give("박성도", "2024-05-12", "주일헌금", 12345.5);
+        give("이성도", "2024-05-13", "주일헌금", 0.4);
+        period("2024-05-01", "2024-05-31");
+        chooseKind(horizontal ? "전체헌금" : "주일헌금");
+        click(&window(), "BitBtn1");
+        QCOMPARE(edit("Edit1"), QStringLiteral("24,691"));
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QString book = t->platform->opened.first();
+        const QList<QStringList> shown = readWorkbook(book);  // "#SHEET", the title, the headings, the rows
+        QCOMPARE(shown.value(2).value(amountColumn), QString::fromUtf8(horizontal ? "헌금금액[24,691]" : "금액"));
+        QStringList amounts;
+        for (int r = 3; r <= 5; ++r) amounts << shown.value(r).value(amountColumn);
+        QCOMPARE(amounts, (QStringList{"12,346", "12,346", ""}));
+        const QList<double> stored = workbookColumnNumbers(book, amountColumn);
+        QCOMPARE(stored, (QList<double>{12345.5, 12345.5, 0.4}));
+        QCOMPARE(std::accumulate(stored.begin(), stored.end(), 0.0), window().m_iCashSumValue);
     }
 
     void horizontalFormChecksThePeriod()

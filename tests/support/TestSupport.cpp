@@ -517,6 +517,17 @@ QList<QStringList> readWorkbookValues(const QString& path)
     return rows;
 }
 
+QList<double> workbookColumnNumbers(const QString& path, int column, int firstRow)
+{
+    QList<double> numbers;
+    for (const QStringList& row : readWorkbookValues(path).mid(firstRow)) {
+        bool ok = false;
+        const double value = row.value(column).toDouble(&ok);
+        if (ok) numbers << value;
+    }
+    return numbers;
+}
+
 QString pdfText(const QString& path)
 {
     QProcess p;

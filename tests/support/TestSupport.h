@@ -227,5 +227,8 @@ QList<QStringList> readWorkbook(const QString& path);
 // The values stored in the first sheet's cells (Python's repr: 12345.5, 1000,
 // 'text', None), row by row; sheet row 1 first.
 QList<QStringList> readWorkbookValues(const QString& path);
+// The numbers stored in one column (from 0) of the first sheet, from sheet
+// row firstRow + 1 on; cells holding no number are left out.
+QList<double> workbookColumnNumbers(const QString& path, int column, int firstRow = 0);
 // Text of a PDF (pdftotext -layout).
 QString pdfText(const QString& path);
