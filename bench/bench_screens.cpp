@@ -141,7 +141,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         return [&dm, request = bulletin(kind, OfferingSearch::KindOrder::ByAmount)](Run& run) {
             const auto rows = BulletinLists::approvalOfferings(dm, request);
             run.statementsDone();
-            const auto grid = BulletinLists::gridTexts(BulletinLists::approvalGrid(rows, true), false);
+            const auto grid = BulletinLists::approvalGridRows(rows, true, false);
             run.rows = rows.size();
         };
     };
@@ -238,7 +238,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          [&dm, request = bulletin(all, OfferingSearch::KindOrder::ByAmount)](Run& run) {
              const auto block = BulletinLists::approvalBlock(dm, request, std::nullopt, BulletinLists::kApprovalBlockRows);
              run.statementsDone();
-             const auto grid = BulletinLists::gridTexts(BulletinLists::approvalGrid(block.rows, true), false);
+             const auto grid = BulletinLists::approvalGridRows(block.rows, true, false);
              run.rows = block.rows.size();
          }},
         {"approval list, one kind, by amount", approval(oneKind)},
@@ -265,7 +265,7 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          [&dm, first, last](Run& run) {
              const auto kinds = BulletinLists::rowsPerKind(dm, dm.QueryCodeList(14), first, last, false);
              run.statementsDone();
-             const auto grid = BulletinLists::gridTexts(BulletinLists::horizontalAmounts(kinds, true), false);
+             const auto grid = BulletinLists::horizontalAmounts(kinds, true, false);
              run.rows = grid.size();
          }},
         {"day list over the year, by kind: first block", dayList(Scroll::None)},

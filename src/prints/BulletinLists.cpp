@@ -190,48 +190,15 @@ double totalOf(const std::vector<Giver>& rows)
     return sum;
 }
 
-QString cellText(const Cell& cell, bool dollarMode)
-{
-    switch (cell.type) {
-    case Cell::Type::Amount: return Formats::gridAmount(cell.amount, dollarMode);
-    case Cell::Type::AmountHead: return QStringLiteral("헌금금액[") + Formats::gridAmount(cell.amount, dollarMode) + u']';
-    case Cell::Type::Text: break;
-    }
-    return cell.text;
-}
-
-std::vector<QStringList> gridTexts(const CellGrid& grid, bool dollarMode)
-{
-    // A long list repeats its amounts: each is formatted once.
-    Formats::GridAmounts amount(dollarMode);
-    std::vector<QStringList> texts;
-    texts.reserve(grid.size());
-    for (const CellRow& row : grid) {
-        QStringList line;
-        line.reserve(static_cast<qsizetype>(row.size()));
-        for (const Cell& cell : row)
-            line << (cell.type == Cell::Type::Amount ? amount(cell.amount) : cellText(cell, dollarMode));
-        texts.push_back(std::move(line));
-    }
-    return texts;
-}
-
-namespace {
-
-Cell text(const QString& text) { return {Cell::Type::Text, text, 0}; }
-Cell amount(double value) { return {Cell::Type::Amount, QString(), value}; }
-
-}  // namespace
-
-CellGrid approvalGrid(const std::vector<Giver>& rows, bool hideAnonymous)
+std::vector<QStringList> approvalGridRows(const std::vector<Giver>& rows, bool hideAnonymous, bool dollarMode)
 {
     if (rows.empty()) return {};
-    CellGrid grid;
+    std::vector<QStringList> grid;
     grid.reserve(rows.size() + 2);
-    grid.push_back({Cell{}, text(QStringLiteral("성명")), text(QStringLiteral("헌금종류")), text(QStringLiteral("금액"))});
-    for (const Giver& g : rows)
-        grid.push_back({Cell{}, text(shownName(g, hideAnonymous)), text(g.kind), amount(g.cash)});
-    grid.push_back(CellRow(4));
+    grid.push_back({QString(), QStringLiteral("성명"), QStringLiteral("헌금종류"), QStringLiteral("금액")});
+    Formats::GridAmounts amount(dollarMode);
+    for (const Giver& g : rows) grid.push_back({QString(), shownName(g, hideAnonymous), g.kind, amount(g.cash)});
+    grid.push_back({QString(), QString(), QString(), QString()});
     return grid;
 }
 
@@ -371,22 +338,36 @@ std::vector<QStringList> horizontalNames(const std::vector<KindRows>& kinds, boo
     return grid;
 }
 
-CellGrid horizontalAmounts(const std::vector<KindRows>& kinds, bool hideAnonymous)
+std::vector<int> horizontalAmountColumns(const std::vector<KindRows>& kinds)
+{
+    // Column 0 is the fixed column; each kind with rows takes names and amounts.
+    std::vector<int> columns;
+    int next = 1;
+    for (const KindRows& k : kinds) {
+        columns.push_back(k.rows.empty() ? -1 : next + 1);
+        if (!k.rows.empty()) next += 2;
+    }
+    return columns;
+}
+
+std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, bool hideAnonymous, bool dollarMode)
 {
     std::size_t longest = 0;
     for (const KindRows& k : kinds) longest = std::max(longest, k.rows.size());
     if (longest == 0) return {};
-    CellGrid grid(longest + 2, CellRow(1));
-    for (const KindRows& k : kinds) {
-        const auto& rows = k.rows;
-        if (rows.empty()) continue;
-        const std::size_t column = grid.front().size();
-        for (CellRow& row : grid) row.resize(column + 2);
-        grid[0][column] = text(headOf(k.kind, rows.size()));
-        grid[0][column + 1] = {Cell::Type::AmountHead, QString(), totalOf(rows)};
+    const std::vector<int> amountColumns = horizontalAmountColumns(kinds);
+    const int columns = *std::max_element(amountColumns.begin(), amountColumns.end()) + 1;
+    std::vector<QStringList> grid(longest + 2, QStringList(columns));
+    Formats::GridAmounts amount(dollarMode);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const auto& rows = kinds[k].rows;
+        const int column = amountColumns[k];
+        if (column < 0) continue;
+        grid[0][column - 1] = headOf(kinds[k].kind, rows.size());
+        grid[0][column] = QStringLiteral("헌금금액[") + Formats::gridAmount(totalOf(rows), dollarMode) + u']';
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            grid[i + 1][column] = text(shownName(rows[i], hideAnonymous));
-            grid[i + 1][column + 1] = amount(rows[i].cash);
+            grid[i + 1][column - 1] = shownName(rows[i], hideAnonymous);
+            grid[i + 1][column] = amount(rows[i].cash);
         }
     }
     return grid;

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <algorithm>
 
 #include "data/AppContext.h"
 #include "data/DataModule.h"
@@ -52,26 +51,6 @@ void placeBefore(QWidget* anchor, QWidget* moved)
 }
 
 }  // namespace
-
-void TCashPrintForSign::showAmountGrid(const BulletinLists::CellGrid& grid)
-{
-    using BulletinLists::Cell;
-    const bool dollar = m_ctx.session.DollarMode;
-    m_amountColumns.clear();
-    for (const BulletinLists::CellRow& row : grid)
-        for (int c = 0; c < static_cast<int>(row.size()); ++c)
-            if (row[c].type != Cell::Type::Text && !m_amountColumns.contains(c)) m_amountColumns << c;
-    std::sort(m_amountColumns.begin(), m_amountColumns.end());
-    showListGrid(AdvStringGrid1, BulletinLists::gridTexts(grid, dollar), m_amountColumns);
-    // The cells show the amounts rounded as the format does; a workbook writes
-    // the exact amounts, so that its sums are the window's.
-    for (int r = 1; r < static_cast<int>(grid.size()); ++r) {
-        Grid::ExactAmounts exact;
-        for (int c : std::as_const(m_amountColumns))
-            if (grid[r][c].type == Cell::Type::Amount) exact.insert(c, grid[r][c].amount);
-        Grid::setExactAmounts(AdvStringGrid1, r - 1, exact);
-    }
-}
 
 TCashPrintForSign::TCashPrintForSign(AppContext& ctx, QWidget* owner) : TCashSearch(ctx, owner)
 {
@@ -126,7 +105,13 @@ bool TCashPrintForSign::runSearch()
     Edit2->setText(QString::number(m_offerings.size()));
     m_iCashSumValue = BulletinLists::totalOf(m_offerings);
     Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
-    showAmountGrid(BulletinLists::approvalGrid(m_offerings, CheckBox1->isChecked()));
+    m_amountColumns = {BulletinLists::kApprovalAmountColumn};
+    showListGrid(AdvStringGrid1, BulletinLists::approvalGridRows(m_offerings, CheckBox1->isChecked(), dollar),
+                 m_amountColumns);
+    // The texts round the amounts (won shows whole units); a workbook writes
+    // them exactly, so that its sums are the window's total.
+    for (int r = 0; r < static_cast<int>(m_offerings.size()); ++r)
+        Grid::setExactAmounts(AdvStringGrid1, r, {{BulletinLists::kApprovalAmountColumn, m_offerings[r].cash}});
     return true;
 }
 
@@ -175,7 +160,19 @@ bool TCashPrintForSign::buildHorizontalForm()
                                                   DateTimePicker2->date(), false, readingSteps(progress));
     if (!kinds) return false;
     progress.finish();
-    showAmountGrid(BulletinLists::horizontalAmounts(*kinds, CheckBox1->isChecked()));
+    const bool dollar = m_ctx.session.DollarMode;
+    const std::vector<int> columns = BulletinLists::horizontalAmountColumns(*kinds);
+    m_amountColumns.clear();
+    for (int c : columns)
+        if (c >= 0) m_amountColumns << c;
+    showListGrid(AdvStringGrid1, BulletinLists::horizontalAmounts(*kinds, CheckBox1->isChecked(), dollar),
+                 m_amountColumns);
+    // As in the list: the exact amounts behind the rounded texts.
+    for (std::size_t k = 0; k < kinds->size(); ++k) {
+        const std::vector<BulletinLists::Giver>& rows = (*kinds)[k].rows;
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            Grid::setExactAmounts(AdvStringGrid1, r, {{columns[k], rows[static_cast<std::size_t>(r)].cash}});
+    }
     return true;
 }
 

@@ -31,8 +31,6 @@ protected:
 private:
     BulletinLists::Request request() const;
     void preview(SignListLayout& layout);
-    // Shows a list and notes its amount columns and exact amounts.
-    void showAmountGrid(const BulletinLists::CellGrid& grid);
     bool buildHorizontalForm();
     std::optional<std::vector<BulletinLists::Giver>> readOfferings();
 

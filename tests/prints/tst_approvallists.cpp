@@ -328,49 +328,14 @@ private Q_SLOTS:
     {
         const std::vector<Giver> rows{{QStringLiteral("김성도"), true, QStringLiteral("주일헌금"), 1000},
                                       {QStringLiteral("박성도"), false, QStringLiteral("주일헌금"), 12.5}};
-        const BulletinLists::CellGrid typed = BulletinLists::approvalGrid(rows, true);
-        const auto shown = BulletinLists::gridTexts(typed, false);
+        const auto shown = BulletinLists::approvalGridRows(rows, true, false);
         QCOMPARE(shown.size(), std::size_t(4));
         QCOMPARE(shown[0], (QStringList{"", "성명", "헌금종류", "금액"}));
         QCOMPARE(shown[1], (QStringList{"", "익명", "주일헌금", "1,000"}));
         QCOMPARE(shown[3], (QStringList{"", "", "", ""}));
-        // The amounts stay numbers behind their texts.
-        QCOMPARE(typed[2][3].type, BulletinLists::Cell::Type::Amount);
-        QCOMPARE(typed[2][3].amount, 12.5);
-        QCOMPARE(typed[0][3].type, BulletinLists::Cell::Type::Text);
-        const auto named = BulletinLists::gridTexts(BulletinLists::approvalGrid(rows, false), false);
-        QCOMPARE(named[1][1], QStringLiteral("김성도"));
-        QCOMPARE(BulletinLists::gridTexts(typed, true)[2][3], QStringLiteral("12.5"));
-        QCOMPARE(BulletinLists::approvalGrid({}, false).size(), std::size_t(0));
-    }
-
-    // One cell of the grids as won or dollar mode shows it.
-    void cellTexts_data()
-    {
-        using Type = BulletinLists::Cell::Type;
-        QTest::addColumn<int>("type");
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<bool>("dollar");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("won rounds half away") << int(Type::Amount) << 12345.5 << false << "12,346";
-        QTest::newRow("won below one half shows nothing") << int(Type::Amount) << 0.4 << false << "";
-        QTest::newRow("won zero") << int(Type::Amount) << 0.0 << false << "";
-        QTest::newRow("won negative") << int(Type::Amount) << -1500.0 << false << "-1,500";
-        QTest::newRow("dollar keeps cents") << int(Type::Amount) << 12345.5 << true << "12,345.5";
-        QTest::newRow("dollar cents") << int(Type::Amount) << 0.4 << true << ".4";
-        QTest::newRow("won total head") << int(Type::AmountHead) << 24691.4 << false << "헌금금액[24,691]";
-        QTest::newRow("dollar total head") << int(Type::AmountHead) << 24691.4 << true << "헌금금액[24,691.4]";
-        QTest::newRow("text") << int(Type::Text) << 5.0 << true << "김성도";
-    }
-    void cellTexts()
-    {
-        QFETCH(int, type);
-        QFETCH(double, amount);
-        QFETCH(bool, dollar);
-        QFETCH(QString, expected);
-        const BulletinLists::Cell cell{BulletinLists::Cell::Type(type), QStringLiteral("김성도"), amount};
-        QCOMPARE(BulletinLists::cellText(cell, dollar), expected);
-        QCOMPARE(BulletinLists::gridTexts({{cell}}, dollar), std::vector<QStringList>{{expected}});
+        QCOMPARE(BulletinLists::approvalGridRows(rows, false, false)[1][1], QStringLiteral("김성도"));
+        QCOMPARE(BulletinLists::approvalGridRows(rows, false, true)[2][3], QStringLiteral("12.5"));
+        QCOMPARE(BulletinLists::approvalGridRows({}, false, false).size(), std::size_t(0));
     }
 
     void horizontalFormForTwoKinds()
@@ -383,22 +348,17 @@ private Q_SLOTS:
             kinds[0].rows.push_back({QStringLiteral("김성도"), cash > 2500, kinds[0].kind, cash});
         for (int i = 0; i < 5; ++i)
             kinds[2].rows.push_back({QStringLiteral("성도%1").arg(i), false, kinds[2].kind, 100.0 * (i + 1)});
-        const BulletinLists::CellGrid typed = BulletinLists::horizontalAmounts(kinds, true);
-        const auto grid = BulletinLists::gridTexts(typed, false);
+        const auto grid = BulletinLists::horizontalAmounts(kinds, true, false);
         QCOMPARE(grid.size(), std::size_t(7));
         QCOMPARE(grid[0], (QStringList{"", "감사헌금(3)", "헌금금액[6,001]", "주일헌금(5)", "헌금금액[1,500]"}));
         QCOMPARE(grid[3], (QStringList{"", "익명", "3,001", "성도2", "300"}));
         QCOMPARE(grid[4], (QStringList{"", "", "", "성도3", "400"}));
         QCOMPARE(grid[6], (QStringList{"", "", "", "", ""}));
-        // The kinds' totals and amounts are numbers; the empty cells text.
-        QCOMPARE(typed[0][2].type, BulletinLists::Cell::Type::AmountHead);
-        QCOMPARE(typed[0][2].amount, 6000.5);
-        QCOMPARE(typed[3][2].amount, 3000.5);
-        QCOMPARE(typed[4][2].type, BulletinLists::Cell::Type::Text);
         // Dollar mode keeps the decimals of the kind's total.
-        const auto named = BulletinLists::gridTexts(BulletinLists::horizontalAmounts(kinds, false), true);
-        QCOMPARE(named[0][2], QStringLiteral("헌금금액[6,000.5]"));
-        QCOMPARE(named[3][1], QStringLiteral("김성도"));
+        QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[0][2], QStringLiteral("헌금금액[6,000.5]"));
+        QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[3][1], QStringLiteral("김성도"));
+        // Where the window finds each kind's amounts (the kind without rows has none).
+        QCOMPARE(BulletinLists::horizontalAmountColumns(kinds), (std::vector<int>{2, -1, 4}));
     }
 
     // ---- the window ----
@@ -583,7 +543,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("horizontal");
         QTest::addColumn<int>("amountColumn");
         QTest::newRow("list") << false << 3;
-        QTest::newRow("horizontal form") << true << 2;
+        QTest::newRow("horizontal form") << true << 4;  // after 감사헌금's two columns
     }
     void excelHoldsTheExactAmounts()
     {
@@ -592,10 +552,11 @@ private Q_SLOTS:
         give("김성도", "2024-05-12", "주일헌금", 12345.5);
         give("박성도", "2024-05-12", "주일헌금", 12345.5);
         give("이성도", "2024-05-13", "주일헌금", 0.4);
+        give("최성도", "2024-05-13", "감사헌금", 1000.25);
         period("2024-05-01", "2024-05-31");
         chooseKind(horizontal ? "전체헌금" : "주일헌금");
         click(&window(), "BitBtn1");
-        QCOMPARE(edit("Edit1"), QStringLiteral("24,691"));
+        QCOMPARE(edit("Edit1"), QString::fromLatin1(horizontal ? "25,692" : "24,691"));
         click(&window(), "BitBtn2");
         QCOMPARE(t->platform->opened.size(), 1);
         const QString book = t->platform->opened.first();
@@ -606,7 +567,12 @@ private Q_SLOTS:
         QCOMPARE(amounts, (QStringList{"12,346", "12,346", ""}));
         const QList<double> stored = workbookColumnNumbers(book, amountColumn);
         QCOMPARE(stored, (QList<double>{12345.5, 12345.5, 0.4}));
-        QCOMPARE(std::accumulate(stored.begin(), stored.end(), 0.0), window().m_iCashSumValue);
+        const double otherKinds = horizontal ? 1000.25 : 0;
+        QCOMPARE(std::accumulate(stored.begin(), stored.end(), 0.0), window().m_iCashSumValue - otherKinds);
+        if (horizontal) {
+            QCOMPARE(shown.value(2).value(2), QStringLiteral("헌금금액[1,000]"));
+            QCOMPARE(workbookColumnNumbers(book, 2), QList<double>{1000.25});
+        }
     }
 
     void horizontalFormChecksThePeriod()
