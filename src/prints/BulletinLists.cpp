@@ -338,23 +338,36 @@ std::vector<QStringList> horizontalNames(const std::vector<KindRows>& kinds, boo
     return grid;
 }
 
+std::vector<int> horizontalAmountColumns(const std::vector<KindRows>& kinds)
+{
+    // Column 0 is the fixed column; each kind with rows takes names and amounts.
+    std::vector<int> columns;
+    int next = 1;
+    for (const KindRows& k : kinds) {
+        columns.push_back(k.rows.empty() ? -1 : next + 1);
+        if (!k.rows.empty()) next += 2;
+    }
+    return columns;
+}
+
 std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, bool hideAnonymous, bool dollarMode)
 {
     std::size_t longest = 0;
     for (const KindRows& k : kinds) longest = std::max(longest, k.rows.size());
     if (longest == 0) return {};
-    std::vector<QStringList> grid(longest + 2, QStringList{QString()});
+    const std::vector<int> amountColumns = horizontalAmountColumns(kinds);
+    const int columns = *std::max_element(amountColumns.begin(), amountColumns.end()) + 1;
+    std::vector<QStringList> grid(longest + 2, QStringList(columns));
     Formats::GridAmounts amount(dollarMode);
-    for (const KindRows& k : kinds) {
-        const auto& rows = k.rows;
-        if (rows.empty()) continue;
-        const int column = static_cast<int>(grid.front().size());
-        squareUp(grid, column + 2);
-        grid[0][column] = headOf(k.kind, rows.size());
-        grid[0][column + 1] = QStringLiteral("헌금금액[") + Formats::gridAmount(totalOf(rows), dollarMode) + u']';
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const auto& rows = kinds[k].rows;
+        const int column = amountColumns[k];
+        if (column < 0) continue;
+        grid[0][column - 1] = headOf(kinds[k].kind, rows.size());
+        grid[0][column] = QStringLiteral("헌금금액[") + Formats::gridAmount(totalOf(rows), dollarMode) + u']';
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            grid[i + 1][column] = shownName(rows[i], hideAnonymous);
-            grid[i + 1][column + 1] = amount(rows[i].cash);
+            grid[i + 1][column - 1] = shownName(rows[i], hideAnonymous);
+            grid[i + 1][column] = amount(rows[i].cash);
         }
     }
     return grid;

@@ -79,8 +79,12 @@ std::optional<std::vector<Giver>> approvalOfferings(TDM& dm, const Request& requ
                                                     int blockRows = kApprovalBlockRows);
 std::vector<Giver> approvalOfferings(TDM& dm, const Request& request);
 double totalOf(const std::vector<Giver>& rows);
-// Grid: "성명", "헌금종류", "금액" in row 0 from column 1; one offering per row; an empty row.
+// The approval list's cell function. Grid: "성명", "헌금종류", "금액" in row 0
+// from column 1; one offering per row, its amount in won or dollar mode in
+// kApprovalAmountColumn; an empty row.
+inline constexpr int kApprovalAmountColumn = 3;
 std::vector<QStringList> approvalGridRows(const std::vector<Giver>& rows, bool hideAnonymous, bool dollarMode);
+
 // Rows for the printed approval lists: NAME (as recorded), CONTRINAME, Cash.
 ReportData approvalReportRows(const std::vector<Giver>& rows);
 
@@ -108,9 +112,13 @@ std::optional<std::vector<KindRows>> rowsPerKind(TDM& dm, const QStringList& kin
 // head row; the grid has the longest kind + 2 rows and one fixed column first.
 // Kinds without rows get no column unless `keepEmptyKinds`.
 std::vector<QStringList> horizontalNames(const std::vector<KindRows>& kinds, bool keepEmptyKinds = false);
-// Two columns per kind with rows: kind + "(n)" over the names and
-// "헌금금액[total]" over the amounts.
+
+// The approval form's cell function: two columns per kind with rows, kind +
+// "(n)" over the names and "헌금금액[total]" over the amounts, in won or dollar mode.
 std::vector<QStringList> horizontalAmounts(const std::vector<KindRows>& kinds, bool hideAnonymous,
                                            bool dollarMode);
+// The grid column of each kind's amounts in that form (row i of a kind below
+// the head row: its offering i); -1 for a kind without rows, which has none.
+std::vector<int> horizontalAmountColumns(const std::vector<KindRows>& kinds);
 
 }  // namespace BulletinLists

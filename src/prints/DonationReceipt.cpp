@@ -41,13 +41,17 @@ MonthlyTotals sumByMonth(const std::vector<Offering>& offerings)
     return sumByMonth(sums);
 }
 
-std::vector<QStringList> monthRows(const MonthlyTotals& totals, bool dollarMode)
+std::vector<MonthRow> monthRows(const MonthlyTotals& totals)
 {
-    std::vector<QStringList> rows;
+    std::vector<MonthRow> rows;
     if (totals.empty()) return rows;
-    for (int m = 0; m < 12; ++m)
-        rows.push_back({QString::number(m + 1) + QStringLiteral(" 월"), Formats::gridAmount(totals.months[m], dollarMode)});
+    for (int m = 0; m < 12; ++m) rows.push_back({m + 1, totals.months[m]});
     return rows;
+}
+
+QStringList monthCells(const MonthRow& row, bool dollarMode)
+{
+    return {QString::number(row.month) + QStringLiteral(" 월"), Formats::gridAmount(row.amount, dollarMode)};
 }
 
 QString totalText(const MonthlyTotals& totals, bool dollarMode)
@@ -82,7 +86,7 @@ QString receiptNumber(int year, const QString& perNum)
     return QString::number(year) + u'-' + number;
 }
 
-std::vector<ContentLine> contentLines(const MonthlyTotals& totals, const QString& year, bool dollarMode)
+std::vector<ContentLine> contentLines(const MonthlyTotals& totals, const QString& year)
 {
     std::vector<ContentLine> lines;
     for (int m = 0; m < 12; ++m) {
@@ -90,7 +94,7 @@ std::vector<ContentLine> contentLines(const MonthlyTotals& totals, const QString
         QStringList kinds = totals.monthKinds[m];
         kinds.removeAll(QString());
         lines.push_back({year + u'-' + QStringLiteral("%1").arg(m + 1, 2, 10, QChar(u'0')), kinds.join(QStringLiteral(", ")),
-                         Formats::gridAmount(totals.months[m], dollarMode)});
+                         totals.months[m]});
     }
     return lines;
 }
@@ -134,7 +138,8 @@ QHash<QString, QString> receiptTexts(const ReceiptFields& f)
         texts.insert(contentCellName(row, QStringLiteral("Kind")), used ? QStringLiteral("금전") : QString());
         texts.insert(contentCellName(row, QStringLiteral("Month")), line.yearMonth);
         texts.insert(contentCellName(row, QStringLiteral("Items")), line.kinds);
-        texts.insert(contentCellName(row, QStringLiteral("Amount")), line.amount);
+        texts.insert(contentCellName(row, QStringLiteral("Amount")),
+                     used ? Formats::gridAmount(line.amount, f.dollarMode) : QString());
     }
     return texts;
 }

@@ -47,9 +47,15 @@ MonthlyTotals sumByMonth(const std::vector<KindMonthSum>& sums);
 // The same for single offerings.
 MonthlyTotals sumByMonth(const std::vector<Offering>& offerings);
 
-// The grid rows under the heading "월" | "금액": "1 월" .. "12 월" with the
-// month's sum (empty text for zero). No rows when nothing was summed.
-std::vector<QStringList> monthRows(const MonthlyTotals& totals, bool dollarMode);
+// A row of the grid under the heading "월" | "금액": a month and its sum.
+struct MonthRow {
+    int month = 0;  // 1 .. 12
+    double amount = 0;
+};
+// The twelve months, January first; no rows when nothing was summed.
+std::vector<MonthRow> monthRows(const MonthlyTotals& totals);
+// The texts of a month row: "1 월" .. "12 월" and the sum (empty text for zero).
+QStringList monthCells(const MonthRow& row, bool dollarMode);
 // The year's total as the total box shows it; empty when nothing was summed.
 QString totalText(const MonthlyTotals& totals, bool dollarMode);
 
@@ -72,10 +78,10 @@ QString receiptNumber(int year, const QString& perNum);
 struct ContentLine {
     QString yearMonth;  // "2024-01"
     QString kinds;      // the month's kinds, joined by ", "
-    QString amount;     // formatted
+    double amount = 0;  // the month's sum
 };
 // The months whose sum is not zero, January first.
-std::vector<ContentLine> contentLines(const MonthlyTotals& totals, const QString& year, bool dollarMode);
+std::vector<ContentLine> contentLines(const MonthlyTotals& totals, const QString& year);
 
 // What the receipt window hands to a layout: its boxes as they stand.
 struct ReceiptFields {

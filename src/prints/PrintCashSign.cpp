@@ -13,6 +13,7 @@
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "widgets/ExcelExport.h"
+#include "widgets/GridFill.h"
 #include "widgets/StepProgress.h"
 #include "base/Formats.h"
 #include "widgets/RadioGroup.h"
@@ -104,9 +105,13 @@ bool TCashPrintForSign::runSearch()
     Edit2->setText(QString::number(m_offerings.size()));
     m_iCashSumValue = BulletinLists::totalOf(m_offerings);
     Edit1->setText(Formats::gridAmount(m_iCashSumValue, dollar));
-    m_amountColumns = {3};
+    m_amountColumns = {BulletinLists::kApprovalAmountColumn};
     showListGrid(AdvStringGrid1, BulletinLists::approvalGridRows(m_offerings, CheckBox1->isChecked(), dollar),
                  m_amountColumns);
+    // The texts round the amounts (won shows whole units); a workbook writes
+    // them exactly, so that its sums are the window's total.
+    for (int r = 0; r < static_cast<int>(m_offerings.size()); ++r)
+        Grid::setExactAmounts(AdvStringGrid1, r, {{BulletinLists::kApprovalAmountColumn, m_offerings[r].cash}});
     return true;
 }
 
@@ -155,10 +160,19 @@ bool TCashPrintForSign::buildHorizontalForm()
                                                   DateTimePicker2->date(), false, readingSteps(progress));
     if (!kinds) return false;
     progress.finish();
-    const auto rows = BulletinLists::horizontalAmounts(*kinds, CheckBox1->isChecked(), m_ctx.session.DollarMode);
+    const bool dollar = m_ctx.session.DollarMode;
+    const std::vector<int> columns = BulletinLists::horizontalAmountColumns(*kinds);
     m_amountColumns.clear();
-    for (int c = 2; !rows.empty() && c < rows.front().size(); c += 2) m_amountColumns << c;
-    showListGrid(AdvStringGrid1, rows, m_amountColumns);
+    for (int c : columns)
+        if (c >= 0) m_amountColumns << c;
+    showListGrid(AdvStringGrid1, BulletinLists::horizontalAmounts(*kinds, CheckBox1->isChecked(), dollar),
+                 m_amountColumns);
+    // As in the list: the exact amounts behind the rounded texts.
+    for (std::size_t k = 0; k < kinds->size(); ++k) {
+        const std::vector<BulletinLists::Giver>& rows = (*kinds)[k].rows;
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            Grid::setExactAmounts(AdvStringGrid1, r, {{columns[k], rows[static_cast<std::size_t>(r)].cash}});
+    }
     return true;
 }
 

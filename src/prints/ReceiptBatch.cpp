@@ -118,7 +118,11 @@ private:
     int m_pages = 0;
 };
 
-QString amountCell(double value, bool dollarMode) { return Formats::gridAmount(value, dollarMode); }
+// An amount of the register: the exact value, shown as the receipts show it.
+QVariant amountCell(double value, bool dollarMode)
+{
+    return sheetAmount(value, Formats::gridAmount(value, dollarMode));
+}
 
 }  // namespace
 
@@ -197,7 +201,7 @@ ReceiptFields fieldsOf(const Receipt& receipt, const Options& options)
     f.year = QString::number(options.year);
     f.total = totalText(receipt.totals, f.dollarMode);
     f.serialNumber = receipt.number;
-    f.contents = contentLines(receipt.totals, f.year, f.dollarMode);
+    f.contents = contentLines(receipt.totals, f.year);
     return f;
 }
 
@@ -242,27 +246,39 @@ Outcome writeReceipts(const std::vector<Receipt>& receipts, const Options& optio
 
 QString registerTitle(int year) { return QString::number(year) + QStringLiteral("년 기부금 영수증 발급대장"); }
 
-SheetTable registerTable(const std::vector<Receipt>& written, bool dollarMode)
+Register registerOf(const std::vector<Receipt>& written)
 {
     std::map<QString, bool> kindSet;
     for (const Receipt& r : written)
         for (const auto& [kind, sum] : r.totals.kinds) kindSet[kind] = true;
+    Register out;
+    for (const auto& [kind, unused] : kindSet) out.kinds << kind;
+    for (const Receipt& r : written) {
+        RegisterRow row{r.number, r.member.perNum, r.member.name, r.member.address, r.totals.total, {}, r.fileName};
+        for (const QString& kind : std::as_const(out.kinds)) {
+            const auto sum = r.totals.kinds.find(kind);
+            row.kinds.push_back(sum == r.totals.kinds.end() ? std::nullopt : std::optional<double>(sum->second));
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+SheetTable registerTable(const Register& book, bool dollarMode)
+{
     SheetTable t;
     t.header = {QStringLiteral("영수증번호"), QStringLiteral("교인번호"), QStringLiteral("성명"), QStringLiteral("주소"),
                 QStringLiteral("합계")};
     t.amounts << 4;
-    for (const auto& [kind, unused] : kindSet) {
+    for (const QString& kind : book.kinds) {
         t.amounts << static_cast<int>(t.header.size());
         t.header << (kind.isEmpty() ? QStringLiteral("(종류 없음)") : kind);
     }
     t.header << QStringLiteral("파일명");
-    for (const Receipt& r : written) {
-        QVariantList row{r.number, r.member.perNum, r.member.name, r.member.address,
-                         amountCell(r.totals.total, dollarMode)};
-        for (const auto& [kind, unused] : kindSet) {
-            const auto sum = r.totals.kinds.find(kind);
-            row << (sum == r.totals.kinds.end() ? QString() : amountCell(sum->second, dollarMode));
-        }
+    for (const RegisterRow& r : book.rows) {
+        QVariantList row{r.number, r.perNum, r.name, r.address, amountCell(r.total, dollarMode)};
+        for (const std::optional<double>& sum : r.kinds)
+            row << (sum ? amountCell(*sum, dollarMode) : QVariant(QString()));
         row << r.fileName;
         t.rows.push_back(std::move(row));
     }
@@ -276,7 +292,7 @@ void writeRegister(const QString& path, int year, const std::vector<Receipt>& wr
     QTemporaryFile draft(QFileInfo(path).absolutePath() + QStringLiteral("/.register-XXXXXX.xlsx"));
     if (!draft.open()) throw std::runtime_error(("발급대장을 쓸 수 없습니다: " + draft.errorString()).toStdString());
     draft.close();
-    writeTitledWorkbook(draft.fileName(), registerTitle(year), registerTable(written, dollarMode));
+    writeTitledWorkbook(draft.fileName(), registerTitle(year), registerTable(registerOf(written), dollarMode));
     QFile book(draft.fileName());
     CheckedFile target(path);
     if (!book.open(QIODevice::ReadOnly) || !target.isOpen() || target.write(book.readAll()) < 0 || !target.commit())

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/SheetTable.h"
@@ -86,9 +87,23 @@ using Progress = std::function<void(int done, const Receipt* next)>;
 Outcome writeReceipts(const std::vector<Receipt>& receipts, const Options& options, const ReportLayout& layout,
                       const QString& folder, const std::atomic_bool& cancel, const Progress& progress = {});
 
-// The register: receipt number, member number, name, address, total, a
-// column per kind (by name) and the file name; amounts as numbers.
-SheetTable registerTable(const std::vector<Receipt>& written, bool dollarMode);
+// A line of the register: a receipt with its total and its sum of each kind
+// of the register (none where it has no offering of the kind).
+struct RegisterRow {
+    QString number, perNum, name, address;
+    double total = 0;
+    std::vector<std::optional<double>> kinds;
+    QString fileName;
+};
+struct Register {
+    QStringList kinds;  // every kind of the receipts, by name
+    std::vector<RegisterRow> rows;
+};
+Register registerOf(const std::vector<Receipt>& written);
+// The register as a workbook table: receipt number, member number, name,
+// address, total, a column per kind and the file name; the amounts exact,
+// shown as the receipts show them.
+SheetTable registerTable(const Register& book, bool dollarMode);
 QString registerTitle(int year);
 // Writes the register of these receipts as a whole file. Throws
 // std::runtime_error on failure.

@@ -46,6 +46,7 @@ const QStringList kLayoutCaptions = {QStringLiteral("기부금 납입 증명서"
                                      QStringLiteral("Contribution Report (한/영)"),
                                      QStringLiteral("기부금 영수증(현행 서식)")};
 constexpr int kCurrentForm = 4;
+constexpr int kSumColumn = 2;  // of the month grid: the months' sums
 
 // Makes the receipt form of that type, or finds the one made at start among the owner's children.
 template <class Form>
@@ -368,7 +369,7 @@ ReceiptFields TFrmPrintDetail::receiptFields() const
     f.dollarMode = m_ctx.session.DollarMode;
     f.serialNumber = receiptNumber(year(), Edit4->text());
     f.residentNumber = TrimCtl(EditResidentNumber->text());
-    f.contents = contentLines(m_totals, f.year, f.dollarMode);
+    f.contents = contentLines(m_totals, f.year);
     return f;
 }
 
@@ -452,12 +453,16 @@ void TFrmPrintDetail::showTotals(const MonthlyTotals& totals)
     m_totals = totals;
     const bool dollar = m_ctx.session.DollarMode;
     AdvStringGrid1->setRowCount(0);
-    const std::vector<QStringList> rows = monthRows(totals, dollar);
+    const std::vector<MonthRow> rows = monthRows(totals);
     AdvStringGrid1->setRowCount(static_cast<int>(rows.size()));
     Grid::Columns columns;
     columns.centred = {1};
-    columns.right = {2};
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) Grid::setRow(AdvStringGrid1, r, rows[r].mid(0, 2), columns, 1);
+    columns.right = {kSumColumn};
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        Grid::setRow(AdvStringGrid1, r, monthCells(rows[r], dollar), columns, 1);
+        // The text rounds the sum (won shows whole units); the workbook writes it exactly.
+        Grid::setExactAmounts(AdvStringGrid1, r, {{kSumColumn, rows[r].amount}});
+    }
     if (!rows.empty()) {
         AdvStringGrid1->resizeColumnToContents(1);
         AdvStringGrid1->setColumnWidth(1, AdvStringGrid1->columnWidth(1) + 16);
@@ -470,8 +475,8 @@ void TFrmPrintDetail::showTotals(const MonthlyTotals& totals)
 
 void TFrmPrintDetail::BitBtn2Click()
 {
-    // Column 2 holds the months' sums.
-    m_ctx.guarded([&] { ExportGridToExcel(m_ctx, AdvStringGrid1, excelTitle(Edit4->text(), Edit6->text()), {2}); });
+    m_ctx.guarded(
+        [&] { ExportGridToExcel(m_ctx, AdvStringGrid1, excelTitle(Edit4->text(), Edit6->text()), {kSumColumn}); });
 }
 
 void TFrmPrintDetail::Button1Click()

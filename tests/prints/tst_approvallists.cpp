@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <numeric>
 
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
@@ -331,6 +332,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), std::size_t(4));
         QCOMPARE(shown[0], (QStringList{"", "성명", "헌금종류", "금액"}));
         QCOMPARE(shown[1], (QStringList{"", "익명", "주일헌금", "1,000"}));
+        QCOMPARE(shown[3], (QStringList{"", "", "", ""}));
         QCOMPARE(BulletinLists::approvalGridRows(rows, false, false)[1][1], QStringLiteral("김성도"));
         QCOMPARE(BulletinLists::approvalGridRows(rows, false, true)[2][3], QStringLiteral("12.5"));
         QCOMPARE(BulletinLists::approvalGridRows({}, false, false).size(), std::size_t(0));
@@ -355,6 +357,8 @@ private Q_SLOTS:
         // Dollar mode keeps the decimals of the kind's total.
         QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[0][2], QStringLiteral("헌금금액[6,000.5]"));
         QCOMPARE(BulletinLists::horizontalAmounts(kinds, false, true)[3][1], QStringLiteral("김성도"));
+        // Where the window finds each kind's amounts (the kind without rows has none).
+        QCOMPARE(BulletinLists::horizontalAmountColumns(kinds), (std::vector<int>{2, -1, 4}));
     }
 
     // ---- the window ----
@@ -529,6 +533,46 @@ private Q_SLOTS:
         QVERIFY(cells[3].value(2).number && cells[3].value(4).number && cells[4].value(4).number);
         QVERIFY(!cells[3].value(1).number && !cells[2].value(2).number);
         shot(&window(), QStringLiteral("approval_horizontal"));
+    }
+
+    // Won amounts with a fraction: the grid and the total box round them, the
+    // workbook holds them exactly and shows them as the grid does, so that its
+    // sums are the window's total. The horizontal form sums per kind.
+    void excelHoldsTheExactAmounts_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<int>("amountColumn");
+        QTest::newRow("list") << false << 3;
+        QTest::newRow("horizontal form") << true << 4;  // after 감사헌금's two columns
+    }
+    void excelHoldsTheExactAmounts()
+    {
+        QFETCH(bool, horizontal);
+        QFETCH(int, amountColumn);
+        give("김성도", "2024-05-12", "주일헌금", 12345.5);
+        give("박성도", "2024-05-12", "주일헌금", 12345.5);
+        give("이성도", "2024-05-13", "주일헌금", 0.4);
+        give("최성도", "2024-05-13", "감사헌금", 1000.25);
+        period("2024-05-01", "2024-05-31");
+        chooseKind(horizontal ? "전체헌금" : "주일헌금");
+        click(&window(), "BitBtn1");
+        QCOMPARE(edit("Edit1"), QString::fromLatin1(horizontal ? "25,692" : "24,691"));
+        click(&window(), "BitBtn2");
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QString book = t->platform->opened.first();
+        const QList<QStringList> shown = readWorkbook(book);  // "#SHEET", the title, the headings, the rows
+        QCOMPARE(shown.value(2).value(amountColumn), QString::fromUtf8(horizontal ? "헌금금액[24,691]" : "금액"));
+        QStringList amounts;
+        for (int r = 3; r <= 5; ++r) amounts << shown.value(r).value(amountColumn);
+        QCOMPARE(amounts, (QStringList{"12,346", "12,346", ""}));
+        const QList<double> stored = workbookColumnNumbers(book, amountColumn);
+        QCOMPARE(stored, (QList<double>{12345.5, 12345.5, 0.4}));
+        const double otherKinds = horizontal ? 1000.25 : 0;
+        QCOMPARE(std::accumulate(stored.begin(), stored.end(), 0.0), window().m_iCashSumValue - otherKinds);
+        if (horizontal) {
+            QCOMPARE(shown.value(2).value(2), QStringLiteral("헌금금액[1,000]"));
+            QCOMPARE(workbookColumnNumbers(book, 2), QList<double>{1000.25});
+        }
     }
 
     void horizontalFormChecksThePeriod()

@@ -18,11 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <numeric>
 
 #include "PdfLayoutCheck.h"
 #include "ReceiptFixtures.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "base/Formats.h"
 #include "shell/Cash.h"
 #include "data/DataModule.h"
 #include "shell/Startup.h"
@@ -76,7 +78,7 @@ ReceiptFields receiptFields(bool longValues, bool dollar)
     for (int m = 1; m <= months; ++m)
         f.contents.push_back({QStringLiteral("2024-%1").arg(m, 2, 10, QChar(u'0')),
                               pick("주일헌금", "교육관신축건축헌금(2차), 해외선교사후원특별헌금, 주일헌금, 십일조, 감사헌금"),
-                              pick("617", "102,880,657")});
+                              longValues ? 102880657.0 : 617.0});
     return f;
 }
 
@@ -427,6 +429,29 @@ private Q_SLOTS:
         for (const QList<WorkbookCell>& r : readWorkbookCells(t->platform->opened.first()))
             if (r.value(1).text == QStringLiteral("2 월")) numeric = r.value(2).number && r.value(2).text == "1,234";
         QVERIFY(numeric);
+    }
+
+    // Won sums with a fraction: the grid and the total box round them, the
+    // workbook holds them exactly, so that its sum is the window's total.
+    void excelHoldsTheExactMonthSums()
+    {
+        person(7, QStringLiteral("홍길동"), QStringLiteral("F1"));
+        give(7, "2024-02-01", 12345.5);
+        give(7, "2024-03-01", 0.4);
+        give(7, "2024-04-01", 12345.5);
+        numberSearch(QStringLiteral("7"));
+        QCOMPARE(amountColumn().mid(1, 3), (QStringList{"12,346", "", "12,346"}));
+        QCOMPARE(window().Edit1->text(), QStringLiteral("24,691"));
+        window().BitBtn2->click();
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QString book = t->platform->opened.first();
+        const QList<QStringList> shown = readWorkbook(book);  // "#SHEET", the title, the headings, the months
+        QCOMPARE(shown.value(4).value(2), QStringLiteral("12,346"));
+        QCOMPARE(shown.value(5).value(2), QString());
+        const QList<double> stored = workbookColumnNumbers(book, 2);
+        QCOMPARE(stored, (QList<double>{12345.5, 0.4, 12345.5}));
+        QCOMPARE(std::accumulate(stored.begin(), stored.end(), 0.0), 24691.4);
+        QCOMPARE(Formats::gridAmount(24691.4, false), window().Edit1->text());
     }
 
     void printedForms_data()

@@ -525,6 +525,36 @@ private Q_SLOTS:
         QVERIFY(!report.text.contains(QStringLiteral("저장했습니다")));
     }
 
+    // Won sums with a fraction: each receipt prints its total rounded, the
+    // register holds the exact sums and shows them as the receipts do, so that
+    // its sums are the receipts' totals (and a row's kinds add up to its total).
+    void registerHoldsTheExactSums()
+    {
+        const std::vector<KindMonthSum> sums{
+            {1, 1, kSunday, 12345.5, 1}, {1, 2, kTithe, 0.4, 1}, {2, 1, kSunday, 12345.5, 1}};
+        const std::vector<FamilyMember> members{{{QStringLiteral("1"), QStringLiteral("김성도"), QString()}, QString()},
+                                                {{QStringLiteral("2"), QStringLiteral("박성도"), QString()}, QString()}};
+        const std::vector<Receipt> receipts = receiptsFrom(sums, members, options(false));
+        QCOMPARE(receipts.size(), std::size_t(2));
+        QCOMPARE(fieldsOf(receipts[0], options(false)).total, QStringLiteral("12,346"));
+        const Register book = registerOf(receipts);
+        QCOMPARE(book.kinds, (QStringList{kTithe, kSunday}));
+        QCOMPARE(book.rows[0].kinds, (std::vector<std::optional<double>>{0.4, 12345.5}));
+        QCOMPARE(book.rows[1].kinds, (std::vector<std::optional<double>>{std::nullopt, 12345.5}));
+        const QString path = dir.filePath(QStringLiteral("exact.xlsx"));
+        writeRegister(path, kYear, receipts, false);
+        const QList<QStringList> shown = readWorkbook(path);  // "#SHEET", the title, the headings, the receipts
+        QCOMPARE(shown.value(2).mid(4, 3), (QStringList{"합계", kTithe, kSunday}));
+        QCOMPARE(shown.value(3).mid(4, 3), (QStringList{"12,346", "", "12,346"}));
+        QCOMPARE(shown.value(4).mid(4, 3), (QStringList{"12,346", "", "12,346"}));
+        const QList<double> totals = workbookColumnNumbers(path, 4);
+        QCOMPARE(totals, (QList<double>{12345.9, 12345.5}));
+        QCOMPARE(totals[0], receipts[0].totals.total);
+        QCOMPARE(totals[0] + totals[1], receipts[0].totals.total + receipts[1].totals.total);
+        QCOMPARE(workbookColumnNumbers(path, 5), QList<double>{0.4});
+        QCOMPARE(workbookColumnNumbers(path, 6), (QList<double>{12345.5, 12345.5}));
+    }
+
     // ---- the same figures as the single receipt ----
 
     // Every receipt of the batch prints what the receipt window prints for

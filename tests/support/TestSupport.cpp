@@ -544,6 +544,17 @@ WorkbookNumbers readWorkbookNumbers(const QString& path, int headerRows)
     return {readWorkbookValues(path).mid(headerRows)};
 }
 
+QList<double> workbookColumnNumbers(const QString& path, int column, int firstRow)
+{
+    QList<double> numbers;
+    for (const QStringList& row : readWorkbookValues(path).mid(firstRow)) {
+        bool ok = false;
+        const double value = row.value(column).toDouble(&ok);
+        if (ok) numbers << value;
+    }
+    return numbers;
+}
+
 QString pdfText(const QString& path)
 {
     QProcess p;

@@ -243,5 +243,8 @@ struct WorkbookNumbers {
     bool holds(std::initializer_list<Cell> cells) const;
 };
 WorkbookNumbers readWorkbookNumbers(const QString& path, int headerRows);
+// The numbers stored in one column (from 0) of the first sheet, from sheet
+// row firstRow + 1 on; cells holding no number are left out.
+QList<double> workbookColumnNumbers(const QString& path, int column, int firstRow = 0);
 // Text of a PDF (pdftotext -layout).
 QString pdfText(const QString& path);

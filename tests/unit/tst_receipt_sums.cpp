@@ -35,6 +35,11 @@ private Q_SLOTS:
         dollars[2] = QStringLiteral("1,234.5");
         QTest::newRow("dollars") << std::vector<Offering>{off("2024-03-10", 1000.25), off("2024-03-17", 234.25)} << true
                                  << dollars << QStringLiteral("1,234.5");
+        QStringList fractions = blanks;
+        fractions[0] = QStringLiteral("12,346");
+        QTest::newRow("won fractions round as shown")
+            << std::vector<Offering>{off("2024-01-07", 12345.5), off("2024-02-04", 0.4)} << false << fractions
+            << QStringLiteral("12,346");
         QStringList won = blanks;
         won[4] = QStringLiteral("1,234");
         QTest::newRow("won") << std::vector<Offering>{off("2024-05-05", 1234)} << false << won << QStringLiteral("1,234");
@@ -49,11 +54,14 @@ private Q_SLOTS:
         QFETCH(QStringList, amounts);
         QFETCH(QString, total);
         const MonthlyTotals totals = sumByMonth(offerings);
-        const std::vector<QStringList> rows = monthRows(totals, dollar);
+        const std::vector<MonthRow> rows = monthRows(totals);
         QStringList shown;
         for (size_t m = 0; m < rows.size(); ++m) {
-            QCOMPARE(rows[m][0], QString::number(m + 1) + QStringLiteral(" 월"));
-            shown << rows[m][1];
+            QCOMPARE(rows[m].month, int(m + 1));
+            QCOMPARE(rows[m].amount, totals.months[m]);
+            const QStringList cells = monthCells(rows[m], dollar);
+            QCOMPARE(cells.value(0), QString::number(m + 1) + QStringLiteral(" 월"));
+            shown << cells.value(1);
         }
         QCOMPARE(shown, amounts);
         QCOMPARE(totalText(totals, dollar), total);
