@@ -78,8 +78,9 @@ QCheckBox* resetBox(const QString& name, bool checked)
 
 QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& headers)
 {
-    QTableWidget* grid = Kit::readOnlyGrid(
-        parent, name, headers, {.rowHeight = 20, .oneRow = true, .headerHighlight = false, .alternatingRows = true});
+    QTableWidget* grid =
+        Kit::readOnlyGrid(parent, name, headers,
+                          {.rowHeight = 20, .oneRow = true, .headerHighlight = false, .alternatingRows = true});
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; padding: 2px; "
                                        "border: 1px solid %2; font-weight: bold; }")

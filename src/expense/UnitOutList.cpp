@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "base/Formats.h"
 #include "data/AppContext.h"
 #include "widgets/ExcelExport.h"
-#include "base/Formats.h"
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 
@@ -82,8 +82,7 @@ void TFrmOutList::buildUi()
 
     QStringList headers{QString()};
     for (const char* caption : kCaptions) headers << QString::fromUtf8(caption);
-    DBAdvStringGrid1 =
-        Kit::readOnlyGrid(this, "DBAdvStringGrid1", headers, {.rowHeight = 20, .alternatingRows = true});
+    DBAdvStringGrid1 = Kit::readOnlyGrid(this, "DBAdvStringGrid1", headers, {.rowHeight = 20, .alternatingRows = true});
     DBAdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
     DBAdvStringGrid1->setColumnWidth(0, 12);
     layout->addWidget(DBAdvStringGrid1, 1);

@@ -223,7 +223,8 @@ QWidget* TFrmPrintDetail::buildTotalsPanel()
     title->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px; background: %1;").arg(Palette::captionShade));
     v->addWidget(title);
 
-    AdvStringGrid1 = Kit::readOnlyGrid(panel, "AdvStringGrid1", {QString(), QStringLiteral("월"), QStringLiteral("금액")});
+    AdvStringGrid1 =
+        Kit::readOnlyGrid(panel, "AdvStringGrid1", {QString(), QStringLiteral("월"), QStringLiteral("금액")});
     AdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
     AdvStringGrid1->setColumnWidth(0, 12);
     v->addWidget(AdvStringGrid1, 1);

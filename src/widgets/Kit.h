@@ -89,14 +89,14 @@ QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text);
 // How a read-only grid selects and draws its rows. Each field left as it is
 // keeps Qt's own behaviour, except the row height and choosing whole rows.
 struct GridLook {
-    int rowHeight = 22;             // pixels a row
-    bool wholeRows = true;          // a click chooses the whole row
-    bool oneRow = false;            // one row chosen at a time
-    bool rowHeader = false;         // the row header at the left shows
-    bool fixedRows = false;         // rows cannot be made taller by hand
-    bool headerHighlight = true;    // the header marks the current cell's column
-    bool alternatingRows = false;   // every other row shaded
-    bool wordWrap = true;           // long cell texts wrap
+    int rowHeight = 22;            // pixels a row
+    bool wholeRows = true;         // a click chooses the whole row
+    bool oneRow = false;           // one row chosen at a time
+    bool rowHeader = false;        // the row header at the left shows
+    bool fixedRows = false;        // rows cannot be made taller by hand
+    bool headerHighlight = true;   // the header marks the current cell's column
+    bool alternatingRows = false;  // every other row shaded
+    bool wordWrap = true;          // long cell texts wrap
 };
 // The figures grids of the statistics windows: one row at a time, rows of one
 // line at a fixed height.
