@@ -23,15 +23,16 @@
 #include "ReceiptFixtures.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "shell/Cash.h"
+#include "WindowFixture.h"
 #include "data/DataModule.h"
-#include "shell/Startup.h"
-#include "shell/Screens.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/DonationReceipt.h"
 #include "prints/ReceiptCurrentForm.h"
 #include "prints/UnitPrintDetail.h"
 #include "prints/UnitPrintDetailReport.h"
+#include "shell/Cash.h"
+#include "shell/Screens.h"
+#include "shell/Startup.h"
 
 using namespace DonationReceipt;
 
@@ -145,17 +146,11 @@ class TestDonationReceipt : public QObject {
     // A preview button, then "PDF로 저장" in its preview. Empty when no preview came up.
     QString previewPdf(const char* button, const QString& name)
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = WindowDriver::whenModal<QPrintPreviewDialog>([name](QPrintPreviewDialog* preview) {
+        const auto picture = [name](QPrintPreviewDialog* preview) {
             WindowDriver::shot(preview, QStringLiteral("preview-") + QString(name).replace(u' ', u'-'));
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        WindowDriver::click(&window(), button);
-        QTest::qWait(20);
-        return *seen && QFile::exists(path) ? path : QString();
+        };
+        return WindowDriver::previewPdf(*t, &window(), button, dir.filePath(name + QStringLiteral(".pdf")), name,
+                                        picture, 20);
     }
     // Pictures of the window and the pages when QUORINEL_SHOT_DIR is set.
     void pagePicture(const QString& pdf, const QString& name)

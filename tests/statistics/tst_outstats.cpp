@@ -14,9 +14,10 @@
 #include "TestSupport.h"
 #include "TwinChurches.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
+#include "expense/UnitOutList.h"
 #include "shell/Cash.h"
 #include "shell/Startup.h"
-#include "expense/UnitOutList.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitOutStats.h"
 #include "statistics/UnitPrintOutMonthly.h"
@@ -73,22 +74,11 @@ class TestOutStats : public QObject {
         return *w;
     }
     QTableWidget* grid() { return window().grid(); }
-    QList<QStringList> gridRows()
-    {
-        QList<QStringList> out;
-        for (int r = 0; r < grid()->rowCount(); ++r) out << WindowDriver::rowTexts(grid(), r);
-        return out;
-    }
-    QStringList header()
-    {
-        QStringList h;
-        for (int c = 0; c < grid()->columnCount(); ++c) h << grid()->horizontalHeaderItem(c)->text();
-        return h;
-    }
+    QList<QStringList> gridRows() { return WindowDriver::gridRows(grid()); }
+    QStringList header() { return WindowDriver::headings(grid()); }
     void search(const char* button, const char* start, const char* end)
     {
-        WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
-        WindowDriver::click(&window(), button);
+        WindowDriver::search(&window(), button, start, end);
     }
 
 private Q_SLOTS:
