@@ -287,18 +287,9 @@ private Q_SLOTS:
 
     void mainWindowOpensOneWindowThatFreesItself()
     {
-        TCash_Input main(**t);
-        createLongLivedObjects(**t, main, [](int) {});
-        QVERIFY(main.findChild<TfrmPrintInMonthly*>());
-        QAction* item = main.navAction(QStringLiteral("헌금월별통계"));
-        QVERIFY(item && item->isEnabled());
-        item->trigger();
-        QPointer<TfrmInStats> first = qobject_cast<TfrmInStats*>(main.screenInstance(QStringLiteral("TfrmInStats")));
-        QVERIFY(first && first->isVisible());
-        item->trigger();
-        QCOMPARE(main.findChildren<TfrmInStats*>().size(), 1);
-        WindowDriver::click(first, "suiButton3");
-        QTRY_VERIFY(first.isNull());
+        WindowDriver::menuOpensOneWindowThatFreesItself<TfrmInStats, TfrmPrintInMonthly>(**t,
+                                                                                         QStringLiteral("헌금월별통계"),
+                                                                                         QStringLiteral("TfrmInStats"));
     }
 };
 

@@ -274,18 +274,8 @@ private Q_SLOTS:
 
     void mainWindowOpensOneWindowThatFreesItself()
     {
-        TCash_Input main(**t);
-        createLongLivedObjects(**t, main, [](int) {});
-        QVERIFY(main.findChild<TfrmPrintOutMonthly*>());
-        QAction* item = main.navAction(QStringLiteral("지출항목월별통계"));
-        QVERIFY(item && item->isEnabled());
-        item->trigger();
-        QPointer<TfrmOutStats> first = qobject_cast<TfrmOutStats*>(main.screenInstance(QStringLiteral("TfrmOutStats")));
-        QVERIFY(first && first->isVisible());
-        item->trigger();
-        QCOMPARE(main.findChildren<TfrmOutStats*>().size(), 1);
-        WindowDriver::click(first, "suiButton3");
-        QTRY_VERIFY(first.isNull());
+        WindowDriver::menuOpensOneWindowThatFreesItself<TfrmOutStats, TfrmPrintOutMonthly>(
+            **t, QStringLiteral("지출항목월별통계"), QStringLiteral("TfrmOutStats"));
     }
 };
 

@@ -5,7 +5,7 @@
 // a button brings up, saved as a PDF.
 #include <QAction>
 #include <QFile>
-#include <QHeaderView>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -15,6 +15,8 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "shell/Cash.h"
+#include "shell/Startup.h"
 
 namespace WindowDriver {
 
@@ -63,6 +65,27 @@ inline void search(QWidget* window, const char* button, const char* first, const
 {
     setPeriod(window, first, last);
     click(window, button);
+}
+
+// In the main window after the login (its long-lived objects made, the
+// printing helper Report among them), the menu item `item` opens the window W
+// registered as `screen`; using the item again brings back the same one, and
+// its "닫기" (suiButton3) frees it.
+template <class W, class Report>
+void menuOpensOneWindowThatFreesItself(AppContext& ctx, const QString& item, const QString& screen)
+{
+    TCash_Input main(ctx);
+    createLongLivedObjects(ctx, main, [](int) {});
+    QVERIFY(main.findChild<Report*>());
+    QAction* action = main.navAction(item);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QPointer<W> first = qobject_cast<W*>(main.screenInstance(screen));
+    QVERIFY(first && first->isVisible());
+    action->trigger();
+    QCOMPARE(main.findChildren<W*>().size(), 1);
+    click(first, "suiButton3");
+    QTRY_VERIFY(first.isNull());
 }
 
 // A test class derives from this beside QObject. W is made from the test's
