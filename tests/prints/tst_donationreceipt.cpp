@@ -107,21 +107,9 @@ Offering off(const char* day, double cash) { return {QDate::fromString(QString::
 
 Q_DECLARE_METATYPE(std::vector<Offering>)
 
-class TestDonationReceipt : public QObject {
+class TestDonationReceipt : public QObject, WindowDriver::WindowFixture<TFrmPrintDetail> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TFrmPrintDetail> w;
-    QTemporaryDir dir;
-
-    TFrmPrintDetail& window()
-    {
-        if (!w) {
-            w = std::make_unique<TFrmPrintDetail>(**t);
-            w->show();
-        }
-        return *w;
-    }
     void closeWindow()
     {
         if (w) w->close();
@@ -173,9 +161,7 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        startTest(kChurch);
         codeRow(2, QStringLiteral("김목사"));
         codeRow(4, QStringLiteral("대한예수교장로회"));
         codeRow(5, QStringLiteral("사랑교회"));
@@ -758,7 +744,6 @@ private Q_SLOTS:
         QVERIFY(filled);
     }
 };
-
 
 QTEST_MAIN(TestDonationReceipt)
 #include "tst_donationreceipt.moc"

@@ -90,8 +90,7 @@ private Q_SLOTS:
 
     void init()
     {
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        t = emptyTablesAndLogin(kChurch);
         Fixture::fiscalPeriod(kChurch, kTerm);
         Fixture::account(kChurch, QStringLiteral("1101"), QStringLiteral("관리비"), QStringLiteral("전기료"), 1);
         Fixture::account(kChurch, QStringLiteral("1102"), QStringLiteral("관리비"), QStringLiteral("수도료"), 1);

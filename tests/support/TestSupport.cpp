@@ -266,6 +266,12 @@ TestContext::TestContext(const QString& churchCode, int level, const QString& us
     }
 }
 
+std::unique_ptr<TestContext> emptyTablesAndLogin(const QString& church, int level)
+{
+    TestDatabase::instance().truncateAll();
+    return std::make_unique<TestContext>(church, level);
+}
+
 namespace Fixture {
 
 namespace {

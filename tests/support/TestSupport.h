@@ -152,6 +152,9 @@ struct TestContext {
     TDM& dm() { return ctx->dm(); }
 };
 
+// The start of most tests: every table emptied, then church's user logged in at level.
+std::unique_ptr<TestContext> emptyTablesAndLogin(const QString& church, int level = 1);
+
 // Inserts rows quickly in tests.
 namespace Fixture {
 // origin: the CodeCharged marker; "재정추가" marks rows this client made, any

@@ -108,8 +108,7 @@ protected:
     void startTest(const QString& church, int level = 1)
     {
         w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(church, level);
+        t = emptyTablesAndLogin(church, level);
     }
     W& window()
     {
