@@ -188,13 +188,8 @@ QWidget* TFrmDecisionContri::buildListPane()
     DBGrid1 = new QTableView(pane);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_model);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    Kit::makeReadOnly(DBGrid1, {.oneRow = true, .rowHeader = true, .headerHighlight = false, .wordWrap = false});
     DBGrid1->verticalHeader()->setFixedWidth(12);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->setWordWrap(false);
     int width = 0;
     for (int c = 0; c < 4; ++c) {
         DBGrid1->setColumnWidth(c, kColumnWidths[c]);

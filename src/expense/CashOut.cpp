@@ -78,17 +78,10 @@ QCheckBox* resetBox(const QString& name, bool checked)
 
 QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& headers)
 {
-    auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setVisible(false);
-    grid->verticalHeader()->setDefaultSectionSize(20);
+    QTableWidget* grid =
+        Kit::readOnlyGrid(parent, name, headers,
+                          {.rowHeight = 20, .oneRow = true, .headerHighlight = false, .alternatingRows = true});
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->horizontalHeader()->setHighlightSections(false);
     grid->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; padding: 2px; "
                                        "border: 1px solid %2; font-weight: bold; }")
                             .arg(Palette::expenseHeader, Palette::expenseHeaderBorder));

@@ -64,12 +64,10 @@ void TFrmOutDaySum::buildUi()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    auto* top = new QFrame(this);
-    top->setObjectName(QStringLiteral("Panel1"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto* topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(8, 4, 8, 4);
-    Label1 = Kit::heading(top, "Label1", "■ 검색결과");
+    const Kit::TopPanel panel = Kit::topPanel(this, "■ 검색결과");
+    QFrame* top = panel.frame;
+    QHBoxLayout* topRow = panel.row;
+    Label1 = panel.heading;
     Label2 = Kit::label(top, "Label2", "조회기간 :");
     DateTimePicker1 = Kit::datePicker(top, "DateTimePicker1");
     suiButton1 = Kit::button(top, "suiButton1", "미리보기", Kit::kRowButton);
@@ -77,21 +75,15 @@ void TFrmOutDaySum::buildUi()
     suiButton4 = Kit::button(top, "suiButton4", "엑셀저장", Kit::kRowButton);
     suiButton2 = Kit::button(top, "suiButton2", "새로고침", Kit::kRowButton);
     suiButton3 = Kit::button(top, "suiButton3", "닫기", Kit::kRowButton);
-    topRow->addWidget(Label1);
     topRow->addSpacing(16);
     topRow->addWidget(Label2);
     topRow->addWidget(DateTimePicker1);
     Kit::fillButtonRow(topRow, {suiButton1, suiButton4, suiButton2, suiButton3});
     layout->addWidget(top);
 
-    AdvStringGrid1 = new QTableWidget(0, DaySheet::kColumns, this);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1 = Kit::readOnlyGrid(this, "AdvStringGrid1", DaySheet::kColumns,
+                                       {.rowHeight = 18, .wholeRows = false, .oneRow = true, .fixedRows = true});
     AdvStringGrid1->horizontalHeader()->setVisible(false);
-    AdvStringGrid1->verticalHeader()->setVisible(false);
-    AdvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     AdvStringGrid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(Palette::daySumGridLine));
     const int widths[DaySheet::kColumns] = {118, 92, 118, 92, 96, 92};
     for (int c = 0; c < DaySheet::kColumns; ++c) AdvStringGrid1->setColumnWidth(c, widths[c]);

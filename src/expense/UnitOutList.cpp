@@ -10,10 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "base/Formats.h"
 #include "data/AppContext.h"
 #include "widgets/ExcelExport.h"
-#include "base/Formats.h"
 #include "widgets/GridFill.h"
+#include "widgets/Kit.h"
 
 namespace {
 
@@ -68,42 +69,22 @@ void TFrmOutList::buildUi()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    auto* top = new QFrame(this);
-    top->setObjectName(QStringLiteral("Panel1"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(8, 4, 8, 4);
-    Label1 = new QLabel(QStringLiteral("■ 지출항목 -"), top);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
-    row->addWidget(Label1, 1);
-    auto button = [top](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), top);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(26);
-        return b;
-    };
-    suiButton1 = button("suiButton1", "미리보기");
+    const Kit::TopPanel top = Kit::topPanel(this, "■ 지출항목 -");
+    Label1 = top.heading;
+    top.row->setStretchFactor(Label1, 1);
+    suiButton1 = Kit::button(top.frame, "suiButton1", "미리보기", Kit::kRowButton);
     suiButton1->hide();
-    suiButton4 = button("suiButton4", "엑셀저장");
-    suiButton2 = button("suiButton2", "새로고침");
-    suiButton3 = button("suiButton3", "닫기");
-    for (QPushButton* b : {suiButton1, suiButton4, suiButton2, suiButton3}) row->addWidget(b);
-    layout->addWidget(top);
+    suiButton4 = Kit::button(top.frame, "suiButton4", "엑셀저장", Kit::kRowButton);
+    suiButton2 = Kit::button(top.frame, "suiButton2", "새로고침", Kit::kRowButton);
+    suiButton3 = Kit::button(top.frame, "suiButton3", "닫기", Kit::kRowButton);
+    for (QPushButton* b : {suiButton1, suiButton4, suiButton2, suiButton3}) top.row->addWidget(b);
+    layout->addWidget(top.frame);
 
     QStringList headers{QString()};
     for (const char* caption : kCaptions) headers << QString::fromUtf8(caption);
-    DBAdvStringGrid1 = new QTableWidget(0, static_cast<int>(headers.size()), this);
-    DBAdvStringGrid1->setObjectName(QStringLiteral("DBAdvStringGrid1"));
-    DBAdvStringGrid1->setHorizontalHeaderLabels(headers);
-    DBAdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBAdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBAdvStringGrid1->verticalHeader()->setVisible(false);
-    DBAdvStringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBAdvStringGrid1 = Kit::readOnlyGrid(this, "DBAdvStringGrid1", headers, {.rowHeight = 20, .alternatingRows = true});
     DBAdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
     DBAdvStringGrid1->setColumnWidth(0, 12);
-    DBAdvStringGrid1->setAlternatingRowColors(true);
     layout->addWidget(DBAdvStringGrid1, 1);
 
     connect(suiButton4, &QPushButton::clicked, this, [this] { suiButton4Click(); });

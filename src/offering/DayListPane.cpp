@@ -91,11 +91,7 @@ void DayListPane::build()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_dayModel = new DayListModel(this);
     DBGrid1->setModel(m_dayModel);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    Kit::makeReadOnly(DBGrid1, {.oneRow = true});
     DBGrid1->setStyleSheet(QStringLiteral(
         "QTableView { selection-background-color: %1; selection-color: black; }").arg(Palette::daySelection));
     layout->addWidget(DBGrid1, 1);

@@ -41,10 +41,7 @@ HistoryPane::HistoryPane(AppContext& ctx, QWidget* pane, QBoxLayout* layout) : m
     m_model = new HistoryModel(pane);
     HistoryGrid->setModel(m_model);
     HistoryGrid->horizontalHeader()->hide();
-    HistoryGrid->verticalHeader()->hide();
-    HistoryGrid->verticalHeader()->setDefaultSectionSize(21);
-    HistoryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    HistoryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Kit::makeReadOnly(HistoryGrid, {.rowHeight = 21});
     HistoryGrid->setFocusPolicy(Qt::NoFocus);
     HistoryGrid->setFixedWidth(250);
     HistoryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/MemberCache.h"
+#include "widgets/Kit.h"
 #include "widgets/Palette.h"
 
 namespace {
@@ -18,12 +19,7 @@ const int kWidths[] = {56, 80, 86, 112, 64, 56, 64, 64};
 
 void setUpGrid(QTableView* grid)
 {
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->setAlternatingRowColors(true);
+    Kit::makeReadOnly(grid, {.oneRow = true, .alternatingRows = true});
     grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: %1; selection-color: black; }")
                             .arg(Palette::listSelection));
 }

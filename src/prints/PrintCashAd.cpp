@@ -50,38 +50,23 @@ TCashPrintForAd::TCashPrintForAd(AppContext& ctx, QWidget* owner) : QDialog(owne
 
 void TCashPrintForAd::buildUi()
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(buildConditionPane());
-    layout->addWidget(buildResultPane(), 1);
-    resize(760, 560);
+    QWidget* conditions = buildConditionPane();
+    SearchConditionPane::placeBeside(this, conditions, buildResultPane(), {760, 560});
 }
 
 QWidget* TCashPrintForAd::buildConditionPane()
 {
-    SearchConditionPane built(this, m_ctx.today());
+    SearchConditionPane built(this, m_ctx.today(), DateTimePicker1, DateTimePicker2);
     QWidget* pane = built.pane;
     QVBoxLayout* v = built.layout;
-    DateTimePicker1 = built.DateTimePicker1;
-    DateTimePicker2 = built.DateTimePicker2;
 
-    auto* condition = new QGroupBox(pane);
-    auto* g = new QGridLayout(condition);
-    ComboBox6 = SearchConditionPane::makeFieldCombo(condition);
-    g->addWidget(new QLabel(QStringLiteral("검색조건"), condition), 0, 0);
-    g->addWidget(ComboBox6, 0, 1);
-    NameLabel = new QLabel(QStringLiteral("검 색 명"), condition);
-    Edit5 = new QLineEdit(condition);
-    Edit5->setObjectName(QStringLiteral("Edit5"));
-    KindLabel = new QLabel(QStringLiteral("헌금종류선택"), condition);
-    ComboBox7 = new QComboBox(condition);
-    ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
-    // The kind box takes the place of the name box: only one of them shows.
-    g->addWidget(NameLabel, 1, 0);
-    g->addWidget(Edit5, 1, 1);
-    g->addWidget(KindLabel, 1, 0);
-    g->addWidget(ComboBox7, 1, 1);
-    g->setColumnStretch(1, 1);
-    v->addWidget(condition);
+    const SearchConditionPane::FieldRow field =
+        built.addFieldRow("검색조건", {}, SearchConditionPane::MemberList::None);
+    ComboBox6 = field.field;
+    NameLabel = field.nameLabel;
+    Edit5 = field.name;
+    KindLabel = field.kindLabel;
+    ComboBox7 = field.kind;
 
     RadioGroup1 = built.addOrderChoice();
 

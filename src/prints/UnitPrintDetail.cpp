@@ -224,13 +224,8 @@ QWidget* TFrmPrintDetail::buildTotalsPanel()
     title->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px; background: %1;").arg(Palette::captionShade));
     v->addWidget(title);
 
-    AdvStringGrid1 = new QTableWidget(0, 3, panel);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("월"), QStringLiteral("금액")});
-    AdvStringGrid1->verticalHeader()->setVisible(false);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(22);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdvStringGrid1 =
+        Kit::readOnlyGrid(panel, "AdvStringGrid1", {QString(), QStringLiteral("월"), QStringLiteral("금액")});
     AdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
     AdvStringGrid1->setColumnWidth(0, 12);
     v->addWidget(AdvStringGrid1, 1);

@@ -62,43 +62,24 @@ TCashSearch::TCashSearch(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ct
 
 void TCashSearch::buildUi()
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(buildConditionPane());
-    layout->addWidget(buildResultPane(), 1);
-    resize(820, 560);
+    QWidget* conditions = buildConditionPane();
+    SearchConditionPane::placeBeside(this, conditions, buildResultPane(), {820, 560});
 }
 
 QWidget* TCashSearch::buildConditionPane()
 {
-    SearchConditionPane built(this, m_ctx.today());
+    SearchConditionPane built(this, m_ctx.today(), DateTimePicker1, DateTimePicker2);
     QWidget* pane = built.pane;
     QVBoxLayout* v = built.layout;
-    DateTimePicker1 = built.DateTimePicker1;
-    DateTimePicker2 = built.DateTimePicker2;
 
-    auto* condition = new QGroupBox(pane);
-    auto* g = new QGridLayout(condition);
-    ComboBox6 = SearchConditionPane::makeFieldCombo(condition);
-    g->addWidget(Kit::label(condition, "", "검색필드", kCaption), 0, 0);
-    g->addWidget(ComboBox6, 0, 1, 1, 2);
-
-    NameLabel = Kit::label(condition, "", "검 색 명", kCaption);
-    Edit5 = new QLineEdit(condition);
-    Edit5->setObjectName(QStringLiteral("Edit5"));
-    SpeedButton1 = Kit::toolButton(condition, "SpeedButton1", "...");
-    SpeedButton1->setToolTip(QStringLiteral("검색된 성도 목록"));
-    g->addWidget(NameLabel, 1, 0);
-    g->addWidget(Edit5, 1, 1);
-    g->addWidget(SpeedButton1, 1, 2);
-
-    KindLabel = Kit::label(condition, "", "헌금종류선택", kCaption);
-    ComboBox7 = new QComboBox(condition);
-    ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
-    // The kind box takes the place of the name box: only one of them shows.
-    g->addWidget(KindLabel, 1, 0);
-    g->addWidget(ComboBox7, 1, 1, 1, 2);
-    g->setColumnStretch(1, 1);
-    v->addWidget(condition);
+    const SearchConditionPane::FieldRow field =
+        built.addFieldRow("검색필드", kCaption, SearchConditionPane::MemberList::Shown);
+    ComboBox6 = field.field;
+    NameLabel = field.nameLabel;
+    Edit5 = field.name;
+    SpeedButton1 = field.memberList;
+    KindLabel = field.kindLabel;
+    ComboBox7 = field.kind;
 
     RadioGroup1 = built.addOrderChoice();
 

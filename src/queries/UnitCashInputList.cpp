@@ -28,19 +28,15 @@ TfrmCashInputList::TfrmCashInputList(AppContext& ctx, QWidget* owner) : QDialog(
 
 void TfrmCashInputList::buildUi()
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(buildConditionPane());
-    layout->addWidget(buildResultPane(), 1);
-    resize(860, 580);
+    QWidget* conditions = buildConditionPane();
+    SearchConditionPane::placeBeside(this, conditions, buildResultPane(), {860, 580});
 }
 
 QWidget* TfrmCashInputList::buildConditionPane()
 {
-    SearchConditionPane built(this, m_ctx.today());
+    SearchConditionPane built(this, m_ctx.today(), DateTimePicker1, DateTimePicker2);
     QWidget* pane = built.pane;
     QVBoxLayout* v = built.layout;
-    DateTimePicker1 = built.DateTimePicker1;
-    DateTimePicker2 = built.DateTimePicker2;
 
     BitBtn1 = built.addSearchButton();
 

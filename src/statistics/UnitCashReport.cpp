@@ -116,15 +116,8 @@ void TFrmCashReport::buildUi()
     AdvStringGrid1 = new QTableView(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
     AdvStringGrid1->setModel(m_model);
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setWordWrap(false);
-    AdvStringGrid1->verticalHeader()->setVisible(false);
-    AdvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(21);
+    Kit::makeReadOnly(AdvStringGrid1, Kit::kStatisticsGrid);
     AdvStringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
     AdvStringGrid1->horizontalHeader()->setMinimumSectionSize(2);
     AdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
     AdvStringGrid1->setStyleSheet(Kit::gridStyle(u"QTableView"));

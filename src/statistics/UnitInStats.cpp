@@ -51,11 +51,9 @@ void MonthlyStatsWindow::buildUi()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    auto* top = new QFrame(this);
-    top->setObjectName(QStringLiteral("Panel1"));
-    top->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(10, 6, 10, 6);
+    const Kit::TopPanel panel = Kit::topPanel(this, {}, {10, 6, 10, 6});
+    QFrame* top = panel.frame;
+    QHBoxLayout* row = panel.row;
     const PeriodBar period = PeriodBar::underHeading(top, row);
     DateTimePicker1 = period.from;
     DateTimePicker2 = period.to;
@@ -66,17 +64,8 @@ void MonthlyStatsWindow::buildUi()
     row->addStretch(1);
     layout->addWidget(top);
 
-    AdvStringGrid1 = new QTableWidget(this);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->setWordWrap(false);
-    AdvStringGrid1->verticalHeader()->setVisible(false);
-    AdvStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(21);
+    AdvStringGrid1 = Kit::readOnlyGrid(this, "AdvStringGrid1", 0, Kit::kStatisticsGrid);
     AdvStringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    AdvStringGrid1->horizontalHeader()->setHighlightSections(false);
     AdvStringGrid1->setStyleSheet(Kit::gridStyle());
     layout->addWidget(AdvStringGrid1, 1);
 

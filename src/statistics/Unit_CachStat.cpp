@@ -59,13 +59,8 @@ void TFrmCashStat::buildUi()
     pickers->addStretch(1);
     layout->addLayout(pickers);
 
-    XStringGrid1 = new QTableWidget(0, BudgetVsIncome::kColumns, this);
-    XStringGrid1->setObjectName(QStringLiteral("XStringGrid1"));
+    XStringGrid1 = Kit::readOnlyGrid(this, "XStringGrid1", BudgetVsIncome::kColumns, {.rowHeight = 21});
     XStringGrid1->setHorizontalHeaderLabels(BudgetVsIncome::header());
-    XStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    XStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    XStringGrid1->verticalHeader()->setVisible(false);
-    XStringGrid1->verticalHeader()->setDefaultSectionSize(21);
     XStringGrid1->horizontalHeader()->setStretchLastSection(true);
     XStringGrid1->setStyleSheet(Kit::gridStyle());
     for (int c = 0; c < BudgetVsIncome::kColumns; ++c) XStringGrid1->setColumnWidth(c, kDesignWidths[c]);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/Formats.h"
+#include "widgets/Kit.h"
 
 namespace Grid {
 
@@ -152,14 +153,8 @@ void setup(QTableWidget* grid, const QStringList& header)
 {
     grid->setColumnCount(static_cast<int>(header.size()));
     grid->setHorizontalHeaderLabels(header);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setVisible(false);
-    grid->verticalHeader()->setDefaultSectionSize(22);
+    Kit::makeReadOnly(grid, {.oneRow = true, .headerHighlight = false, .alternatingRows = true});
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->setAlternatingRowColors(true);
 }
 
 }  // namespace Grid

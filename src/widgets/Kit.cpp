@@ -1,9 +1,10 @@
 #include "widgets/Kit.h"
 
-#include <QCheckBox>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -168,16 +169,52 @@ QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text)
     return l;
 }
 
-QTableWidget* resultGrid(QWidget* parent, QAnyStringView name, int columns)
+void makeReadOnly(QTableView* grid, const GridLook& look)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (look.wholeRows) grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (look.oneRow) grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (!look.rowHeader) grid->verticalHeader()->hide();
+    if (look.fixedRows) grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(look.rowHeight);
+    if (!look.headerHighlight) grid->horizontalHeader()->setHighlightSections(false);
+    if (look.alternatingRows) grid->setAlternatingRowColors(true);
+    if (!look.wordWrap) grid->setWordWrap(false);
+}
+
+QTableWidget* readOnlyGrid(QWidget* parent, QAnyStringView name, int columns, const GridLook& look)
 {
     auto* grid = new QTableWidget(0, columns, parent);
     grid->setObjectName(name.toString());
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->horizontalHeader()->setHighlightSections(false);
+    makeReadOnly(grid, look);
     return grid;
+}
+
+QTableWidget* readOnlyGrid(QWidget* parent, QAnyStringView name, const QStringList& headings, const GridLook& look)
+{
+    QTableWidget* grid = readOnlyGrid(parent, name, static_cast<int>(headings.size()), look);
+    grid->setHorizontalHeaderLabels(headings);
+    return grid;
+}
+
+QTableWidget* resultGrid(QWidget* parent, QAnyStringView name, int columns)
+{
+    return readOnlyGrid(parent, name, columns, {.headerHighlight = false});
+}
+
+TopPanel topPanel(QWidget* parent, QAnyStringView heading, QMargins margins)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("Panel1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(margins);
+    QLabel* label = nullptr;
+    if (!heading.isEmpty()) {
+        label = Kit::heading(frame, "Label1", heading);
+        row->addWidget(label);
+    }
+    return {frame, row, label};
 }
 
 void fillButtonRow(QBoxLayout* row, const QList<QPushButton*>& buttons)

@@ -18,10 +18,12 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QDateEdit;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QToolButton;
 class QWidget;
@@ -84,8 +86,41 @@ QString gridStyle(QAnyStringView viewClass = u"QTableWidget", QAnyStringView gri
 // The bold caption that opens a window's top bar ("■ 검색결과").
 QLabel* heading(QWidget* parent, QAnyStringView name, QAnyStringView text);
 
+// How a read-only grid selects and draws its rows. Each field left as it is
+// keeps Qt's own behaviour, except the row height and choosing whole rows.
+struct GridLook {
+    int rowHeight = 22;            // pixels a row
+    bool wholeRows = true;         // a click chooses the whole row
+    bool oneRow = false;           // one row chosen at a time
+    bool rowHeader = false;        // the row header at the left shows
+    bool fixedRows = false;        // rows cannot be made taller by hand
+    bool headerHighlight = true;   // the header marks the current cell's column
+    bool alternatingRows = false;  // every other row shaded
+    bool wordWrap = true;          // long cell texts wrap
+};
+// The figures grids of the statistics windows: one row at a time, rows of one
+// line at a fixed height.
+inline constexpr GridLook kStatisticsGrid{
+    .rowHeight = 21, .oneRow = true, .fixedRows = true, .headerHighlight = false, .wordWrap = false};
+// Makes grid read-only: cells can be chosen, never edited.
+void makeReadOnly(QTableView* grid, const GridLook& look = {});
+// A read-only grid, columns wide.
+QTableWidget* readOnlyGrid(QWidget* parent, QAnyStringView name, int columns, const GridLook& look = {});
+// A read-only grid with these column headings.
+QTableWidget* readOnlyGrid(QWidget* parent, QAnyStringView name, const QStringList& headings,
+                           const GridLook& look = {});
 // The read-only result grid of the query windows, columns wide, rows chosen whole.
 QTableWidget* resultGrid(QWidget* parent, QAnyStringView name, int columns);
+
+// The framed bar across the top of a window ("Panel1"), opening with its bold
+// heading (Label1) unless heading is empty. The caller fills the rest of row
+// and adds frame to its layout.
+struct TopPanel {
+    QFrame* frame;
+    QHBoxLayout* row;
+    QLabel* heading;
+};
+TopPanel topPanel(QWidget* parent, QAnyStringView heading, QMargins margins = {8, 4, 8, 4});
 
 // Puts the buttons at the right end of row.
 void fillButtonRow(QBoxLayout* row, const QList<QPushButton*>& buttons);

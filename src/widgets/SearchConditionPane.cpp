@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "widgets/Kit.h"
@@ -28,9 +31,55 @@ SearchConditionPane::SearchConditionPane(QWidget* window, const QDate& today)
     layout->addWidget(period);
 }
 
+SearchConditionPane::SearchConditionPane(QWidget* window, const QDate& today, QDateEdit*& from, QDateEdit*& to)
+    : SearchConditionPane(window, today)
+{
+    from = DateTimePicker1;
+    to = DateTimePicker2;
+}
+
+void SearchConditionPane::placeBeside(QWidget* window, QWidget* conditionPane, QWidget* results, QSize size)
+{
+    auto* layout = new QHBoxLayout(window);
+    layout->addWidget(conditionPane);
+    layout->addWidget(results, 1);
+    window->resize(size);
+}
+
 QComboBox* SearchConditionPane::makeFieldCombo(QWidget* parent)
 {
     return Kit::combo(parent, "ComboBox6", {QStringLiteral("이름"), QStringLiteral("헌금종류")});
+}
+
+SearchConditionPane::FieldRow SearchConditionPane::addFieldRow(QAnyStringView caption, Qt::Alignment captionAlignment,
+                                                               MemberList memberList)
+{
+    auto* condition = new QGroupBox(pane);
+    auto* g = new QGridLayout(condition);
+    FieldRow row;
+    // The boxes reach over the button's column when it is there.
+    const int span = memberList == MemberList::Shown ? 2 : 1;
+    row.field = makeFieldCombo(condition);
+    g->addWidget(Kit::label(condition, "", caption, captionAlignment), 0, 0);
+    g->addWidget(row.field, 0, 1, 1, span);
+
+    row.nameLabel = Kit::label(condition, "", "검 색 명", captionAlignment);
+    row.name = Kit::edit(condition, "Edit5");
+    g->addWidget(row.nameLabel, 1, 0);
+    g->addWidget(row.name, 1, 1);
+    if (memberList == MemberList::Shown) {
+        row.memberList = Kit::toolButton(condition, "SpeedButton1", "...");
+        row.memberList->setToolTip(QStringLiteral("검색된 성도 목록"));
+        g->addWidget(row.memberList, 1, 2);
+    }
+
+    row.kindLabel = Kit::label(condition, "", "헌금종류선택", captionAlignment);
+    row.kind = Kit::combo(condition, "ComboBox7");
+    g->addWidget(row.kindLabel, 1, 0);
+    g->addWidget(row.kind, 1, 1, 1, span);
+    g->setColumnStretch(1, 1);
+    layout->addWidget(condition);
+    return row;
 }
 
 RadioGroup* SearchConditionPane::addOrderChoice()

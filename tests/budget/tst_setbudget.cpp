@@ -15,14 +15,15 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "budget/BudgetStore.h"
 #include "budget/UnitAddBudget.h"
 #include "budget/UnitPrintOutBudget.h"
 #include "budget/UnitSetBudget.h"
+#include "expense/UnitOutList.h"
 #include "shell/Cash.h"
 #include "shell/Screens.h"
 #include "shell/Startup.h"
-#include "expense/UnitOutList.h"
 #include "widgets/CurrencyEdit.h"
 
 using namespace WindowDriver;
@@ -121,16 +122,8 @@ private:
 
     QString previewPdf(const QString& name)
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        click(window, "suiButton1");
-        QTest::qWait(20);
-        return *seen && QFile::exists(path) ? path : QString();
+        return WindowDriver::previewPdf(*t, window, "suiButton1", dir.filePath(name + QStringLiteral(".pdf")), name, {},
+                                        20);
     }
 
 private slots:

@@ -16,43 +16,25 @@
 #include <QtTest>
 #include <numeric>
 
+#include "GiverLists.h"
 #include "PdfLayoutCheck.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "data/SeparateKinds.h"
-#include "shell/Screens.h"
-#include "widgets/RadioGroup.h"
 #include "prints/BulletinLists.h"
 #include "prints/PrintCashSign.h"
 #include "prints/PrintSignLayouts.h"
+#include "shell/Screens.h"
+#include "widgets/RadioGroup.h"
 
 using namespace WindowDriver;
+using namespace GiverLists;
 using BulletinLists::Giver;
 using OfferingSearch::Field;
 using OfferingSearch::KindOrder;
 
 namespace {
-
-const QString kChurch = QStringLiteral("CH001");
-
-void give(const char* name, const char* day, const char* kind, double cash, int anonymous = 0,
-          const QString& church = kChurch)
-{
-    Fixture::offering(church, 1, QString::fromUtf8(name), QString::fromLatin1(day), QString::fromUtf8(kind), cash,
-                      anonymous);
-}
-
-
-BulletinLists::Request kindRequest(const char* kind, KindOrder order = KindOrder::ByKind)
-{
-    BulletinLists::Request r;
-    r.first = day("2024-05-01");
-    r.last = day("2024-05-31");
-    r.kind = QString::fromUtf8(kind);
-    r.order = order;
-    return r;
-}
-
 // "kind:name=cash" per row.
 QStringList listed(const std::vector<Giver>& rows)
 {
@@ -60,8 +42,6 @@ QStringList listed(const std::vector<Giver>& rows)
     for (const Giver& g : rows) out << g.kind + u':' + g.name + u'=' + QString::number(g.cash);
     return out;
 }
-
-QString squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
 
 QStringList squeezedLines(const QString& pdf)
 {
@@ -73,48 +53,10 @@ QStringList squeezedLines(const QString& pdf)
 
 }  // namespace
 
-class TestApprovalLists : public QObject {
+class TestApprovalLists : public QObject, WindowFixture<TCashPrintForSign> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TCashPrintForSign> w;
-    QTemporaryDir dir;
-
-    TCashPrintForSign& window()
-    {
-        if (!w) {
-            w = std::make_unique<TCashPrintForSign>(**t);
-            w->show();
-        }
-        return *w;
-    }
-    QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
     QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
-    void period(const char* first, const char* last) { setPeriod(&window(), first, last); }
-    void chooseKind(const char* kind) { WindowDriver::chooseKind(&window(), QString::fromUtf8(kind)); }
-    QStringList heads()
-    {
-        QStringList h;
-        for (int c = 0; c < grid()->columnCount(); ++c)
-            h << (grid()->horizontalHeaderItem(c) ? grid()->horizontalHeaderItem(c)->text() : QString());
-        return h;
-    }
-    QString previewPdf(const char* button, const QString& name)
-    {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        click(&window(), button);
-        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty()) {
-            QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
-            QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
-        }
-        return *seen && QFile::exists(path) ? path : QString();
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -125,13 +67,8 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
-        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
-        Fixture::kind(kChurch, QStringLiteral("감사헌금"));
-        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
-        Fixture::kind(kChurch, QStringLiteral("선교헌금"));
+        startTest(kChurch);
+        Fixture::standardKinds(kChurch);
     }
 
     void cleanup() { w.reset(); }

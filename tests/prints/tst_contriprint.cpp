@@ -99,11 +99,7 @@ class TestContriPrint : public QObject {
 
 private slots:
     void initTestCase() { WindowDriver::useProgramFonts(); }
-    void init()
-    {
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
-    }
+    void init() { t = emptyTablesAndLogin(kChurch); }
     void cleanup() { t.reset(); }
 
     void filterTexts_data()

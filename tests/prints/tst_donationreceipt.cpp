@@ -24,16 +24,17 @@
 #include "ReceiptFixtures.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "base/Formats.h"
-#include "shell/Cash.h"
 #include "data/DataModule.h"
-#include "shell/Startup.h"
-#include "shell/Screens.h"
 #include "offering/SearchedListUnit.h"
 #include "prints/DonationReceipt.h"
 #include "prints/ReceiptCurrentForm.h"
 #include "prints/UnitPrintDetail.h"
 #include "prints/UnitPrintDetailReport.h"
+#include "shell/Cash.h"
+#include "shell/Screens.h"
+#include "shell/Startup.h"
 
 using namespace DonationReceipt;
 
@@ -104,21 +105,9 @@ std::unique_ptr<TReceiptLayout> receiptForm(int form)
 
 }  // namespace
 
-class TestDonationReceipt : public QObject {
+class TestDonationReceipt : public QObject, WindowDriver::WindowFixture<TFrmPrintDetail> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TFrmPrintDetail> w;
-    QTemporaryDir dir;
-
-    TFrmPrintDetail& window()
-    {
-        if (!w) {
-            w = std::make_unique<TFrmPrintDetail>(**t);
-            w->show();
-        }
-        return *w;
-    }
     void closeWindow()
     {
         if (w) w->close();
@@ -143,17 +132,11 @@ class TestDonationReceipt : public QObject {
     // A preview button, then "PDF로 저장" in its preview. Empty when no preview came up.
     QString previewPdf(const char* button, const QString& name)
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = WindowDriver::whenModal<QPrintPreviewDialog>([name](QPrintPreviewDialog* preview) {
+        const auto picture = [name](QPrintPreviewDialog* preview) {
             WindowDriver::shot(preview, QStringLiteral("preview-") + QString(name).replace(u' ', u'-'));
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        WindowDriver::click(&window(), button);
-        QTest::qWait(20);
-        return *seen && QFile::exists(path) ? path : QString();
+        };
+        return WindowDriver::previewPdf(*t, &window(), button, dir.filePath(name + QStringLiteral(".pdf")), name,
+                                        picture, 20);
     }
     // Pictures of the window and the pages when QUORINEL_SHOT_DIR is set.
     void pagePicture(const QString& pdf, const QString& name)
@@ -176,9 +159,7 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        startTest(kChurch);
         codeRow(2, QStringLiteral("김목사"));
         codeRow(4, QStringLiteral("대한예수교장로회"));
         codeRow(5, QStringLiteral("사랑교회"));
@@ -705,7 +686,6 @@ private Q_SLOTS:
         QVERIFY(filled);
     }
 };
-
 
 QTEST_MAIN(TestDonationReceipt)
 #include "tst_donationreceipt.moc"

@@ -236,8 +236,7 @@ private Q_SLOTS:
 
     void init()
     {
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        t = emptyTablesAndLogin(kChurch);
         fixtureChurch();
     }
 

@@ -111,11 +111,7 @@ private Q_SLOTS:
         QVERIFY(WindowDriver::koreanFontInstalled());
     }
 
-    void init()
-    {
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
-    }
+    void init() { t = emptyTablesAndLogin(kChurch); }
 
     void plainListDefaults()
     {

@@ -16,12 +16,13 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "shell/Cash.h"
-#include "shell/Screens.h"
-#include "widgets/RadioGroup.h"
+#include "WindowFixture.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/Cash2.h"
 #include "queries/OfferingSearch.h"
+#include "shell/Cash.h"
+#include "shell/Screens.h"
+#include "widgets/RadioGroup.h"
 
 using namespace WindowDriver;
 using OfferingSearch::Field;
@@ -58,52 +59,17 @@ QString squeezedPdf(const QString& path) { return pdfText(path).remove(QRegularE
 
 }  // namespace
 
-class TestCashSearch : public QObject {
+class TestCashSearch : public QObject, WindowFixture<TCashSearch> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TCashSearch> w;
-    QTemporaryDir dir;
-
-    TCashSearch& window()
-    {
-        if (!w) {
-            w = std::make_unique<TCashSearch>(**t);
-            w->show();
-        }
-        return *w;
-    }
-    QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
     QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
-    void period(const char* first, const char* last) { setPeriod(&window(), first, last); }
-    void chooseKind(const QString& kind) { WindowDriver::chooseKind(&window(), kind); }
     void byName(const QString& name)
     {
         child<QComboBox>(&window(), "ComboBox6")->setCurrentIndex(0);
         child<QLineEdit>(&window(), "Edit5")->setText(name);
     }
-    QStringList gridHeads()
-    {
-        QStringList h;
-        for (int c = 0; c < grid()->columnCount(); ++c)
-            h << (grid()->horizontalHeaderItem(c) ? grid()->horizontalHeaderItem(c)->text() : QString());
-        return h;
-    }
-    // The preview's "PDF로 저장"; empty when no preview came up.
-    QString previewPdf(const QString& name)
-    {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        click(&window(), "BitBtn5");
-        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty())
-            QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
-        return *seen && QFile::exists(path) ? path : QString();
-    }
+    // "출력미리보기", saved through the preview's "PDF로 저장".
+    QString previewPdf(const QString& name) { return WindowFixture::previewPdf("BitBtn5", name); }
     // "검색결과출력": straight to the default printer, no dialog.
     QString printedPdf(const QString& name)
     {
@@ -119,13 +85,8 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
-        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
-        Fixture::kind(kChurch, QStringLiteral("감사헌금"));
-        Fixture::kind(kChurch, QStringLiteral("감사헌금2"));
-        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
+        startTest(kChurch);
+        Fixture::kinds(kChurch, {{"주일헌금"}, {"감사헌금"}, {"감사헌금2"}, {"건축헌금", true}});
     }
 
     // ---- the totals, without a window ----
@@ -273,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(edit("Edit2"), QStringLiteral("2"));
         QCOMPARE(edit("Edit1"), total);
         QCOMPARE(window().m_iCashSumValue, dollar ? 13500.25 : 13500.0);
-        QCOMPARE(gridHeads(), (QStringList{"", "헌금종류", "금액합계"}));
+        QCOMPARE(heads(), (QStringList{"", "헌금종류", "금액합계"}));
         QCOMPARE(grid()->rowCount(), 3);
         QCOMPARE(columnTexts(grid(), 1), kinds + QStringList{""});
         QCOMPARE(columnTexts(grid(), 2), amounts + QStringList{""});
@@ -292,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(edit("Edit2"), QStringLiteral("0"));
         QCOMPARE(edit("Edit1"), QString());
         QCOMPARE(grid()->rowCount(), 0);
-        QCOMPARE(gridHeads(), (QStringList{"", "", ""}));
+        QCOMPARE(heads(), (QStringList{"", "", ""}));
     }
 
     void periodInWrongOrderKeepsTheResult()

@@ -14,9 +14,10 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "shell/Cash.h"
+#include "WindowFixture.h"
 #include "queries/SortedQueries.h"
 #include "queries/UnitCashInputList.h"
+#include "shell/Cash.h"
 
 using namespace WindowDriver;
 
@@ -34,40 +35,12 @@ QString squeezedPdf(const QString& path) { return pdfText(path).remove(QRegularE
 
 }  // namespace
 
-class TestInputList : public QObject {
+class TestInputList : public QObject, WindowFixture<TfrmCashInputList> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TfrmCashInputList> w;
-    QTemporaryDir dir;
-
-    TfrmCashInputList& window()
-    {
-        if (!w) {
-            w = std::make_unique<TfrmCashInputList>(**t);
-            w->show();
-        }
-        return *w;
-    }
-    QTableWidget* grid() { return child<QTableWidget>(&window(), "AdvStringGrid1"); }
     QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
-    void period(const char* first, const char* last) { setPeriod(&window(), first, last); }
-    QString previewPdf(const QString& name)
-    {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        click(&window(), "BitBtn5");
-        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty() && QFile::exists(path)) {
-            QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
-            QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
-        }
-        return *seen && QFile::exists(path) ? path : QString();
-    }
+    // "출력미리보기", saved through the preview's "PDF로 저장".
+    QString previewPdf(const QString& name) { return WindowFixture::previewPdf("BitBtn5", name); }
     // "검색결과출력": straight to the default printer, no dialog.
     QString printedPdf(const QString& name)
     {
@@ -83,11 +56,8 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
-        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
-        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
+        startTest(kChurch);
+        Fixture::kinds(kChurch, {{"주일헌금"}, {"건축헌금", true}});
     }
 
     void cleanup() { w.reset(); }

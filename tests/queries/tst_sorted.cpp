@@ -18,15 +18,16 @@
 #include "SqlFiles.h"
 #include "TestSupport.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "data/SeparateKinds.h"
-#include "shell/Cash.h"
-#include "widgets/RadioGroup.h"
 #include "offering/SearchedListUnit.h"
 #include "queries/CashSortContriName.h"
 #include "queries/CashSortName.h"
 #include "queries/CashSortPersonContri.h"
 #include "queries/CashSortPersonDay.h"
 #include "queries/SortedQueries.h"
+#include "shell/Cash.h"
+#include "widgets/RadioGroup.h"
 
 using namespace WindowDriver;
 
@@ -98,19 +99,7 @@ class TestSorted : public QObject {
     // The preview of `button`, saved by its "PDF로 저장"; empty when none came up.
     QString previewPdf(QWidget* w, const char* button, const QString& name)
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        click(w, button);
-        if (const QString shots = qEnvironmentVariable("QUORINEL_SHOT_DIR"); !shots.isEmpty() && QFile::exists(path)) {
-            QFile::remove(shots + u'/' + name + QStringLiteral(".pdf"));
-            QFile::copy(path, shots + u'/' + name + QStringLiteral(".pdf"));
-        }
-        return *seen && QFile::exists(path) ? path : QString();
+        return WindowDriver::previewPdf(*t, w, button, dir.filePath(name + QStringLiteral(".pdf")), name);
     }
     // A direct print: straight to the default printer, no dialog.
     QString printedPdf(QWidget* w, const char* button, const QString& name)
@@ -149,10 +138,7 @@ private Q_SLOTS:
         windows.clear();
         TestDatabase::instance().truncateAll();
         t = std::make_unique<TestContext>(kChurch, 1);
-        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
-        Fixture::kind(kChurch, QStringLiteral("감사헌금"));
-        Fixture::kind(kChurch, QStringLiteral("감사헌금2"));
-        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
+        Fixture::kinds(kChurch, {{"주일헌금"}, {"감사헌금"}, {"감사헌금2"}, {"건축헌금", true}});
     }
 
     void cleanup() { windows.clear(); }

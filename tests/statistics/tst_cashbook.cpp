@@ -14,8 +14,9 @@
 #include "TestSupport.h"
 #include "TwinChurches.h"
 #include "WindowDriver.h"
-#include "shell/Cash.h"
+#include "WindowFixture.h"
 #include "data/DataModule.h"
+#include "shell/Cash.h"
 #include "shell/Startup.h"
 #include "statistics/CashBook.h"
 #include "statistics/UnitCashReport.h"
@@ -91,21 +92,10 @@ void give(const char* day, const char* kind, double cash)
 
 }  // namespace
 
-class TestCashBook : public QObject {
+class TestCashBook : public QObject, WindowDriver::WindowFixture<TFrmCashReport> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TFrmCashReport> w;
-
-    TFrmCashReport& window()
-    {
-        if (!w) {
-            t->dm().GetCodeListFromServer();  // as loaded after the login
-            w = std::make_unique<TFrmCashReport>(**t);
-            w->show();
-        }
-        return *w;
-    }
+    void beforeWindow() override { t->dm().GetCodeListFromServer(); }  // as loaded after the login
     QDateEdit* picker(const char* name) { return WindowDriver::child<QDateEdit>(&window(), name); }
     void setRange(const QString& start, const QString& end)
     {
@@ -146,19 +136,12 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        startTest(kChurch);
         Fixture::fiscalPeriod(kChurch, QStringLiteral("2024/01 ~ 2024/12"));
-        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
-        Fixture::kind(kChurch, QStringLiteral("감사헌금"));
-        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
-        Fixture::account(kChurch, QStringLiteral("1101"), QStringLiteral("관리비"), QStringLiteral("전기료"), 1);
-        Fixture::account(kChurch, QStringLiteral("1102"), QStringLiteral("관리비"), QStringLiteral("수도료"), 1);
-        Fixture::account(kChurch, QStringLiteral("2001"), QStringLiteral("잡수입"), QStringLiteral("이자수입"), 0);
-        Fixture::account(kChurch, QStringLiteral("3001"), QStringLiteral("대체"), QStringLiteral("예금이체"), 2);
-        Fixture::account(QStringLiteral("common"), QStringLiteral("9001"), QStringLiteral("선교"),
-                         QStringLiteral("선교비"), 1);
+        Fixture::kinds(kChurch, {{"주일헌금"}, {"감사헌금"}, {"건축헌금", true}});
+        Fixture::standardChart(kChurch, [] {
+            Fixture::account(kChurch, QStringLiteral("3001"), QStringLiteral("대체"), QStringLiteral("예금이체"), 2);
+        });
     }
 
     void cleanup() { w.reset(); }

@@ -57,11 +57,7 @@ class TestGraphs : public QObject {
 
 private slots:
     void initTestCase() { WindowDriver::useProgramFonts(); }
-    void init()
-    {
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
-    }
+    void init() { t = emptyTablesAndLogin(kChurch); }
     void cleanup() { t.reset(); }
 
     // --- the figures ---------------------------------------------------------------------------

@@ -14,13 +14,14 @@
 
 #include "TestSupport.h"
 #include "WindowDriver.h"
-#include "shell/Cash.h"
-#include "widgets/ExcelExport.h"
-#include "shell/Startup.h"
+#include "WindowFixture.h"
 #include "data/SqlValue.h"
+#include "shell/Cash.h"
+#include "shell/Startup.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitInStats.h"
 #include "statistics/UnitPrintInMonthly.h"
+#include "widgets/ExcelExport.h"
 
 namespace {
 
@@ -58,38 +59,21 @@ MonthlySums sums(const char* key, int month, double amount)
 
 }  // namespace
 
-class TestInStats : public QObject {
+class TestInStats : public QObject, WindowDriver::WindowFixture<TfrmInStats> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TfrmInStats> w;
-
-    TfrmInStats& window()
+    std::unique_ptr<TfrmInStats> makeWindow() override
     {
-        if (!w) {
-            w = std::make_unique<TfrmInStats>(**t);
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            w->show();
-        }
-        return *w;
+        auto made = std::make_unique<TfrmInStats>(**t);
+        made->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
+        return made;
     }
     QTableWidget* grid() { return window().grid(); }
-    QList<QStringList> gridRows()
-    {
-        QList<QStringList> out;
-        for (int r = 0; r < grid()->rowCount(); ++r) out << WindowDriver::rowTexts(grid(), r);
-        return out;
-    }
-    QStringList header()
-    {
-        QStringList h;
-        for (int c = 0; c < grid()->columnCount(); ++c) h << grid()->horizontalHeaderItem(c)->text();
-        return h;
-    }
+    QList<QStringList> gridRows() { return WindowDriver::gridRows(grid()); }
+    QStringList header() { return WindowDriver::headings(grid()); }
     void search(const char* button, const char* start, const char* end)
     {
-        WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
-        WindowDriver::click(&window(), button);
+        WindowDriver::search(&window(), button, start, end);
     }
 
 private Q_SLOTS:
@@ -101,9 +85,7 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        startTest(kChurch);
         Fixture::fiscalPeriod(kChurch, QStringLiteral("2024/01 ~ 2024/12"));
         for (const char* kind : {"감사헌금", "십일조", "주일헌금"}) Fixture::kind(kChurch, QString::fromUtf8(kind));
         Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
@@ -358,18 +340,9 @@ private Q_SLOTS:
 
     void mainWindowOpensOneWindowThatFreesItself()
     {
-        TCash_Input main(**t);
-        createLongLivedObjects(**t, main, [](int) {});
-        QVERIFY(main.findChild<TfrmPrintInMonthly*>());
-        QAction* item = main.navAction(QStringLiteral("헌금월별통계"));
-        QVERIFY(item && item->isEnabled());
-        item->trigger();
-        QPointer<TfrmInStats> first = qobject_cast<TfrmInStats*>(main.screenInstance(QStringLiteral("TfrmInStats")));
-        QVERIFY(first && first->isVisible());
-        item->trigger();
-        QCOMPARE(main.findChildren<TfrmInStats*>().size(), 1);
-        WindowDriver::click(first, "suiButton3");
-        QTRY_VERIFY(first.isNull());
+        WindowDriver::menuOpensOneWindowThatFreesItself<TfrmInStats, TfrmPrintInMonthly>(**t,
+                                                                                         QStringLiteral("헌금월별통계"),
+                                                                                         QStringLiteral("TfrmInStats"));
     }
 };
 

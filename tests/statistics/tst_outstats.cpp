@@ -15,9 +15,10 @@
 #include "TestSupport.h"
 #include "TwinChurches.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
+#include "expense/UnitOutList.h"
 #include "shell/Cash.h"
 #include "shell/Startup.h"
-#include "expense/UnitOutList.h"
 #include "statistics/MonthlyStats.h"
 #include "statistics/UnitOutStats.h"
 #include "statistics/UnitPrintOutMonthly.h"
@@ -74,22 +75,11 @@ class TestOutStats : public QObject {
         return *w;
     }
     QTableWidget* grid() { return window().grid(); }
-    QList<QStringList> gridRows()
-    {
-        QList<QStringList> out;
-        for (int r = 0; r < grid()->rowCount(); ++r) out << WindowDriver::rowTexts(grid(), r);
-        return out;
-    }
-    QStringList header()
-    {
-        QStringList h;
-        for (int c = 0; c < grid()->columnCount(); ++c) h << grid()->horizontalHeaderItem(c)->text();
-        return h;
-    }
+    QList<QStringList> gridRows() { return WindowDriver::gridRows(grid()); }
+    QStringList header() { return WindowDriver::headings(grid()); }
     void search(const char* button, const char* start, const char* end)
     {
-        WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
-        WindowDriver::click(&window(), button);
+        WindowDriver::search(&window(), button, start, end);
     }
 
 private Q_SLOTS:
@@ -101,8 +91,7 @@ private Q_SLOTS:
 
     void init()
     {
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        t = emptyTablesAndLogin(kChurch);
         Fixture::fiscalPeriod(kChurch, kTerm);
         Fixture::account(kChurch, QStringLiteral("1101"), QStringLiteral("관리비"), QStringLiteral("전기료"), 1);
         Fixture::account(kChurch, QStringLiteral("1102"), QStringLiteral("관리비"), QStringLiteral("수도료"), 1);
@@ -312,18 +301,8 @@ private Q_SLOTS:
 
     void mainWindowOpensOneWindowThatFreesItself()
     {
-        TCash_Input main(**t);
-        createLongLivedObjects(**t, main, [](int) {});
-        QVERIFY(main.findChild<TfrmPrintOutMonthly*>());
-        QAction* item = main.navAction(QStringLiteral("지출항목월별통계"));
-        QVERIFY(item && item->isEnabled());
-        item->trigger();
-        QPointer<TfrmOutStats> first = qobject_cast<TfrmOutStats*>(main.screenInstance(QStringLiteral("TfrmOutStats")));
-        QVERIFY(first && first->isVisible());
-        item->trigger();
-        QCOMPARE(main.findChildren<TfrmOutStats*>().size(), 1);
-        WindowDriver::click(first, "suiButton3");
-        QTRY_VERIFY(first.isNull());
+        WindowDriver::menuOpensOneWindowThatFreesItself<TfrmOutStats, TfrmPrintOutMonthly>(
+            **t, QStringLiteral("지출항목월별통계"), QStringLiteral("TfrmOutStats"));
     }
 };
 

@@ -15,8 +15,9 @@
 #include "TestSupport.h"
 #include "TwinChurches.h"
 #include "WindowDriver.h"
-#include "data/DataModule.h"
+#include "WindowFixture.h"
 #include "base/Formats.h"
+#include "data/DataModule.h"
 #include "statistics/UnitCashReport.h"
 #include "statistics/UnitPrintWeekStat.h"
 
@@ -77,22 +78,10 @@ void movement(const char* id, const char* account, double amount, const char* me
 
 }  // namespace
 
-class TestSettlement : public QObject {
+class TestSettlement : public QObject, WindowDriver::WindowFixture<TFrmCashReport> {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<TFrmCashReport> w;
-    QTemporaryDir dir;
-
-    TFrmCashReport& window()
-    {
-        if (!w) {
-            t->dm().GetCodeListFromServer();
-            w = std::make_unique<TFrmCashReport>(**t);
-            w->show();
-        }
-        return *w;
-    }
+    void beforeWindow() override { t->dm().GetCodeListFromServer(); }  // as loaded after the login
     void search(const char* start, const char* end)
     {
         WindowDriver::setPeriod(&window(), QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate));
@@ -101,16 +90,8 @@ class TestSettlement : public QObject {
     // "재정결산보고", then "PDF로 저장" in its preview. Empty when no preview came up.
     QString reportPdf(const QString& name = QStringLiteral("settlement"))
     {
-        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
-        t->platform->nextSavePath = path;
-        auto seen = WindowDriver::whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-            QAction* save = preview->findChild<QAction*>(QStringLiteral("actionSavePdf"));
-            QVERIFY(save);
-            save->trigger();
-        });
-        WindowDriver::click(&window(), "BitBtn6");
-        QTest::qWait(50);
-        return *seen && QFile::exists(path) ? path : QString();
+        return WindowDriver::previewPdf(*t, &window(), "BitBtn6", dir.filePath(name + QStringLiteral(".pdf")), name, {},
+                                        50);
     }
     // The "(누계)" balance of the grid.
     double cumulativeBalance()
@@ -132,17 +113,10 @@ private Q_SLOTS:
 
     void init()
     {
-        w.reset();
-        TestDatabase::instance().truncateAll();
-        t = std::make_unique<TestContext>(kChurch, 1);
+        startTest(kChurch);
         Fixture::fiscalPeriod(kChurch, QStringLiteral("2024/01 ~ 2024/12"));
-        Fixture::kind(kChurch, QStringLiteral("주일헌금"));
-        Fixture::kind(kChurch, QStringLiteral("건축헌금"), true);
-        Fixture::account(kChurch, QStringLiteral("1101"), QStringLiteral("관리비"), QStringLiteral("전기료"), 1);
-        Fixture::account(kChurch, QStringLiteral("1102"), QStringLiteral("관리비"), QStringLiteral("수도료"), 1);
-        Fixture::account(kChurch, QStringLiteral("2001"), QStringLiteral("잡수입"), QStringLiteral("이자수입"), 0);
-        Fixture::account(QStringLiteral("common"), QStringLiteral("9001"), QStringLiteral("선교"),
-                         QStringLiteral("선교비"), 1);
+        Fixture::kinds(kChurch, {{"주일헌금"}, {"건축헌금", true}});
+        Fixture::standardChart(kChurch);
     }
 
     void cleanup() { w.reset(); }

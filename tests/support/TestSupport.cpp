@@ -268,6 +268,12 @@ TestContext::TestContext(const QString& churchCode, int level, const QString& us
     }
 }
 
+std::unique_ptr<TestContext> emptyTablesAndLogin(const QString& church, int level)
+{
+    TestDatabase::instance().truncateAll();
+    return std::make_unique<TestContext>(church, level);
+}
+
 namespace Fixture {
 
 namespace {
@@ -286,6 +292,16 @@ void kind(const QString& church, const QString& name, bool separate)
     db().exec(QStringLiteral("insert into CodeList (CodeID, CodeSValue, CodeCharged, churchcode) "
                              "values (14, :name, :charged, :church)"),
               {{":name", name}, {":charged", separate ? "-1" : "0"}, {":church", church}});
+}
+
+void kinds(const QString& church, std::initializer_list<Kind> list)
+{
+    for (const Kind& k : list) kind(church, QString::fromUtf8(k.name), k.separate);
+}
+
+void standardKinds(const QString& church)
+{
+    kinds(church, {{"주일헌금"}, {"감사헌금"}, {"건축헌금", true}, {"선교헌금"}});
 }
 
 void fiscalPeriod(const QString& church, const QString& text)
@@ -326,6 +342,15 @@ void account(const QString& church, const QString& alias, const QString& group, 
     db().exec(QStringLiteral("insert into InOutAccount (Alias, GroupName, Name, inouttype, Acct, Reftype, "
                              "churchcode) values (:a, :g, :n, :t, 0, 0, :church)"),
               {{":a", alias}, {":g", group}, {":n", name}, {":t", inouttype}, {":church", church}});
+}
+
+void standardChart(const QString& church, const std::function<void()>& extra)
+{
+    account(church, QStringLiteral("1101"), QStringLiteral("관리비"), QStringLiteral("전기료"), 1);
+    account(church, QStringLiteral("1102"), QStringLiteral("관리비"), QStringLiteral("수도료"), 1);
+    account(church, QStringLiteral("2001"), QStringLiteral("잡수입"), QStringLiteral("이자수입"), 0);
+    if (extra) extra();
+    account(QStringLiteral("common"), QStringLiteral("9001"), QStringLiteral("선교"), QStringLiteral("선교비"), 1);
 }
 
 void group(const QString& church, const QString& code, const QString& name)

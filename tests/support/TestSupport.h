@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -150,6 +152,9 @@ struct TestContext {
     TDM& dm() { return ctx->dm(); }
 };
 
+// The start of most tests: every table emptied, then church's user logged in at level.
+std::unique_ptr<TestContext> emptyTablesAndLogin(const QString& church, int level = 1);
+
 // Inserts rows quickly in tests.
 namespace Fixture {
 // origin: the CodeCharged marker; "재정추가" marks rows this client made, any
@@ -157,6 +162,14 @@ namespace Fixture {
 void user(const QString& church, const QString& id, const QString& password, int level,
           const QString& origin = QStringLiteral("재정"));
 void kind(const QString& church, const QString& name, bool separate = false);
+// Offering kinds in this order, each kept apart from the sums when `separate`.
+struct Kind {
+    const char* name;
+    bool separate = false;
+};
+void kinds(const QString& church, std::initializer_list<Kind> list);
+// The kinds of the list windows' tests: 주일헌금, 감사헌금, 건축헌금 (kept apart), 선교헌금.
+void standardKinds(const QString& church);
 void fiscalPeriod(const QString& church, const QString& text);
 void member(const QString& church, int perNum, const QString& name, const QString& family = {},
             const QString& state = QStringLiteral("교인"));
@@ -173,6 +186,10 @@ void interleavedOfferings(const QString& church, const QString& lookAlike, const
                           const std::vector<LooseOffering>& rows);
 void account(const QString& church, const QString& alias, const QString& group, const QString& name, int inouttype);
 void group(const QString& church, const QString& code, const QString& name);
+// The accounts of the cash book's tests: 1101 전기료 and 1102 수도료 (관리비, expenses),
+// 2001 이자수입 (잡수입, income), and the common account 9001 선교비 (선교, expenses).
+// `extra` come between the church's own and the common one.
+void standardChart(const QString& church, const std::function<void()>& extra = {});
 void movement(const QString& church, const QString& transactid, const QString& transactdate, const QString& inoutdate,
               const QString& account, double amount, const QString& memo = {});
 }  // namespace Fixture
