@@ -199,6 +199,22 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
             run.rows = static_cast<std::size_t>(totals.count);
         };
     };
+    // The same lists jumped to their end in the window's grid: the totals, the
+    // first block, then the last block read back from the end.
+    auto listEnd = [&dm](std::function<SortedQueries::OfferingList()> list) {
+        return [&dm, list](Run& run) {
+            const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
+            TwoEndedRows<SortedQueries::Offering> rows;
+            rows.setSource(SortedQueries::listEnds(dm, list(), {}), totals.count, kFirstBlockRows);
+            rows.readNext();
+            rows.readEnd();
+            run.statementsDone();
+            std::vector<QStringList> cells;
+            for (int r = std::max(0, rows.size() - 30); r < rows.size(); ++r)
+                if (const SortedQueries::Offering* row = rows.at(r)) cells.push_back(SortedQueries::entryCells(*row, false));
+            run.rows = static_cast<std::size_t>(rows.size());
+        };
+    };
     const QStringList separate = readSeparateKinds(dm);
     auto kindList = [&dm, first, last, separate](const QString& kind, SortedQueries::EntryOrder order) {
         return [&dm, first, last, separate, kind, order] {
@@ -283,6 +299,10 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          offeringList(kindList(all, EntryOrder::ByKind), true)},
         {"input history over the year: first screen",
          offeringList([&dm, first, last] { return SortedQueries::inputOrder(dm.churchCode(), first, last); }, false)},
+        {"offerings in order, all kinds, by amount: jumped to the end", listEnd(kindList(all, EntryOrder::ByAmount))},
+        {"offerings in order, all kinds, by day: jumped to the end", listEnd(kindList(all, EntryOrder::ByDay))},
+        {"input history over the year: jumped to the end",
+         listEnd([&dm, first, last] { return SortedQueries::inputOrder(dm.churchCode(), first, last); })},
         {"offering search totals by name",
          [&dm, first, last, busyName](Run& run) {
              const OfferingSearch::Request request{first, last, OfferingSearch::Field::Name, busyName, QString(),
@@ -411,6 +431,12 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          }},
         {"input history over the year: first screen",
          [=] { return firstScreen(SortedQueries::inputOrder(church, first, last)); }},
+        {"offerings in order, all kinds, by amount: jumped to the end",
+         [=] { return keyset(SortedQueries::keysetList(orderedList(EntryOrder::ByAmount)), 0); }},
+        {"offerings in order, all kinds, by day: jumped to the end",
+         [=] { return keyset(SortedQueries::keysetList(orderedList(EntryOrder::ByDay)), 0); }},
+        {"input history over the year: jumped to the end",
+         [=] { return keyset(SortedQueries::keysetList(SortedQueries::inputOrder(church, first, last)), 0); }},
         {"monthly income statistics", sums},
         {"budget versus income", sums},
         {"cash book",

@@ -104,7 +104,8 @@ const KeyColumn kRecKey{QStringLiteral("C.REC_ID"), false, 5};
 
 Offering offeringAt(const QSqlQuery& q)
 {
-    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), sqlAmount(q.value(4))};
+    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), sqlAmount(q.value(4)),
+            q.value(5).toInt()};
 }
 
 }  // namespace
@@ -197,6 +198,11 @@ std::vector<Offering> OfferingBlocks::next(int limit)
     return rows;
 }
 
+std::unique_ptr<RowEnds<Offering>> listEnds(TDM& dm, const OfferingList& list, ReadGuard guard)
+{
+    return std::make_unique<KeysetEnds<Offering>>(dm, keysetList(list), offeringAt, std::move(guard));
+}
+
 std::vector<Offering> readOfferings(TDM& dm, const Statement& statement)
 {
     QSqlQuery q = dm.select(statement.sql, statement.params);
@@ -204,7 +210,7 @@ std::vector<Offering> readOfferings(TDM& dm, const Statement& statement)
     while (q.next())
         rows.push_back({q.value(QStringLiteral("per_num")).toInt(), q.value(QStringLiteral("ContriDay")).toDate(),
                         q.value(QStringLiteral("name")).toString(), q.value(QStringLiteral("ContriName")).toString(),
-                        sqlAmount(q.value(QStringLiteral("Cash")))});
+                        sqlAmount(q.value(QStringLiteral("Cash"))), q.value(QStringLiteral("REC_ID")).toInt()});
     return rows;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Offering {
     QString name;
     QString kind;
     double cash = 0;
+    int recId = 0;  // REC_ID
 };
 
 // One giver's total (grouped by member number and name).
@@ -98,6 +100,9 @@ public:
 private:
     KeysetForward m_reader;
 };
+// The list read from either end as its view needs it; reads run through `guard`.
+std::unique_ptr<RowEnds<Offering>> listEnds(TDM& dm, const OfferingList& list, ReadGuard guard);
+
 std::vector<GiverTotal> readGiverTotals(TDM& dm, const Statement& statement);
 std::vector<OfferingSearch::KindTotal> readKindTotals(TDM& dm, const Statement& statement);
 
