@@ -49,6 +49,10 @@ KeysetCursor keysetCursorAt(const QSqlQuery& query, const std::vector<KeyColumn>
 // full scroll takes far fewer of them.
 inline constexpr int kFirstBlockRows = 200;
 inline constexpr int kBlockGrowth = 16;
+// A list read from either end grows further: a view scrolled through a year
+// then sends a few dozen statements instead of hundreds, and the largest
+// block still arrives in a fraction of a second.
+inline constexpr int kEndsBlockGrowth = 64;
 class BlockSizes {
 public:
     explicit BlockSizes(int first = kFirstBlockRows, int growth = kBlockGrowth) : m_next(first), m_most(first * growth) {}
@@ -242,7 +246,7 @@ public:
         clear();
         m_source = std::move(source);
         m_gap = std::max(0, count);
-        m_sizes = BlockSizes(firstBlock);
+        m_sizes = BlockSizes(firstBlock, kEndsBlockGrowth);
     }
     void clear()
     {
