@@ -178,8 +178,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
     // the blocks of a print and made into its report rows.
     auto offeringList = [&dm](std::function<SortedQueries::OfferingList()> list, bool whole) {
         return [&dm, list, whole](Run& run) {
-            SortedQueries::OfferingBlocks blocks(dm, list());
             const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
+            SortedQueries::OfferingBlocks blocks(dm, SortedQueries::withinRowKeys(list(), totals));
             if (whole) blocks.readRestAtOnce();  // as a print reads the list
             std::vector<SortedQueries::Offering> rows = blocks.next(whole ? 20000 : kFirstBlockRows);
             while (whole && !blocks.finished()) {
@@ -205,7 +205,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         return [&dm, list](Run& run) {
             const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
             TwoEndedRows<SortedQueries::Offering> rows;
-            rows.setSource(SortedQueries::listEnds(dm, list(), {}), totals.count, kFirstBlockRows);
+            rows.setSource(SortedQueries::listEnds(dm, SortedQueries::withinRowKeys(list(), totals), {}), totals.count,
+                           kFirstBlockRows);
             rows.readNext();
             rows.readEnd();
             run.statementsDone();
@@ -406,9 +407,9 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         {"rows per kind (distinct givers)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, true), 0); }},
         {"rows per kind (every offering)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, false), 0); }},
         {"day list over the year, by kind: first block",
-         [=] {
+         [=, &dm] {
              const KeysetList list = dayRangeList(church, first, last, DayListOrder::Kind);
-             return withTotals({dayRangeTotalsSql(), list.params}, keyset(list, kDayListBlockRows));
+             return withTotals({dayRangeTotalsSql(dm), list.params}, keyset(list, kDayListBlockRows));
          }},
         {"day list over the year, by kind: jumped to the end",
          [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},

@@ -27,10 +27,14 @@ QString orderClause(DayListOrder order)
 
 }  // namespace
 
-QString dayRangeTotalsSql()
+QString dayRangeTotalsSql(TDM& dm)
 {
-    return QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION "
-                          "where churchcode = :churchcode and ContriDay between :day1 and :day2");
+    // Through the day index that holds the amounts, where there is one: left
+    // to itself the server may read every row of the church, of all years,
+    // through another index that begins with the church.
+    return QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION") +
+           dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover")) +
+           QStringLiteral(" where churchcode = :churchcode and ContriDay between :day1 and :day2");
 }
 
 KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order)
@@ -156,7 +160,7 @@ void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder o
 
 DayTotals OfferingStore::rangeTotals(const QDate& from, const QDate& to)
 {
-    QSqlQuery q = m_dm.select(dayRangeTotalsSql(), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
+    QSqlQuery q = m_dm.select(dayRangeTotalsSql(m_dm), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
     DayTotals totals;
     if (q.next()) {
         totals.sum = sqlAmount(q.value(0));

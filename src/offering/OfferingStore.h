@@ -74,7 +74,7 @@ struct HistoryRow {
 // as in the rows' select list).
 KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order);
 // The count and sum of the range list (bound as dayRangeList's parameters).
-QString dayRangeTotalsSql();
+QString dayRangeTotalsSql(TDM& dm);
 
 class OfferingStore {
 public:

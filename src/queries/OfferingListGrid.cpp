@@ -105,6 +105,7 @@ void OfferingListGrid::show(SortedQueries::OfferingList list)
 {
     clear();
     m_totals = SortedQueries::listTotals(m_ctx.dm(), list);
+    list = SortedQueries::withinRowKeys(std::move(list), m_totals);
     // Read while the user scrolls: a failed read is shown and ends the list where it is.
     m_rows.setSource(SortedQueries::listEnds(m_ctx.dm(), list,
                                              [this](const std::function<void()>& read) { m_ctx.guarded(read); }),

@@ -162,7 +162,8 @@ Statement listTotalsStatement(TDM& dm, const OfferingList& list)
 {
     const QString hint = list.totalsIndex.isEmpty() ? QString()
                                                     : dm.indexHint(QStringLiteral("CONTRIBUTION"), list.totalsIndex);
-    return {QStringLiteral("select count(*), coalesce(sum(C.Cash), 0)") + list.selection.sql.arg(hint),
+    return {QStringLiteral("select count(*), coalesce(sum(C.Cash), 0), min(C.REC_ID), max(C.REC_ID)") +
+                list.selection.sql.arg(hint),
             list.selection.params};
 }
 
@@ -174,8 +175,19 @@ ListTotals listTotals(TDM& dm, const OfferingList& list)
     if (q.next()) {
         totals.count = q.value(0).toInt();
         totals.sum = sqlAmount(q.value(1));
+        totals.firstRecId = q.value(2).toInt();
+        totals.lastRecId = q.value(3).toInt();
     }
     return totals;
+}
+
+OfferingList withinRowKeys(OfferingList list, const ListTotals& totals)
+{
+    if (totals.count == 0 || list.order.size() != 1 || list.order.front().sql != kRecKey.sql) return list;
+    list.selection.sql += QStringLiteral(" and C.REC_ID between :FirstRec and :LastRec");
+    list.selection.params.insert(QStringLiteral(":FirstRec"), totals.firstRecId);
+    list.selection.params.insert(QStringLiteral(":LastRec"), totals.lastRecId);
+    return list;
 }
 
 KeysetList keysetList(const OfferingList& list)

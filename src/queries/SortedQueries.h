@@ -69,6 +69,7 @@ struct OfferingList {
 struct ListTotals {
     int count = 0;
     double sum = 0;
+    int firstRecId = 0, lastRecId = 0;  // the lowest and highest REC_ID of the list's rows
 };
 
 // What the restriction of kindOfferings keeps: "전체헌금", one kind, one giver name.
@@ -80,6 +81,10 @@ OfferingList kindOfferings(const QString& church, const QDate& first, const QDat
 OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last);
 
 ListTotals listTotals(TDM& dm, const OfferingList& list);
+// A list in the order of entry read within the REC_IDs its totals found: the
+// row key then stops where the period's rows stop, whatever other years the
+// table holds. Other lists are returned as they are.
+OfferingList withinRowKeys(OfferingList list, const ListTotals& totals);
 Statement listTotalsStatement(TDM& dm, const OfferingList& list);
 
 // The list as a keyset list (the statement of its blocks).
