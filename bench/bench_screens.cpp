@@ -178,8 +178,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
     // the blocks of a print and made into its report rows.
     auto offeringList = [&dm](std::function<SortedQueries::OfferingList()> list, bool whole) {
         return [&dm, list, whole](Run& run) {
-            SortedQueries::OfferingBlocks blocks(dm, list());
             const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
+            SortedQueries::OfferingBlocks blocks(dm, SortedQueries::withinRowKeys(list(), totals));
             if (whole) blocks.readRestAtOnce();  // as a print reads the list
             std::vector<SortedQueries::Offering> rows = blocks.next(whole ? 20000 : kFirstBlockRows);
             while (whole && !blocks.finished()) {
@@ -197,6 +197,23 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
             QTableWidget grid;
             Grid::setHeadedBlocks(&grid, cells, [] { return Grid::RowBlock{}; }, QStringList(5, QString()), {}, 110);
             run.rows = static_cast<std::size_t>(totals.count);
+        };
+    };
+    // The same lists jumped to their end in the window's grid: the totals, the
+    // first block, then the last block read back from the end.
+    auto listEnd = [&dm](std::function<SortedQueries::OfferingList()> list) {
+        return [&dm, list](Run& run) {
+            const SortedQueries::ListTotals totals = SortedQueries::listTotals(dm, list());
+            TwoEndedRows<SortedQueries::Offering> rows;
+            rows.setSource(SortedQueries::listEnds(dm, SortedQueries::withinRowKeys(list(), totals), {}), totals.count,
+                           kFirstBlockRows);
+            rows.readNext();
+            rows.readEnd();
+            run.statementsDone();
+            std::vector<QStringList> cells;
+            for (int r = std::max(0, rows.size() - 30); r < rows.size(); ++r)
+                if (const SortedQueries::Offering* row = rows.at(r)) cells.push_back(SortedQueries::entryCells(*row, false));
+            run.rows = static_cast<std::size_t>(rows.size());
         };
     };
     const QStringList separate = readSeparateKinds(dm);
@@ -283,6 +300,10 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          offeringList(kindList(all, EntryOrder::ByKind), true)},
         {"input history over the year: first screen",
          offeringList([&dm, first, last] { return SortedQueries::inputOrder(dm.churchCode(), first, last); }, false)},
+        {"offerings in order, all kinds, by amount: jumped to the end", listEnd(kindList(all, EntryOrder::ByAmount))},
+        {"offerings in order, all kinds, by day: jumped to the end", listEnd(kindList(all, EntryOrder::ByDay))},
+        {"input history over the year: jumped to the end",
+         listEnd([&dm, first, last] { return SortedQueries::inputOrder(dm.churchCode(), first, last); })},
         {"offering search totals by name",
          [&dm, first, last, busyName](Run& run) {
              const OfferingSearch::Request request{first, last, OfferingSearch::Field::Name, busyName, QString(),
@@ -389,9 +410,9 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         {"rows per kind (distinct givers)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, true), 0); }},
         {"rows per kind (every offering)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, false), 0); }},
         {"day list over the year, by kind: first block",
-         [=] {
+         [=, &dm] {
              const KeysetList list = dayRangeList(church, first, last, DayListOrder::Kind);
-             return withTotals({dayRangeTotalsSql(), list.params}, keyset(list, kDayListBlockRows));
+             return withTotals({dayRangeTotalsSql(dm), list.params}, keyset(list, kDayListBlockRows));
          }},
         {"day list over the year, by kind: jumped to the end",
          [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},
@@ -414,6 +435,12 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          }},
         {"input history over the year: first screen",
          [=] { return firstScreen(SortedQueries::inputOrder(church, first, last)); }},
+        {"offerings in order, all kinds, by amount: jumped to the end",
+         [=] { return keyset(SortedQueries::keysetList(orderedList(EntryOrder::ByAmount)), 0); }},
+        {"offerings in order, all kinds, by day: jumped to the end",
+         [=] { return keyset(SortedQueries::keysetList(orderedList(EntryOrder::ByDay)), 0); }},
+        {"input history over the year: jumped to the end",
+         [=] { return keyset(SortedQueries::keysetList(SortedQueries::inputOrder(church, first, last)), 0); }},
         {"monthly income statistics", sums},
         {"budget versus income", sums},
         {"cash book",

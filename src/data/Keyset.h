@@ -8,7 +8,10 @@
 #include <QVariant>
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class TDM;
@@ -46,6 +49,10 @@ KeysetCursor keysetCursorAt(const QSqlQuery& query, const std::vector<KeyColumn>
 // full scroll takes far fewer of them.
 inline constexpr int kFirstBlockRows = 200;
 inline constexpr int kBlockGrowth = 16;
+// A list read from either end grows further: a view scrolled through a year
+// then sends a few dozen statements instead of hundreds, and the largest
+// block still arrives in a fraction of a second.
+inline constexpr int kEndsBlockGrowth = 64;
 class BlockSizes {
 public:
     explicit BlockSizes(int first = kFirstBlockRows, int growth = kBlockGrowth) : m_next(first), m_most(first * growth) {}
@@ -132,4 +139,256 @@ private:
     int m_parts = 0;
     bool m_restAtOnce = false;
     bool m_finished = false;
+};
+
+// Runs a read so that a failure is shown and the read ends with what it has.
+using ReadGuard = std::function<void(const std::function<void()>&)>;
+
+// A long list read as its view needs it, from either end.
+template <class Row>
+class RowEnds {
+public:
+    virtual ~RowEnds() = default;
+    // The next at most `limit` rows after those read from the start; fewer
+    // when the start has reached the rows read from the end.
+    virtual std::vector<Row> forward(int limit) = 0;
+    // The at most `limit` rows before those read from the end (and after those
+    // read from the start), in the list's order.
+    virtual std::vector<Row> backward(int limit) = 0;
+    // What is left is read for a print or a workbook: one statement for all of it.
+    virtual void readRestAtOnce() {}
+};
+
+// A keyset list from both ends: the rows from the start read on by one
+// forward reader, those from the end in blocks read backwards from the end,
+// each bounded by where the other side stands. `rowOf` makes a row of the
+// current row of a query.
+template <class Row>
+class KeysetEnds : public RowEnds<Row> {
+public:
+    using RowOf = std::function<Row(const QSqlQuery&)>;
+    KeysetEnds(TDM& dm, KeysetList list, RowOf rowOf, ReadGuard guard = {})
+        : m_head(dm, list), m_tail(dm, std::move(list)), m_rowOf(std::move(rowOf)), m_guard(std::move(guard))
+    {
+    }
+
+    std::vector<Row> forward(int limit) override
+    {
+        std::vector<Row> rows;
+        guarded([&] { m_head.read(limit, [&](const QSqlQuery& q) { rows.push_back(m_rowOf(q)); }); });
+        return rows;
+    }
+
+    std::vector<Row> backward(int limit) override
+    {
+        std::vector<Row> rows;
+        guarded([&] {
+            QSqlQuery q = m_tail.select(true, m_head.last(), m_tailStart, limit);
+            while (q.next()) {
+                rows.push_back(m_rowOf(q));
+                // A short block meets the rows from the start: nothing is read after it.
+                if (static_cast<int>(rows.size()) == limit) m_tailStart = keysetCursorAt(q, m_tail.keys());
+            }
+            m_head.setBefore(m_tailStart);
+        });
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
+    void readRestAtOnce() override { m_head.readRestAtOnce(); }
+
+private:
+    void guarded(const std::function<void()>& read)
+    {
+        if (m_guard)
+            m_guard(read);
+        else
+            read();
+    }
+
+    KeysetForward m_head;
+    KeysetReader m_tail;
+    std::optional<KeysetCursor> m_tailStart;
+    RowOf m_rowOf;
+    ReadGuard m_guard;
+};
+
+// What a view of a TwoEndedRows hears: rows coming and going (before and
+// after the change, as a Qt model tells its views) and rows read in place.
+struct RowEndsSignals {
+    std::function<void(int first, int last)> beginInsert, beginRemove;
+    std::function<void()> endInsert, endRemove;
+    std::function<void(int first, int last)> changed;
+};
+
+// The rows of a long list of known length, every one a place of the view
+// from the start, read where the view shows them: on from the rows read from
+// the start, or back from the end (a jump to the end reads its last rows
+// only). Rows carry their row key `recId`, where the rows from the start stop
+// when they reach the rows read from the end.
+template <class Row>
+class TwoEndedRows {
+public:
+    using Arrival = std::function<void(std::vector<Row>&)>;
+    void setSignals(RowEndsSignals s) { m_signals = std::move(s); }
+    // Called on every block read, before it is placed (to share texts, say).
+    void setArrival(Arrival arrival) { m_arrival = std::move(arrival); }
+
+    // A whole list; no source.
+    void setWhole(std::vector<Row> rows)
+    {
+        clear();
+        m_head = std::move(rows);
+    }
+    // `count` places, none read yet; blocks grow from `firstBlock`.
+    void setSource(std::unique_ptr<RowEnds<Row>> source, int count, int firstBlock)
+    {
+        clear();
+        m_source = std::move(source);
+        m_gap = std::max(0, count);
+        m_sizes = BlockSizes(firstBlock, kEndsBlockGrowth);
+    }
+    void clear()
+    {
+        m_head.clear();
+        m_head.shrink_to_fit();
+        m_tail.clear();
+        m_tail.shrink_to_fit();
+        m_tailIds.clear();
+        m_source.reset();
+        m_gap = 0;
+    }
+
+    int size() const { return static_cast<int>(m_head.size() + m_tail.size()) + m_gap; }
+    // The rows read from the start (every row once the list is complete).
+    const std::vector<Row>& head() const { return m_head; }
+    std::vector<Row>& head() { return m_head; }
+    bool complete() const { return !m_source; }
+    // Whether rows were read from the end.
+    bool endRead() const { return !m_tail.empty(); }
+    // The row at a place; none where it is not read yet.
+    const Row* at(int row) const
+    {
+        const int head = static_cast<int>(m_head.size());
+        if (row < 0) return nullptr;
+        if (row < head) return &m_head[static_cast<std::size_t>(row)];
+        const int tailStart = head + m_gap;
+        if (row < tailStart || row >= tailStart + static_cast<int>(m_tail.size())) return nullptr;
+        return &m_tail[static_cast<std::size_t>(row - tailStart)];
+    }
+
+    // Reads the places first..last that are not read yet, from the nearer side.
+    void need(int first, int last)
+    {
+        if (!m_source) return;
+        const int head = static_cast<int>(m_head.size()), tailStart = head + m_gap;
+        first = std::max(first, head);
+        last = std::min(last, tailStart - 1);
+        if (first > last) return;
+        // At least a block each time, so that a view moving row by row does not
+        // send a statement for each.
+        if (last - head < tailStart - first)
+            readForward(std::max(last - head + 1, m_sizes.next()));
+        else
+            readBackward(std::max(tailStart - first, m_sizes.next()));
+    }
+    // The next block after the rows read from the start; false when none is left.
+    bool readNext()
+    {
+        if (!m_source) return false;
+        readForward(m_sizes.next());
+        return true;
+    }
+    // The last block, read back from the end.
+    void readEnd()
+    {
+        if (m_source && m_tail.empty()) readBackward(m_sizes.next());
+    }
+    // Every row not read yet, in parts of `part` rows through one statement;
+    // `step` is told the rows read and returns false to stop.
+    bool readRest(int part, const std::function<bool(int)>& step)
+    {
+        if (!m_source) return true;
+        m_source->readRestAtOnce();
+        while (m_source) {
+            readForward(part);
+            if (!step(static_cast<int>(m_head.size() + m_tail.size()))) return false;
+        }
+        return true;
+    }
+
+private:
+    // Makes the unread places between the two ends `gap` places, adding or
+    // removing places at `at`: the count may differ from the rows read when
+    // offerings were saved or deleted meanwhile.
+    void resizeGap(int gap, int at)
+    {
+        if (gap > m_gap) {
+            if (m_signals.beginInsert) m_signals.beginInsert(at, at + gap - m_gap - 1);
+            m_gap = gap;
+            if (m_signals.endInsert) m_signals.endInsert();
+        } else if (gap < m_gap) {
+            if (m_signals.beginRemove) m_signals.beginRemove(at, at + m_gap - gap - 1);
+            m_gap = gap;
+            if (m_signals.endRemove) m_signals.endRemove();
+        }
+    }
+    void changed(int first, int count)
+    {
+        if (count > 0 && m_signals.changed) m_signals.changed(first, first + count - 1);
+    }
+
+    void readForward(int limit)
+    {
+        if (!m_source) return;
+        std::vector<Row> rows = m_source->forward(limit);
+        bool met = static_cast<int>(rows.size()) < limit;
+        // A statement sent before the end was read runs on into the end's rows.
+        if (!m_tailIds.empty()) {
+            const auto stop = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return m_tailIds.count(r.recId) > 0; });
+            met = met || stop != rows.end();
+            rows.erase(stop, rows.end());
+        }
+        if (m_arrival) m_arrival(rows);
+        const int head = static_cast<int>(m_head.size()), count = static_cast<int>(rows.size());
+        if (count > m_gap) resizeGap(count, head + m_gap);
+        m_head.insert(m_head.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_gap -= count;
+        changed(head, count);
+        if (met) joinEnds();
+    }
+
+    void readBackward(int limit)
+    {
+        if (!m_source) return;
+        std::vector<Row> rows = m_source->backward(limit);
+        const bool met = static_cast<int>(rows.size()) < limit;
+        if (m_arrival) m_arrival(rows);
+        const int head = static_cast<int>(m_head.size()), count = static_cast<int>(rows.size());
+        if (count > m_gap) resizeGap(count, head);
+        for (const Row& r : rows) m_tailIds.insert(r.recId);
+        m_tail.insert(m_tail.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_gap -= count;
+        changed(head + m_gap, count);
+        if (met) joinEnds();
+    }
+
+    // The two ends have met: what lies between is no row, and the list is whole.
+    void joinEnds()
+    {
+        resizeGap(0, static_cast<int>(m_head.size()));
+        m_head.insert(m_head.end(), std::make_move_iterator(m_tail.begin()), std::make_move_iterator(m_tail.end()));
+        m_tail.clear();
+        m_tail.shrink_to_fit();
+        m_tailIds.clear();
+        m_source.reset();
+    }
+
+    std::vector<Row> m_head, m_tail;
+    std::unordered_set<int> m_tailIds;
+    std::unique_ptr<RowEnds<Row>> m_source;
+    int m_gap = 0;
+    BlockSizes m_sizes;
+    RowEndsSignals m_signals;
+    Arrival m_arrival;
 };

@@ -9,16 +9,24 @@
 #include "base/Formats.h"
 #include "model/SheetTable.h"
 
+DayListModel::DayListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    RowEndsSignals s;
+    s.beginInsert = [this](int first, int last) { beginInsertRows({}, first, last); };
+    s.endInsert = [this] { endInsertRows(); };
+    s.beginRemove = [this](int first, int last) { beginRemoveRows({}, first, last); };
+    s.endRemove = [this] { endRemoveRows(); };
+    s.changed = [this](int first, int last) { emit dataChanged(index(first, 0), index(last, 2)); };
+    m_list.setSignals(std::move(s));
+    m_list.setArrival([this](std::vector<OfferingRow>& rows) { shareTexts(rows); });
+}
+
 void DayListModel::setRows(std::vector<OfferingRow> rows)
 {
     beginResetModel();
     m_totals = totalsOf(rows);
-    m_rows = std::move(rows);
+    m_list.setWhole(std::move(rows));
     m_reader = nullptr;
-    m_source.reset();
-    m_tail.clear();
-    m_tailIds.clear();
-    m_gap = 0;
     m_last.reset();
     endResetModel();
 }
@@ -26,13 +34,8 @@ void DayListModel::setRows(std::vector<OfferingRow> rows)
 void DayListModel::setBlockReader(DayListReader reader, int blockSize, DayTotals totals)
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_list.clear();
     m_texts.clear();
-    m_source.reset();
-    m_tail.clear();
-    m_tailIds.clear();
-    m_gap = 0;
     m_totals = totals;
     m_reader = std::move(reader);
     m_last.reset();
@@ -44,28 +47,12 @@ void DayListModel::setBlockReader(DayListReader reader, int blockSize, DayTotals
 void DayListModel::setSource(std::unique_ptr<DayListSource> source, DayTotals totals)
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
     m_texts.clear();
     m_reader = nullptr;
-    m_tail.clear();
-    m_tailIds.clear();
     m_totals = totals;
-    m_source = std::move(source);
-    m_gap = std::max(0, totals.count);
-    m_blockSizes = BlockSizes(kDayListBlockRows);
+    m_list.setSource(std::move(source), totals.count, kDayListBlockRows);
     endResetModel();
-    readForward(m_blockSizes.next());
-}
-
-const OfferingRow* DayListModel::rowAt(int row) const
-{
-    const int head = static_cast<int>(m_rows.size());
-    if (row < 0) return nullptr;
-    if (row < head) return &m_rows[row];
-    const int tailStart = head + m_gap;
-    if (row < tailStart || row >= tailStart + static_cast<int>(m_tail.size())) return nullptr;
-    return &m_tail[row - tailStart];
+    m_list.readNext();
 }
 
 void DayListModel::shareTexts(std::vector<OfferingRow>& rows)
@@ -78,82 +65,7 @@ void DayListModel::shareTexts(std::vector<OfferingRow>& rows)
     }
 }
 
-// Makes the unread rows between the two ends `gap` rows, adding or removing
-// rows of the view at `at`: the count of the totals may differ from the rows
-// read when offerings were saved or deleted meanwhile.
-void DayListModel::resizeGap(int gap, int at)
-{
-    if (gap > m_gap) {
-        beginInsertRows({}, at, at + gap - m_gap - 1);
-        m_gap = gap;
-        endInsertRows();
-    } else if (gap < m_gap) {
-        beginRemoveRows({}, at, at + m_gap - gap - 1);
-        m_gap = gap;
-        endRemoveRows();
-    }
-}
-
-void DayListModel::readForward(int limit)
-{
-    if (!m_source) return;
-    std::vector<OfferingRow> rows = m_source->forward(limit);
-    bool met = static_cast<int>(rows.size()) < limit;
-    // A statement sent before the end was read runs on into the end's rows.
-    if (!m_tailIds.empty()) {
-        const auto stop = std::find_if(rows.begin(), rows.end(), [&](const OfferingRow& r) { return m_tailIds.count(r.recId) > 0; });
-        met = met || stop != rows.end();
-        rows.erase(stop, rows.end());
-    }
-    shareTexts(rows);
-    const int head = static_cast<int>(m_rows.size()), count = static_cast<int>(rows.size());
-    if (count > m_gap) resizeGap(count, head + m_gap);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    m_gap -= count;
-    if (count > 0) emit dataChanged(index(head, 0), index(head + count - 1, 2));
-    if (met) joinEnds();
-}
-
-void DayListModel::readBackward(int limit)
-{
-    if (!m_source) return;
-    std::vector<OfferingRow> rows = m_source->backward(limit);
-    const bool met = static_cast<int>(rows.size()) < limit;
-    shareTexts(rows);
-    const int head = static_cast<int>(m_rows.size()), count = static_cast<int>(rows.size());
-    if (count > m_gap) resizeGap(count, head);
-    for (const OfferingRow& r : rows) m_tailIds.insert(r.recId);
-    m_tail.insert(m_tail.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    m_gap -= count;
-    if (count > 0) emit dataChanged(index(head + m_gap, 0), index(head + m_gap + count - 1, 2));
-    if (met) joinEnds();
-}
-
-// The two ends have met: what lies between is no row, and the list is whole.
-void DayListModel::joinEnds()
-{
-    resizeGap(0, static_cast<int>(m_rows.size()));
-    m_rows.insert(m_rows.end(), std::make_move_iterator(m_tail.begin()), std::make_move_iterator(m_tail.end()));
-    m_tail.clear();
-    m_tail.shrink_to_fit();
-    m_tailIds.clear();
-    m_source.reset();
-}
-
-void DayListModel::needRows(int first, int last)
-{
-    if (!m_source) return;
-    const int head = static_cast<int>(m_rows.size()), tailStart = head + m_gap;
-    first = std::max(first, head);
-    last = std::min(last, tailStart - 1);
-    if (first > last) return;
-    // At least a block each time, so that a view moving row by row does not
-    // send a statement for each.
-    if (last - head < tailStart - first)
-        readForward(std::max(last - head + 1, m_blockSizes.next()));
-    else
-        readBackward(std::max(tailStart - first, m_blockSizes.next()));
-}
+void DayListModel::needRows(int first, int last) { m_list.need(first, last); }
 
 bool DayListModel::readNext()
 {
@@ -161,9 +73,7 @@ bool DayListModel::readNext()
         fetchMore();
         return true;
     }
-    if (!m_source) return false;
-    readForward(m_blockSizes.next());
-    return true;
+    return m_list.readNext();
 }
 
 void DayListModel::loadWanted()
@@ -187,9 +97,10 @@ void DayListModel::fetchMore(const QModelIndex& parent)
     if (block.rows.empty()) return;
     m_last = block.last;
     shareTexts(block.rows);
+    std::vector<OfferingRow>& rows = m_list.head();
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(block.rows.size()) - 1);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(block.rows.begin()), std::make_move_iterator(block.rows.end()));
+    rows.insert(rows.end(), std::make_move_iterator(block.rows.begin()), std::make_move_iterator(block.rows.end()));
     endInsertRows();
 }
 
@@ -201,7 +112,7 @@ void DayListModel::setDollarMode(bool dollarMode)
 
 int DayListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size() + m_tail.size()) + m_gap;
+    return parent.isValid() ? 0 : m_list.size();
 }
 
 int DayListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }

@@ -30,7 +30,7 @@ using DayListReader = std::function<DayListBlock(const std::optional<DayListCurs
 class DayListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit DayListModel(QObject* parent = nullptr);
     void setRows(std::vector<OfferingRow> rows);
     // Resets to the first block of `reader`; the rest follows through fetchMore.
     void setBlockReader(DayListReader reader, int blockSize, DayTotals totals);
@@ -43,11 +43,11 @@ public:
     // Reads the next block after the rows read from the start; false when none is left.
     bool readNext();
     // The rows read from the start (every row once the list is complete).
-    const std::vector<OfferingRow>& rows() const { return m_rows; }
+    const std::vector<OfferingRow>& rows() const { return m_list.head(); }
     // The row at a place of the view; none where it is not read yet.
-    const OfferingRow* rowAt(int row) const;
+    const OfferingRow* rowAt(int row) const { return m_list.at(row); }
     const DayTotals& totals() const { return m_totals; }
-    bool complete() const { return !m_reader && !m_source; }
+    bool complete() const { return !m_reader && m_list.complete(); }
     void setDollarMode(bool dollarMode);
 
     bool canFetchMore(const QModelIndex& parent = {}) const override;
@@ -61,24 +61,16 @@ public:
 
 private:
     void shareTexts(std::vector<OfferingRow>& rows);
-    void readForward(int limit);
-    void readBackward(int limit);
-    void resizeGap(int gap, int at);
-    void joinEnds();
     void loadWanted();
 
-    std::vector<OfferingRow> m_rows;
+    // setSource: the rows read from either end; setRows and setBlockReader:
+    // the rows read from the start only.
+    TwoEndedRows<OfferingRow> m_list;
     QSet<QString> m_texts;  // the names and kinds of the rows read in blocks, each once
     DayTotals m_totals;
     DayListReader m_reader;  // empty once every row is read
     std::optional<DayListCursor> m_last;
     BlockSizes m_blockSizes;
-    // setSource: the rows read from the end, the unread rows between, and the
-    // REC_IDs of the end's rows (where the rows from the start stop).
-    std::unique_ptr<DayListSource> m_source;
-    std::vector<OfferingRow> m_tail;
-    std::unordered_set<int> m_tailIds;
-    int m_gap = 0;
     mutable int m_wantFirst = -1, m_wantLast = -1;
     mutable bool m_loadPosted = false;
     bool m_dollar = false;

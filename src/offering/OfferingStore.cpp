@@ -27,10 +27,14 @@ QString orderClause(DayListOrder order)
 
 }  // namespace
 
-QString dayRangeTotalsSql()
+QString dayRangeTotalsSql(TDM& dm)
 {
-    return QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION "
-                          "where churchcode = :churchcode and ContriDay between :day1 and :day2");
+    // Through the day index that holds the amounts, where there is one: left
+    // to itself the server may read every row of the church, of all years,
+    // through another index that begins with the church.
+    return QStringLiteral("select coalesce(sum(Cash), 0), count(*) from CONTRIBUTION") +
+           dm.indexHint(QStringLiteral("CONTRIBUTION"), QStringLiteral("ix_contribution_church_day_cover")) +
+           QStringLiteral(" where churchcode = :churchcode and ContriDay between :day1 and :day2");
 }
 
 KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order)
@@ -134,62 +138,12 @@ DayListBlock OfferingStore::rangeBlock(const QDate& from, const QDate& to, DayLi
     return block;
 }
 
-namespace {
-
-// The range list from both ends: the rows from the start read on by one
-// forward reader, those from the end in blocks read backwards from the end,
-// each bounded by where the other side stands.
-class RangeSource : public DayListSource {
-public:
-    RangeSource(TDM& dm, KeysetList list, ReadGuard guard)
-        : m_head(dm, list), m_tail(dm, std::move(list)), m_guard(std::move(guard))
-    {
-    }
-
-    std::vector<OfferingRow> forward(int limit) override
-    {
-        std::vector<OfferingRow> rows;
-        guarded([&] { m_head.read(limit, [&](const QSqlQuery& q) { rows.push_back(rowOf(q)); }); });
-        return rows;
-    }
-
-    std::vector<OfferingRow> backward(int limit) override
-    {
-        std::vector<OfferingRow> rows;
-        guarded([&] {
-            QSqlQuery q = m_tail.select(true, m_head.last(), m_tailStart, limit);
-            while (q.next()) {
-                rows.push_back(rowOf(q));
-                // A short block meets the rows from the start: nothing is read after it.
-                if (static_cast<int>(rows.size()) == limit) m_tailStart = keysetCursorAt(q, m_tail.keys());
-            }
-            m_head.setBefore(m_tailStart);
-        });
-        std::reverse(rows.begin(), rows.end());
-        return rows;
-    }
-
-private:
-    void guarded(const std::function<void()>& read)
-    {
-        if (m_guard)
-            m_guard(read);
-        else
-            read();
-    }
-
-    KeysetForward m_head;
-    KeysetReader m_tail;
-    std::optional<KeysetCursor> m_tailStart;
-    ReadGuard m_guard;
-};
-
-}  // namespace
 
 std::unique_ptr<DayListSource> OfferingStore::rangeSource(const QDate& from, const QDate& to, DayListOrder order,
                                                           ReadGuard guard)
 {
-    return std::make_unique<RangeSource>(m_dm, dayRangeList(m_dm.churchCode(), from, to, order), std::move(guard));
+    return std::make_unique<KeysetEnds<OfferingRow>>(m_dm, dayRangeList(m_dm.churchCode(), from, to, order), rowOf,
+                                                      std::move(guard));
 }
 
 void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder order, int part,
@@ -206,7 +160,7 @@ void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder o
 
 DayTotals OfferingStore::rangeTotals(const QDate& from, const QDate& to)
 {
-    QSqlQuery q = m_dm.select(dayRangeTotalsSql(), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
+    QSqlQuery q = m_dm.select(dayRangeTotalsSql(m_dm), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
     DayTotals totals;
     if (q.next()) {
         totals.sum = sqlAmount(q.value(0));

@@ -60,20 +60,8 @@ struct DayListBlock {
     DayListCursor last;  // meaningless when rows is empty
 };
 
-// A long list read as its view needs it, from either end.
-class DayListSource {
-public:
-    virtual ~DayListSource() = default;
-    // The next at most `limit` rows after those read from the start; fewer
-    // when the start has reached the rows read from the end.
-    virtual std::vector<OfferingRow> forward(int limit) = 0;
-    // The at most `limit` rows before those read from the end (and after those
-    // read from the start), in the list's order.
-    virtual std::vector<OfferingRow> backward(int limit) = 0;
-};
-
-// Runs a read so that a failure is shown and the read ends with what it has.
-using ReadGuard = std::function<void(const std::function<void()>&)>;
+// The day list read as its view needs it, from either end.
+using DayListSource = RowEnds<OfferingRow>;
 
 // One line of a member's history: the sum of one kind on one day.
 struct HistoryRow {
@@ -86,7 +74,7 @@ struct HistoryRow {
 // as in the rows' select list).
 KeysetList dayRangeList(const QString& church, const QDate& from, const QDate& to, DayListOrder order);
 // The count and sum of the range list (bound as dayRangeList's parameters).
-QString dayRangeTotalsSql();
+QString dayRangeTotalsSql(TDM& dm);
 
 class OfferingStore {
 public:

@@ -104,7 +104,8 @@ const KeyColumn kRecKey{QStringLiteral("C.REC_ID"), false, 5};
 
 Offering offeringAt(const QSqlQuery& q)
 {
-    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), sqlAmount(q.value(4))};
+    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), sqlAmount(q.value(4)),
+            q.value(5).toInt()};
 }
 
 }  // namespace
@@ -161,7 +162,8 @@ Statement listTotalsStatement(TDM& dm, const OfferingList& list)
 {
     const QString hint = list.totalsIndex.isEmpty() ? QString()
                                                     : dm.indexHint(QStringLiteral("CONTRIBUTION"), list.totalsIndex);
-    return {QStringLiteral("select count(*), coalesce(sum(C.Cash), 0)") + list.selection.sql.arg(hint),
+    return {QStringLiteral("select count(*), coalesce(sum(C.Cash), 0), min(C.REC_ID), max(C.REC_ID)") +
+                list.selection.sql.arg(hint),
             list.selection.params};
 }
 
@@ -173,8 +175,19 @@ ListTotals listTotals(TDM& dm, const OfferingList& list)
     if (q.next()) {
         totals.count = q.value(0).toInt();
         totals.sum = sqlAmount(q.value(1));
+        totals.firstRecId = q.value(2).toInt();
+        totals.lastRecId = q.value(3).toInt();
     }
     return totals;
+}
+
+OfferingList withinRowKeys(OfferingList list, const ListTotals& totals)
+{
+    if (totals.count == 0 || list.order.size() != 1 || list.order.front().sql != kRecKey.sql) return list;
+    list.selection.sql += QStringLiteral(" and C.REC_ID between :FirstRec and :LastRec");
+    list.selection.params.insert(QStringLiteral(":FirstRec"), totals.firstRecId);
+    list.selection.params.insert(QStringLiteral(":LastRec"), totals.lastRecId);
+    return list;
 }
 
 KeysetList keysetList(const OfferingList& list)
@@ -197,6 +210,11 @@ std::vector<Offering> OfferingBlocks::next(int limit)
     return rows;
 }
 
+std::unique_ptr<RowEnds<Offering>> listEnds(TDM& dm, const OfferingList& list, ReadGuard guard)
+{
+    return std::make_unique<KeysetEnds<Offering>>(dm, keysetList(list), offeringAt, std::move(guard));
+}
+
 std::vector<Offering> readOfferings(TDM& dm, const Statement& statement)
 {
     QSqlQuery q = dm.select(statement.sql, statement.params);
@@ -204,7 +222,7 @@ std::vector<Offering> readOfferings(TDM& dm, const Statement& statement)
     while (q.next())
         rows.push_back({q.value(QStringLiteral("per_num")).toInt(), q.value(QStringLiteral("ContriDay")).toDate(),
                         q.value(QStringLiteral("name")).toString(), q.value(QStringLiteral("ContriName")).toString(),
-                        sqlAmount(q.value(QStringLiteral("Cash")))});
+                        sqlAmount(q.value(QStringLiteral("Cash"))), q.value(QStringLiteral("REC_ID")).toInt()});
     return rows;
 }
 

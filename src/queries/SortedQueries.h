@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Offering {
     QString name;
     QString kind;
     double cash = 0;
+    int recId = 0;  // REC_ID
 };
 
 // One giver's total (grouped by member number and name).
@@ -67,6 +69,7 @@ struct OfferingList {
 struct ListTotals {
     int count = 0;
     double sum = 0;
+    int firstRecId = 0, lastRecId = 0;  // the lowest and highest REC_ID of the list's rows
 };
 
 // What the restriction of kindOfferings keeps: "전체헌금", one kind, one giver name.
@@ -78,6 +81,10 @@ OfferingList kindOfferings(const QString& church, const QDate& first, const QDat
 OfferingList inputOrder(const QString& church, const QDate& first, const QDate& last);
 
 ListTotals listTotals(TDM& dm, const OfferingList& list);
+// A list in the order of entry read within the REC_IDs its totals found: the
+// row key then stops where the period's rows stop, whatever other years the
+// table holds. Other lists are returned as they are.
+OfferingList withinRowKeys(OfferingList list, const ListTotals& totals);
 Statement listTotalsStatement(TDM& dm, const OfferingList& list);
 
 // The list as a keyset list (the statement of its blocks).
@@ -98,6 +105,9 @@ public:
 private:
     KeysetForward m_reader;
 };
+// The list read from either end as its view needs it; reads run through `guard`.
+std::unique_ptr<RowEnds<Offering>> listEnds(TDM& dm, const OfferingList& list, ReadGuard guard);
+
 std::vector<GiverTotal> readGiverTotals(TDM& dm, const Statement& statement);
 std::vector<OfferingSearch::KindTotal> readKindTotals(TDM& dm, const Statement& statement);
 

@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,12 +34,32 @@ void give(const QString& name, const char* day, const QString& kind, double cash
 
 QString squeezedPdf(const QString& path) { return pdfText(path).remove(QRegularExpression(QStringLiteral("\\s"))); }
 
+// `count` offerings of May, entered in the order of their names 성도0001, ...
+// with amounts 10, 20, ...
+void insertNumberedOfferings(int count)
+{
+    TestDatabase::instance().exec(
+        QStringLiteral("insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, churchcode)"
+                       " select concat('성도', lpad(seq, 4, '0')), seq, '2024-05-05', '주일헌금', seq * 10, '%1'"
+                       " from seq_1_to_%2 order by seq")
+            .arg(kChurch)
+            .arg(count));
+}
+
 }  // namespace
 
 class TestInputList : public QObject, WindowFixture<TfrmCashInputList> {
     Q_OBJECT
 
     QString edit(const char* name) { return child<QLineEdit>(&window(), name)->text(); }
+    // The rows the server has sent on the program's connection so far.
+    qlonglong rowsSent()
+    {
+        return t->dm()
+            .scalar(QStringLiteral("select variable_value from information_schema.session_status"
+                                   " where variable_name = 'ROWS_SENT'"))
+            .toLongLong();
+    }
     // "출력미리보기", saved through the preview's "PDF로 저장".
     QString previewPdf(const QString& name) { return WindowFixture::previewPdf("BitBtn5", name); }
     // "검색결과출력": straight to the default printer, no dialog.
@@ -177,6 +198,52 @@ private Q_SLOTS:
         scrollToTheEnd(grid());
         QCOMPARE(grid()->rowCount(), 301);
         QCOMPARE(rowTexts(grid(), 299).value(2), QStringLiteral("성도300"));
+    }
+
+    // A year-long list jumps to its end at once (Ctrl+End, or the scroll bar
+    // taken to the bottom): the grid has a row for every offering, its last
+    // rows are the list's last, and the rows between are neither shown nor
+    // sent by the server until they come into view.
+    void jumpsToTheEndWithoutReadingTheRowsBefore_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("Ctrl+End") << true;
+        QTest::addRow("scroll bar to the bottom") << false;
+    }
+    void jumpsToTheEndWithoutReadingTheRowsBefore()
+    {
+        QFETCH(bool, byKey);
+        const int count = 3000;
+        insertNumberedOfferings(count);
+        period("2024-05-01", "2024-05-31");
+        click(&window(), "BitBtn1");
+        QCOMPARE(edit("Edit2"), QString::number(count));
+        QCOMPARE(grid()->rowCount(), 200);
+        const qlonglong sentBefore = rowsSent();
+        if (byKey) {
+            grid()->setFocus();
+            QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+        } else {
+            QScrollBar* bar = grid()->verticalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);  // laid out
+            bar->setSliderDown(true);
+            bar->setValue(bar->maximum());
+            bar->setSliderDown(false);
+        }
+        QCOMPARE(grid()->rowCount(), count + 1);  // and the empty last row
+        for (int r : {count - 1, count - 2, count - 400})
+            QCOMPARE(rowTexts(grid(), r).value(2), QStringLiteral("성도%1").arg(r + 1, 4, 10, QLatin1Char('0')));
+        QCOMPARE(rowTexts(grid(), count - 1).value(4), QStringLiteral("30,000"));
+        QCOMPARE(rowTexts(grid(), count), QStringList(grid()->columnCount(), QString()));
+        QVERIFY(!grid()->item(count / 2, 2));
+        const qlonglong sent = rowsSent() - sentBefore;
+        QVERIFY2(sent <= 400 + 5, qPrintable(QString::number(sent)));
+
+        // The middle once in view, read from the start's side and shown.
+        grid()->verticalScrollBar()->setValue(count / 2);
+        QTRY_VERIFY(grid()->item(count / 2, 2));
+        QCOMPARE(grid()->item(count / 2, 2)->text(), QStringLiteral("성도%1").arg(count / 2 + 1, 4, 10, QLatin1Char('0')));
+        QCOMPARE(grid()->rowCount(), count + 1);
     }
 
     void excelExportHasTitleAndList()

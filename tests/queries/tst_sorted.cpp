@@ -79,6 +79,14 @@ class TestSorted : public QObject {
     }
     static QTableWidget* grid(QWidget* w) { return child<QTableWidget>(w, "AdvStringGrid1"); }
     static QString edit(QWidget* w, const char* name) { return child<QLineEdit>(w, name)->text(); }
+    // The rows the server has sent on the program's connection so far.
+    qlonglong rowsSent()
+    {
+        return t->dm()
+            .scalar(QStringLiteral("select variable_value from information_schema.session_status"
+                                   " where variable_name = 'ROWS_SENT'"))
+            .toLongLong();
+    }
     static void period(QWidget* w, const char* first, const char* last) { setPeriod(w, first, last); }
     static void order(QWidget* w, int index) { child<RadioGroup>(w, "RadioGroup1")->setItemIndex(index); }
     static void family(QWidget* w, bool include) { child<RadioGroup>(w, "RadioGroup2")->setItemIndex(include ? 0 : 1); }
@@ -427,6 +435,54 @@ private Q_SLOTS:
         QCOMPARE(grid(&w)->rowCount(), 200);  // the preview searched again
         scrollToTheEnd(grid(&w));
         QCOMPARE(columnTexts(grid(&w), 4), amounts + QStringList{QString()});
+    }
+
+    // Ctrl+End on a year-long list shows its last rows at once, in each order,
+    // on the plain tables and with the optional indexes: the last block is read
+    // back from the end, the rows before it are neither shown nor sent.
+    void contriNameJumpsToTheEnd_data() { blocksReadTheListInItsOrder_data(); }  // every order, both kinds of table
+    void contriNameJumpsToTheEnd()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, indexes);
+        const int count = 2500;
+        TestDatabase::instance().exec(QStringLiteral(
+            "insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, churchcode)"
+            " select concat('성도', lpad(seq % 700, 3, '0')), seq, '2024-05-01' + interval (seq % 28) day,"
+            " if(seq % 3, '주일헌금', '감사헌금'), (seq % 900) * 10, 'CH001' from seq_1_to_%1").arg(count));
+        const OptionalIndexes applied(indexes);
+        const auto list = SortedQueries::kindOfferings(
+            kChurch, day("2024-05-01"), day("2024-05-31"),
+            OfferingSearch::kindCondition(QStringLiteral("전체헌금"), readSeparateKinds(t->dm())),
+            SortedQueries::ListScope::AllKinds, static_cast<SortedQueries::EntryOrder>(order));
+        const std::vector<SortedQueries::Offering> whole = SortedQueries::OfferingBlocks(t->dm(), list).next(count + 1);
+        QCOMPARE(int(whole.size()), count);
+
+        auto& w = open<TCashByContriName>();
+        period(&w, "2024-05-01", "2024-05-31");
+        this->order(&w, order);
+        click(&w, "BitBtn1");
+        QCOMPARE(edit(&w, "Edit2"), QString::number(count));
+        QCOMPARE(grid(&w)->rowCount(), 200);
+        const qlonglong sentBefore = rowsSent();
+        grid(&w)->setFocus();
+        QTest::keyClick(grid(&w), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid(&w)->rowCount(), count + 1);
+        QCOMPARE(grid(&w)->currentRow(), count);  // the empty last row
+        const bool dollar = t->ctx->session.DollarMode;
+        for (int r : {count - 1, count - 2, count - 300})
+            QCOMPARE(rowTexts(grid(&w), r), SortedQueries::entryCells(whole[size_t(r)], dollar));
+        QVERIFY(!grid(&w)->item(count / 2, 2));
+        const qlonglong sent = rowsSent() - sentBefore;
+        QVERIFY2(sent <= 400 + 5, qPrintable(QString::number(sent)));
+
+        // The workbook still holds every row in the list's order.
+        click(&w, "BitBtn2");
+        QCOMPARE(t->platform->opened.size(), 1);
+        const QList<QStringList> book = readWorkbook(t->platform->opened.first());
+        QCOMPARE(book.size(), 3 + count + 1);
+        for (int r : {0, 199, 200, count / 2, count - 1})
+            QCOMPARE(book[3 + r].mid(1, 4), SortedQueries::entryCells(whole[size_t(r)], dollar).mid(1, 4));
     }
 
     void contriNameExportsItsGrid()
