@@ -99,9 +99,13 @@ class TestCluster : public QObject {
     }
     std::unique_ptr<AppContext> client(const QStringList& hosts, RecordingMessages** recorded = nullptr)
     {
+        return clientOf(config(hosts), recorded);
+    }
+    std::unique_ptr<AppContext> clientOf(const Config& config, RecordingMessages** recorded = nullptr)
+    {
         auto messages = std::make_unique<RecordingMessages>();
         if (recorded) *recorded = messages.get();
-        auto ctx = std::make_unique<AppContext>(config(hosts), Settings(m_dir.filePath(QStringLiteral("Quorinel.INI"))),
+        auto ctx = std::make_unique<AppContext>(config, Settings(m_dir.filePath(QStringLiteral("Quorinel.INI"))),
                                                 std::move(messages), std::make_unique<RecordingPlatform>());
         ctx->session.CurChurchCode = kChurch;
         ctx->session.CurUserLevel = 1;
@@ -196,6 +200,50 @@ private Q_SLOTS:
         // A single server is no cluster.
         TestContext single(kChurch);
         QVERIFY(!single.dm().isCluster());
+    }
+
+    // A church's own account (scripts/church-account) sees no index behind its
+    // views: the administrator's list in the church schema tells the client of
+    // the unique keys, and it numbers on every node as the shared account does.
+    void churchAccountNumbers()
+    {
+        const QString passwordFile = m_dir.filePath(QStringLiteral("church.password"));
+        const Run made = runProgram(scriptPath(QStringLiteral("church-account")),
+                                    {"--database", kDatabase, "--church", kChurch, "--host", "127.0.0.1", "--socket",
+                                     clusterDir() + "/node1/mysqld.sock", "--password-file", passwordFile});
+        QVERIFY2(made.ok, qPrintable(made.output));
+        const auto printed = [&](const QString& name) {
+            return QRegularExpression(QStringLiteral("^%1=(\\w+)$").arg(name), QRegularExpression::MultilineOption)
+                .match(made.output)
+                .captured(1);
+        };
+        QFile password(passwordFile);
+        QVERIFY(password.open(QIODevice::ReadOnly));
+        const ExpenseInput expense{QDate(2025, 3, 2), QDate(2025, 3, 2), QStringLiteral("20101"), 5000,
+                                   QStringLiteral("관리부"), QStringLiteral("메모"), QStringLiteral("1001")};
+        int number = 0;
+        QString voucher;
+        for (int node = 1; node <= 2; ++node) {
+            Config account = config({m_hosts[node]});
+            account.dbName = printed(QStringLiteral("Name"));
+            account.dbUser = printed(QStringLiteral("User"));
+            account.dbPassword = QString::fromUtf8(password.readLine()).trimmed();
+            password.seek(0);
+            RecordingMessages* recorded = nullptr;
+            auto ctx = clientOf(account, &recorded);
+            QVERIFY(ctx->dm().isCluster());
+            QVERIFY2(ctx->guarded([&] {
+                number = PersonStore(ctx->dm()).insertQuick({QStringLiteral("방문자"), QDate(2025, 3, 2),
+                                                             QStringLiteral("1교구"), QStringLiteral("1구역")}, 1);
+                voucher = insertWithNextVoucher(ctx->dm(), expense.recordDate,
+                                                [&](const QString& v) { ExpenseRows::insert(ctx->dm(), v, expense); })
+                              .voucher;
+            }),
+                     qPrintable(recorded->last()));
+            // The shared account numbered 1 before.
+            QCOMPARE(number, node + 1);
+            QCOMPARE(voucher, QStringLiteral("2025-03-02-0000%1").arg(node + 1));
+        }
     }
 
     // A read on one node right after a save on another sees the save.
