@@ -382,7 +382,7 @@ void collectIndexes(QSqlQuery& q, QSet<QString>& names, QMultiHash<QString, QStr
     keepUnique();
 }
 
-// A name between backquotes.
+// A name as it is written between backquotes.
 QString quotedName(QString name) { return name.replace(u'`', QStringLiteral("``")); }
 
 // The view of a church schema that lists the shared tables' indexes.
