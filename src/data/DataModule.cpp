@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 #include "data/AppContext.h"
 #include "base/QuietLog.h"
@@ -602,19 +603,45 @@ QString TDM::lockName(const QString& purpose) const
     return QStringLiteral("quorinel:") + QString::fromLatin1(digest.toHex().left(48));
 }
 
+namespace {
+
+// GET_LOCK: whether it was taken; nothing where a cluster refuses named locks
+// (some releases do, and they would hold on one node only anyway): there the
+// unique key alone keeps numbers apart.
+std::optional<bool> takeNamedLock(TDM& dm, const QString& name, int waitSeconds)
+{
+    try {
+        const QVariant got = dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"), {{":name", name}, {":wait", waitSeconds}});
+        return !got.isNull() && got.toInt() == 1;
+    } catch (const DbError& e) {
+        if (dm.isCluster() && e.nativeCode() == u"1235") return std::nullopt;
+        throw;
+    }
+}
+
+// How many configurations this node's cluster has been through. The read is
+// causal (wsrep_sync_wait), so after a node is lost it returns once the
+// cluster has settled on its members again.
+QString clusterConfiguration(TDM& dm)
+{
+    return dm.scalar(QStringLiteral("select variable_value from information_schema.global_status "
+                                    "where variable_name = 'wsrep_cluster_conf_id'")).toString();
+}
+
+}  // namespace
+
 NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)
     : m_dm(dm), m_name(dm.lockName(purpose))
 {
-    QVariant got;
-    try {
-        got = m_dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"), {{":name", m_name}, {":wait", waitSeconds}});
-    } catch (const DbError& e) {
-        // Some cluster releases refuse named locks (which would hold on one
-        // node only anyway): there the unique key alone keeps numbers apart.
-        if (m_dm.isCluster() && e.nativeCode() == u"1235") return;
-        throw;
-    }
-    if (got.isNull() || got.toInt() != 1) throw DbError::lockBusy();
+    // A cluster that loses a node stalls every commit until it has settled
+    // without it, so the holder's save can outlast the wait through no fault
+    // of its own: a wait that spans a reconfiguration is repeated once.
+    const QString configuration = m_dm.isCluster() ? clusterConfiguration(m_dm) : QString();
+    std::optional<bool> taken = takeNamedLock(m_dm, m_name, waitSeconds);
+    if (taken == false && m_dm.isCluster() && clusterConfiguration(m_dm) != configuration)
+        taken = takeNamedLock(m_dm, m_name, waitSeconds);
+    if (!taken) return;
+    if (!*taken) throw DbError::lockBusy();
     m_connection = m_dm.connectionSerial();
     countHeldLocks(m_dm.database(), 1);
 }
