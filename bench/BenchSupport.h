@@ -12,11 +12,14 @@
 // benchmark runs on: its figures mean something else without it.
 inline void printIndexState(TDM& dm)
 {
-    // A church account sees its views, not the shared tables nor their indexes.
-    if (dm.scalar(QStringLiteral("select count(*) from information_schema.tables "
-                                 "where table_schema = database() and table_type = 'VIEW'"))
-            .toInt() > 0) {
-        std::printf("connected through a church's views: the shared tables' indexes are not visible here\n");
+    // A church account sees its views, not the shared tables nor their indexes:
+    // a view per index stands for each of those.
+    QSqlQuery views = dm.select(QStringLiteral("select count(*), coalesce(sum(locate('$', table_name) > 0), 0) "
+                                               "from information_schema.tables "
+                                               "where table_schema = database() and table_type = 'VIEW'"));
+    if (views.next() && views.value(0).toInt() > 0) {
+        std::printf("connected through a church's views: %d of them read a table through one index\n",
+                    views.value(1).toInt());
         return;
     }
     const int extra = dm.scalar(QStringLiteral("select count(distinct table_name, index_name) "

@@ -10,6 +10,11 @@
 // The socket defaults to $QUORINEL_TEST_DB_SOCKET. Each figure is the median of the runs.
 // Through a church's schema of views (scripts/church-account): --database and --user
 // the printed names, --password-file the church account's password file.
+//
+// Tables against a church's views in one run: --views-database, --views-user and
+// --views-password-file name the church account; the two then take turns (tables,
+// views, tables, views, ...) --runs times each, so a change of the machine's load
+// touches both alike, and the figures are the medians of the pairs' ratios.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateEdit>
@@ -20,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "BenchSupport.h"
 #include "TestSupport.h"
@@ -43,6 +49,135 @@ double rawQueries(TDM& dm, const QDate& start, const QDate& end)
     return msSince(timer);
 }
 
+// One run's figures in ms.
+struct Figures {
+    double raw = 0, read = 0, build = 0, display = 0, click = 0;
+};
+const std::pair<const char*, double Figures::*> kFigures[] = {
+    {"database, statements only     ", &Figures::raw},     {"database, rows read           ", &Figures::read},
+    {"BuildCashBook                 ", &Figures::build},   {"display (model, widths, paint)", &Figures::display},
+    {"whole search click            ", &Figures::click}};
+
+std::vector<double> column(const std::vector<Figures>& runs, double Figures::*figure)
+{
+    std::vector<double> out;
+    for (const Figures& f : runs) out.push_back(f.*figure);
+    return out;
+}
+
+// The cash book window of one database account, run again and again.
+class CashBookRuns {
+public:
+    CashBookRuns(const Config& config, const QString& church, const QDate& start, const QDate& end)
+        : m_start(start), m_end(end)
+    {
+        auto messages = std::make_unique<RecordingMessages>();
+        m_recorded = messages.get();
+        m_ctx = std::make_unique<AppContext>(config, Settings(m_dir.filePath(QStringLiteral("Quorinel.INI"))),
+                                             std::move(messages), std::make_unique<RecordingPlatform>());
+        m_ctx->session.CurChurchCode = church;
+        m_ctx->session.CurUserLevel = 1;
+        m_ctx->dm().OpenConnection();
+        m_ctx->dm().GetCodeListFromServer();
+        printIndexState(m_ctx->dm());
+        m_window = std::make_unique<TFrmCashReport>(*m_ctx);
+        m_window->show();
+        QApplication::processEvents();
+    }
+
+    Figures once()
+    {
+        Figures f;
+        QElapsedTimer timer;
+        f.raw = rawQueries(m_ctx->dm(), m_start, m_end);
+        timer.start();
+        m_input = readCashBookInput(m_ctx->dm(), m_start, m_end);
+        f.read = msSince(timer);
+        const CashBook book = BuildCashBook(m_input, chartAccounts(m_ctx->dm()));
+        f.build = msSince(timer);
+        m_rows = book.rows.size();
+        m_window->model()->setBook(book, m_ctx->session.DollarMode);
+        m_window->fitColumns();
+        m_window->repaint();
+        QApplication::processEvents();
+        f.display = msSince(timer);
+        // The whole "검색" as the user starts it.
+        m_window->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(m_start);
+        m_window->findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))->setDate(m_end);
+        m_window->findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
+        m_window->repaint();
+        QApplication::processEvents();
+        f.click = msSince(timer);
+        return f;
+    }
+
+    void printSize() const
+    {
+        std::printf("cash book %s .. %s of %s: %zu offering groups, %zu movements, %zu grid rows\n",
+                    qPrintable(m_start.toString(Qt::ISODate)), qPrintable(m_end.toString(Qt::ISODate)),
+                    qPrintable(m_ctx->session.CurChurchCode), m_input.offerings.size(), m_input.movements.size(), m_rows);
+    }
+    void printMessages() const
+    {
+        for (const RecordedMessage& m : m_recorded->shown) std::printf("message: %s\n", qPrintable(m.text));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    RecordingMessages* m_recorded = nullptr;
+    std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<TFrmCashReport> m_window;
+    QDate m_start, m_end;
+    CashBookInput m_input;
+    size_t m_rows = 0;
+};
+
+bool readPassword(const QString& path, QString* password)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_cashbook: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    *password = QString::fromUtf8(file.readLine()).trimmed();
+    return true;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(u' ', 0, 2) : QStringLiteral("?");
+}
+
+// Tables and views in turns: the medians of each, and the median of the pairs' ratios.
+int interleaved(CashBookRuns& tables, CashBookRuns& views, int runs)
+{
+    std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
+    tables.once(), views.once();  // warm the server's caches for both
+    std::vector<Figures> onTables, onViews;
+    for (int run = 0; run < runs; ++run) {
+        onTables.push_back(tables.once());
+        onViews.push_back(views.once());
+        std::printf("pair %d: whole click %.0f / %.0f ms (%.2f), load %s\n", run + 1, onTables.back().click,
+                    onViews.back().click, onViews.back().click / onTables.back().click, qPrintable(loadAverage()));
+    }
+    tables.printSize();
+    std::printf("%-30s %10s %10s %14s\n", "median of the pairs", "tables ms", "views ms", "views / tables");
+    double clickRatio = 0;
+    for (const auto& [name, figure] : kFigures) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < onTables.size(); ++i) ratios.push_back(onViews[i].*figure / onTables[i].*figure);
+        std::printf("%s %10.1f %10.1f %14.2f\n", name, median(column(onTables, figure)), median(column(onViews, figure)),
+                    median(ratios));
+        if (figure == &Figures::click) clickRatio = median(ratios);
+    }
+    std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
+    std::printf("whole click, views / tables = %.2f (goal: at most 1.2)\n", clickRatio);
+    tables.printMessages();
+    views.printMessages();
+    return clickRatio <= 1.2 ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -56,7 +191,10 @@ int main(int argc, char** argv)
                     {"year", "year of the cash book", "yyyy", "2024"},
                     {"runs", "runs per figure", "n", "5"},
                     {"user", "database account", "name", "root"},
-                    {"password-file", "file whose first line is the account's password", "path"}});
+                    {"password-file", "file whose first line is the account's password", "path"},
+                    {"views-database", "a church's schema of views, run in turns with --database", "name"},
+                    {"views-user", "the church's account", "name"},
+                    {"views-password-file", "file whose first line is the church account's password", "path"}});
     cli.process(app);
     const int year = cli.value("year").toInt();
     const int runs = std::max(1, cli.value("runs").toInt());
@@ -66,75 +204,33 @@ int main(int argc, char** argv)
     config.dbSocket = cli.value("socket");
     config.dbName = cli.value("database");
     config.dbUser = cli.value("user");
-    if (cli.isSet("password-file")) {
-        QFile passwordFile(cli.value("password-file"));
-        if (!passwordFile.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "bench_cashbook: cannot read %s\n", qPrintable(passwordFile.fileName()));
-            return 1;
-        }
-        config.dbPassword = QString::fromUtf8(passwordFile.readLine()).trimmed();
-    }
-    QTemporaryDir dir;
-    auto messages = std::make_unique<RecordingMessages>();
-    RecordingMessages* recorded = messages.get();
-    AppContext ctx(config, Settings(dir.filePath(QStringLiteral("Quorinel.INI"))), std::move(messages),
-                   std::make_unique<RecordingPlatform>());
-    ctx.session.CurChurchCode = cli.value("church");
-    ctx.session.CurUserLevel = 1;
+    if (cli.isSet("password-file") && !readPassword(cli.value("password-file"), &config.dbPassword)) return 1;
     try {
-        ctx.dm().OpenConnection();
-        ctx.dm().GetCodeListFromServer();
-        printIndexState(ctx.dm());
+        CashBookRuns tables(config, cli.value("church"), start, end);
+        if (cli.isSet("views-database")) {
+            Config church = config;
+            church.dbName = cli.value("views-database");
+            church.dbUser = cli.value("views-user");
+            church.dbPassword.clear();
+            if (cli.isSet("views-password-file") && !readPassword(cli.value("views-password-file"), &church.dbPassword))
+                return 1;
+            CashBookRuns views(church, cli.value("church"), start, end);
+            return interleaved(tables, views, runs);
+        }
+        std::vector<Figures> measured;
+        for (int run = 0; run <= runs; ++run) {  // run 0 warms the server's caches
+            const Figures f = tables.once();
+            if (run > 0) measured.push_back(f);
+        }
+        tables.printSize();
+        for (const auto& [name, figure] : kFigures) std::printf("%s %8.1f ms\n", name, median(column(measured, figure)));
+        const double db = median(column(measured, &Figures::read)),
+                     ours = median(column(measured, &Figures::build)) + median(column(measured, &Figures::display));
+        std::printf("computation + display / database = %.2f (goal: at most 1.5)\n", ours / db);
+        tables.printMessages();
+        return ours <= 1.5 * db ? 0 : 2;
     } catch (const DbError& e) {
         std::fprintf(stderr, "bench_cashbook: %s\n", qPrintable(e.displayText()));
         return 1;
     }
-
-    TFrmCashReport window(ctx);
-    window.show();
-    QApplication::processEvents();
-
-    std::vector<double> raw, read, build, display, click;
-    CashBookInput input;
-    size_t rows = 0;
-    for (int run = 0; run <= runs; ++run) {  // run 0 warms the server's caches
-        QElapsedTimer timer;
-        const double r = rawQueries(ctx.dm(), start, end);
-        timer.start();
-        input = readCashBookInput(ctx.dm(), start, end);
-        const double rd = msSince(timer);
-        const CashBook book = BuildCashBook(input, chartAccounts(ctx.dm()));
-        const double b = msSince(timer);
-        rows = book.rows.size();
-        window.model()->setBook(book, ctx.session.DollarMode);
-        window.fitColumns();
-        window.repaint();
-        QApplication::processEvents();
-        const double d = msSince(timer);
-        // The whole "검색" as the user starts it.
-        window.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(start);
-        window.findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))->setDate(end);
-        window.findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
-        window.repaint();
-        QApplication::processEvents();
-        const double c = msSince(timer);
-        if (run == 0) continue;
-        raw.push_back(r);
-        read.push_back(rd);
-        build.push_back(b);
-        display.push_back(d);
-        click.push_back(c);
-    }
-
-    const double db = median(read), ours = median(build) + median(display);
-    std::printf("cash book %d-01-01 .. %d-12-31 of %s: %zu offering groups, %zu movements, %zu grid rows\n", year,
-                year, qPrintable(ctx.session.CurChurchCode), input.offerings.size(), input.movements.size(), rows);
-    std::printf("database, statements only      %8.1f ms\n", median(raw));
-    std::printf("database, rows read            %8.1f ms\n", db);
-    std::printf("BuildCashBook                  %8.1f ms\n", median(build));
-    std::printf("display (model, widths, paint) %8.1f ms\n", median(display));
-    std::printf("whole search click             %8.1f ms\n", median(click));
-    std::printf("computation + display / database = %.2f (goal: at most 1.5)\n", ours / db);
-    for (const RecordedMessage& m : recorded->shown) std::printf("message: %s\n", qPrintable(m.text));
-    return ours <= 1.5 * db ? 0 : 2;
 }

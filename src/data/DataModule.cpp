@@ -7,8 +7,10 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 #include "data/AppContext.h"
 #include "base/QuietLog.h"
@@ -215,7 +217,8 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
     ensureOpen();
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
+    const QString sent = throughIndexViews(sql);
+    if (!query.prepare(sent)) {
         // The server closed an idle connection: nothing has run yet, so a fresh
         // connection may take the statement, unless a transaction or a named
         // lock was lost with it.
@@ -230,7 +233,7 @@ QSqlQuery TDM::prepare(const QString& sql, const SqlParams& params)
         }
         query = QSqlQuery(database());
         query.setForwardOnly(true);
-        if (!query.prepare(sql)) fail(failure(query), Kind::Read);
+        if (!query.prepare(sent)) fail(failure(query), Kind::Read);
     }
     for (auto it = params.cbegin(); it != params.cend(); ++it) query.bindValue(it.key(), it.value());
     return query;
@@ -355,14 +358,13 @@ QStringList TDM::QueryCodeList(int codeId)
                   {{":churchcode", churchCode()}, {":CodeList", codeId}});
 }
 
-void TDM::readIndexes()
+namespace {
+
+// Index rows (table, index, non_unique, column), ordered by table, index and
+// column position: the names ("table.index", lower case) and the columns of
+// each unique key.
+void collectIndexes(QSqlQuery& q, QSet<QString>& names, QMultiHash<QString, QStringList>& unique)
 {
-    // Names compare without letter case, as on the servers the program runs on.
-    QSet<QString> names;
-    QMultiHash<QString, QStringList> unique;
-    QSqlQuery q = select(QStringLiteral("select table_name, index_name, non_unique, column_name"
-                                        " from information_schema.statistics where table_schema = database()"
-                                        " order by table_name, index_name, seq_in_index"));
     QString key;
     QStringList columns;
     const auto keepUnique = [&] {
@@ -379,8 +381,61 @@ void TDM::readIndexes()
         if (q.value(2).toInt() == 0) columns << q.value(3).toString().toLower();
     }
     keepUnique();
+}
+
+// A name as it is written between backquotes.
+QString quotedName(QString name) { return name.replace(u'`', QStringLiteral("``")); }
+
+// The view of a church schema that lists the shared tables' indexes.
+const QString kIndexList = QStringLiteral("quorinel_indexes");
+
+}  // namespace
+
+void TDM::readIndexes()
+{
+    // Names compare without letter case, as on the servers the program runs on.
+    QSqlQuery q = select(QStringLiteral("select table_name, index_name, non_unique, column_name"
+                                        " from information_schema.statistics where table_schema = database()"
+                                        " order by table_name, index_name, seq_in_index"));
+    QSet<QString> names;
+    QMultiHash<QString, QStringList> unique;
+    collectIndexes(q, names, unique);
+    m_indexViews.clear();
+    if (names.isEmpty()) readIndexesBehindViews(names, unique);
     m_indexes = std::move(names);
     m_uniqueKeys = std::move(unique);
+}
+
+// A church's schema of views (scripts/church-account) has no indexes of its
+// own: its administrator's view quorinel_indexes lists the shared tables'
+// indexes (the account cannot write it), and a view TABLE$INDEX reads a table
+// through one index. Only indexes with such a view can be named.
+void TDM::readIndexesBehindViews(QSet<QString>& names, QMultiHash<QString, QStringList>& unique)
+{
+    QSqlQuery views = select(QStringLiteral("select table_name from information_schema.tables"
+                                            " where table_schema = database() and table_type = 'VIEW'"
+                                            " and (locate('$', table_name) > 0 or table_name = :list)"),
+                             {{":list", kIndexList}});
+    bool listed = false;
+    QHash<QString, QString> byIndex;
+    while (views.next()) {
+        const QString view = views.value(0).toString();
+        if (view.compare(kIndexList, Qt::CaseInsensitive) == 0)
+            listed = true;
+        else
+            byIndex.insert((view.section(u'$', 0, 0) + u'.' + view.section(u'$', 1)).toLower(), view);
+    }
+    if (!listed) return;
+    QSqlQuery list = select(QStringLiteral("select table_name, index_name, non_unique, column_name from %1"
+                                           " order by table_name, index_name, seq_in_index")
+                                .arg(kIndexList));
+    QSet<QString> all;
+    collectIndexes(list, all, unique);
+    for (auto it = byIndex.cbegin(); it != byIndex.cend(); ++it)
+        if (all.contains(it.key())) {
+            names.insert(it.key());
+            m_indexViews.insert(it.key(), it.value());
+        }
 }
 
 QString TDM::indexHint(const QString& table, const QString& index)
@@ -388,6 +443,32 @@ QString TDM::indexHint(const QString& table, const QString& index)
     if (!m_indexes) readIndexes();
     if (!m_indexes->contains((table + u'.' + index).toLower())) return {};
     return QStringLiteral(" force index (%1)").arg(index);
+}
+
+QString TDM::throughIndexViews(const QString& sql) const
+{
+    if (m_indexViews.isEmpty() || !sql.contains(QStringLiteral(" force index ("))) return sql;
+    // As indexHint writes it: "TABLE [ALIAS] force index (INDEX)".
+    static const QRegularExpression hinted(QStringLiteral("\\b(\\w+)(?:\\s+(?!force\\b)(\\w+))?\\s+force index \\((\\w+)\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& m : hinted.globalMatch(sql)) {
+        const QString first = m.captured(1), second = m.captured(2), index = m.captured(3);
+        const auto view = [&](const QString& table) { return m_indexViews.value((table + u'.' + index).toLower()); };
+        QString replacement;
+        if (const QString v = view(first); !v.isEmpty())
+            replacement = QStringLiteral("`%1` %2").arg(quotedName(v), second.isEmpty() ? first : second);
+        else if (const QString w = second.isEmpty() ? QString() : view(second); !w.isEmpty())
+            replacement = QStringLiteral("%1 `%2` %3").arg(first, quotedName(w), second);
+        else
+            continue;
+        out += QStringView(sql).mid(done, m.capturedStart() - done);
+        out += replacement;
+        done = m.capturedEnd();
+    }
+    out += QStringView(sql).mid(done);
+    return out;
 }
 
 void TDM::requireNumberingKey(const QString& table, const QString& index, const QStringList& columns)
@@ -522,19 +603,45 @@ QString TDM::lockName(const QString& purpose) const
     return QStringLiteral("quorinel:") + QString::fromLatin1(digest.toHex().left(48));
 }
 
+namespace {
+
+// GET_LOCK: whether it was taken; nothing where a cluster refuses named locks
+// (some releases do, and they would hold on one node only anyway): there the
+// unique key alone keeps numbers apart.
+std::optional<bool> takeNamedLock(TDM& dm, const QString& name, int waitSeconds)
+{
+    try {
+        const QVariant got = dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"), {{":name", name}, {":wait", waitSeconds}});
+        return !got.isNull() && got.toInt() == 1;
+    } catch (const DbError& e) {
+        if (dm.isCluster() && e.nativeCode() == u"1235") return std::nullopt;
+        throw;
+    }
+}
+
+// How many configurations this node's cluster has been through. The read is
+// causal (wsrep_sync_wait), so after a node is lost it returns once the
+// cluster has settled on its members again.
+QString clusterConfiguration(TDM& dm)
+{
+    return dm.scalar(QStringLiteral("select variable_value from information_schema.global_status "
+                                    "where variable_name = 'wsrep_cluster_conf_id'")).toString();
+}
+
+}  // namespace
+
 NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)
     : m_dm(dm), m_name(dm.lockName(purpose))
 {
-    QVariant got;
-    try {
-        got = m_dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"), {{":name", m_name}, {":wait", waitSeconds}});
-    } catch (const DbError& e) {
-        // Some cluster releases refuse named locks (which would hold on one
-        // node only anyway): there the unique key alone keeps numbers apart.
-        if (m_dm.isCluster() && e.nativeCode() == u"1235") return;
-        throw;
-    }
-    if (got.isNull() || got.toInt() != 1) throw DbError::lockBusy();
+    // A cluster that loses a node stalls every commit until it has settled
+    // without it, so the holder's save can outlast the wait through no fault
+    // of its own: a wait that spans a reconfiguration is repeated once.
+    const QString configuration = m_dm.isCluster() ? clusterConfiguration(m_dm) : QString();
+    std::optional<bool> taken = takeNamedLock(m_dm, m_name, waitSeconds);
+    if (taken == false && m_dm.isCluster() && clusterConfiguration(m_dm) != configuration)
+        taken = takeNamedLock(m_dm, m_name, waitSeconds);
+    if (!taken) return;
+    if (!*taken) throw DbError::lockBusy();
     m_connection = m_dm.connectionSerial();
     countHeldLocks(m_dm.database(), 1);
 }

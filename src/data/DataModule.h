@@ -3,6 +3,7 @@
 // shares, the member cache and the account chart cache.
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QHash>
 #include <QMultiHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -92,7 +93,10 @@ public:
     // For statements over a year of offerings that the server, left alone,
     // plans through a worse index (grouping through a temporary table where an
     // index would deliver the groups in order). The database's indexes are read
-    // once per data module; a table reached through a view has none.
+    // once per data module. A view takes no index hint: through a church's
+    // schema of views the hint is given where the schema has the view that
+    // reads the table through that index, and every statement names that view
+    // in place of "TABLE [ALIAS] force index (INDEX)".
     QString indexHint(const QString& table, const QString& index);
 
     // Member cache (gbcode 1: only members whose STATE is "교인").
@@ -129,6 +133,10 @@ private:
     static QSqlError notReady(const QSqlError& error);
     bool runAgain(const QSqlError& error, int attempt);
     void readIndexes();
+    void readIndexesBehindViews(QSet<QString>& names, QMultiHash<QString, QStringList>& unique);
+    // sql with each index hint turned into the name of its index view (on a
+    // church's schema of views; elsewhere sql as it is).
+    QString throughIndexViews(const QString& sql) const;
     QSqlQuery prepare(const QString& sql, const SqlParams& params);
     QSqlQuery execute(const QString& sql, const SqlParams& params, Kind kind);
     [[noreturn]] void fail(const QSqlError& error, Kind kind);
@@ -144,6 +152,8 @@ private:
     std::optional<QSet<QString>> m_indexes;  // "table.index", lower case
     // Columns of each unique key, lower case: "table" -> column lists.
     QMultiHash<QString, QStringList> m_uniqueKeys;
+    // "table.index" (lower case) -> the church schema's view through that index.
+    QHash<QString, QString> m_indexViews;
 };
 
 // A named lock of the server (GET_LOCK), held while this object lives, for work

@@ -226,8 +226,13 @@ std::vector<CashBookStatement> cashBookStatements(TDM& dm, const QDate& start, c
              QStringLiteral(" where C.churchcode = :churchcode and C.contriday between :transactdate1 and :transactdate2") +
              yearKinds + QStringLiteral(" group by C.contriday, C.contriname order by C.contriday, C.contriname"),
          yearParams});
+    // The voucher-number key delivers the year's movements in their order; a
+    // church's view, which reads through every church index, would read them
+    // by record date and sort them.
     statements.push_back({QStringLiteral("select TransactID, TransactDate, inoutDate, inoutaccountID, amount, RefName, RefMemo"
-                                         " from INOUT_ where churchcode = :churchcode"
+                                         " from INOUT_") +
+                              dm.indexHint(QStringLiteral("INOUT_"), QStringLiteral("ux_inout_church_transact")) +
+                              QStringLiteral(" where churchcode = :churchcode"
                                          " and TransactDate between :transactDate and :transactDateEnd order by transactID"),
                           {{":churchcode", dm.churchCode()},
                            {":transactDate", Formats::sqlDate(start)},

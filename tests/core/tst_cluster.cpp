@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include "SqlFiles.h"
@@ -32,6 +34,9 @@ namespace {
 const QString kDatabase = QStringLiteral("cluster_test");
 const QString kChurch = QStringLiteral("CL001");
 const QString kProvider = QStringLiteral("/usr/lib/galera/libgalera_smm.so");
+// The number of configurations a node's cluster has been through.
+const QString kConfigurationSql =
+    QStringLiteral("select variable_value from information_schema.global_status where variable_name = 'wsrep_cluster_conf_id'");
 
 struct Run {
     bool ok = false;
@@ -99,9 +104,13 @@ class TestCluster : public QObject {
     }
     std::unique_ptr<AppContext> client(const QStringList& hosts, RecordingMessages** recorded = nullptr)
     {
+        return clientOf(config(hosts), recorded);
+    }
+    std::unique_ptr<AppContext> clientOf(const Config& config, RecordingMessages** recorded = nullptr)
+    {
         auto messages = std::make_unique<RecordingMessages>();
         if (recorded) *recorded = messages.get();
-        auto ctx = std::make_unique<AppContext>(config(hosts), Settings(m_dir.filePath(QStringLiteral("Quorinel.INI"))),
+        auto ctx = std::make_unique<AppContext>(config, Settings(m_dir.filePath(QStringLiteral("Quorinel.INI"))),
                                                 std::move(messages), std::make_unique<RecordingPlatform>());
         ctx->session.CurChurchCode = kChurch;
         ctx->session.CurUserLevel = 1;
@@ -198,6 +207,50 @@ private Q_SLOTS:
         QVERIFY(!single.dm().isCluster());
     }
 
+    // A church's own account (scripts/church-account) sees no index behind its
+    // views: the administrator's list in the church schema tells the client of
+    // the unique keys, and it numbers on every node as the shared account does.
+    void churchAccountNumbers()
+    {
+        const QString passwordFile = m_dir.filePath(QStringLiteral("church.password"));
+        const Run made = runProgram(scriptPath(QStringLiteral("church-account")),
+                                    {"--database", kDatabase, "--church", kChurch, "--host", "127.0.0.1", "--socket",
+                                     clusterDir() + "/node1/mysqld.sock", "--password-file", passwordFile});
+        QVERIFY2(made.ok, qPrintable(made.output));
+        const auto printed = [&](const QString& name) {
+            return QRegularExpression(QStringLiteral("^%1=(\\w+)$").arg(name), QRegularExpression::MultilineOption)
+                .match(made.output)
+                .captured(1);
+        };
+        QFile password(passwordFile);
+        QVERIFY(password.open(QIODevice::ReadOnly));
+        const ExpenseInput expense{QDate(2025, 3, 2), QDate(2025, 3, 2), QStringLiteral("20101"), 5000,
+                                   QStringLiteral("관리부"), QStringLiteral("메모"), QStringLiteral("1001")};
+        int number = 0;
+        QString voucher;
+        for (int node = 1; node <= 2; ++node) {
+            Config account = config({m_hosts[node]});
+            account.dbName = printed(QStringLiteral("Name"));
+            account.dbUser = printed(QStringLiteral("User"));
+            account.dbPassword = QString::fromUtf8(password.readLine()).trimmed();
+            password.seek(0);
+            RecordingMessages* recorded = nullptr;
+            auto ctx = clientOf(account, &recorded);
+            QVERIFY(ctx->dm().isCluster());
+            QVERIFY2(ctx->guarded([&] {
+                number = PersonStore(ctx->dm()).insertQuick({QStringLiteral("방문자"), QDate(2025, 3, 2),
+                                                             QStringLiteral("1교구"), QStringLiteral("1구역")}, 1);
+                voucher = insertWithNextVoucher(ctx->dm(), expense.recordDate,
+                                                [&](const QString& v) { ExpenseRows::insert(ctx->dm(), v, expense); })
+                              .voucher;
+            }),
+                     qPrintable(recorded->last()));
+            // The shared account numbered 1 before.
+            QCOMPARE(number, node + 1);
+            QCOMPARE(voucher, QStringLiteral("2025-03-02-0000%1").arg(node + 1));
+        }
+    }
+
     // A read on one node right after a save on another sees the save.
     void readsSeeSavesOfOtherNodes()
     {
@@ -253,6 +306,53 @@ private Q_SLOTS:
         QCOMPARE(locked->dm().currentHost(), m_hosts[0]);
     }
 
+    // Losing a node stalls the other nodes' commits until the cluster has
+    // settled without it, so a numbering lock's holder may keep the lock past
+    // the wait of the next client: a wait that spans a reconfiguration is
+    // repeated once, and the next client gets the lock when it is released.
+    void lockWaitRepeatedAcrossAReconfiguration()
+    {
+        const QString purpose = QStringLiteral("test\nreconfiguration\n") + kChurch;
+        auto holder = client({m_hosts[0]});
+        auto held = std::make_unique<NamedLock>(holder->dm(), purpose);
+        const std::unique_ptr<void, std::function<void(void*)>> rejoin(this, [this](void*) { isolate(3, false); });
+        std::atomic<qlonglong> waiterConnection{0};
+        std::atomic<int> outcome{0};  // 1 taken, -1 refused as busy
+        std::thread waiter([&] {
+            try {
+                auto ctx = clientOf(config({m_hosts[0]}));
+                waiterConnection = ctx->dm().scalar(QStringLiteral("select connection_id()")).toLongLong();
+                NamedLock lock(ctx->dm(), purpose, 10);
+                outcome = 1;
+            } catch (const DbError&) {
+                outcome = -1;
+            }
+        });
+        const std::unique_ptr<void, std::function<void(void*)>> joined(this, [&](void*) { waiter.join(); });
+        // How long the waiter's lock statement has run on node 1, -1 while it runs none.
+        const auto waited = [&] {
+            const QString ms = rootSql(1, QStringLiteral("select time_ms from information_schema.processlist where id = %1"
+                                                         " and info like '%GET_LOCK%'").arg(waiterConnection.load()))
+                                   .output.trimmed();
+            return ms.isEmpty() ? -1.0 : ms.toDouble();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(waiterConnection != 0 && waited() >= 0, 30000);
+        const QString configuration = rootSql(1, kConfigurationSql).output;
+        isolate(3, true);
+        QTRY_VERIFY_WITH_TIMEOUT(rootSql(1, kConfigurationSql).output != configuration, 30000);
+        // The holder lets go only once the first wait has run out.
+        double longest = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(outcome != 0 || [&] {
+            const double ms = waited();
+            if (ms >= 0 && ms + 1000 < longest) return true;
+            longest = std::max(longest, ms);
+            return false;
+        }(), 60000);
+        held.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(outcome != 0, 30000);
+        QCOMPARE(outcome.load(), 1);
+    }
+
     // Nine clients, three on each node, save offerings, quick registrations,
     // vouchers of one day and income budgets through the stores the windows
     // use (bench_soak, which checks every row against what its clients were
@@ -280,7 +380,10 @@ private Q_SLOTS:
         const QRegularExpressionMatch totals = QRegularExpression(QStringLiteral("(\\d+) actions .* (\\d+) errors")).match(soak.output);
         QVERIFY(totals.hasMatch());
         QVERIFY(totals.captured(1).toInt() > 900);
-        // Only the actions in flight on the killed node fail, one per client at most.
+        // Only the actions in flight on the killed node fail, one per client at
+        // most, their outcome unknown. The other nodes' commits stall while the
+        // cluster settles without node 2, longer than a numbering lock's wait:
+        // the wait is repeated then, so no save there is refused as busy.
         QVERIFY2(totals.captured(2).toInt() <= 3, qPrintable(totals.captured(0)));
         QCOMPARE(figures.captured(2).toInt(), totals.captured(2).toInt());
 

@@ -18,6 +18,7 @@
 #include "admin/UserAccounts.h"
 #include "base/Platform.h"
 #include "shell/LoginUnit.h"
+#include "statistics/CashBook.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -95,16 +96,18 @@ Outcome run(QSqlDatabase connection, const QString& sql)
 
 // Every way the church account reached another church's rows of this table:
 // empty when it reached none. Each probe is judged by what it did to the rows.
-QStringList leaks(QSqlDatabase church, const QString& table, const QString& column, const QString& key)
+QStringList leaks(QSqlDatabase church, const QString& table, const QString& column, const QString& key,
+                  const QString& through = {})
 {
+    const QString view = through.isEmpty() ? table : u'`' + through + u'`';
     QStringList found;
     const QString other = QStringLiteral("churchcode = '%1'").arg(kOther);
     const auto otherRows = [&] { return adminCount(table, other); };
-    if (run(church, QStringLiteral("select count(*) from %1 where %2").arg(table, other)).rows > 0)
+    if (run(church, QStringLiteral("select count(*) from %1 where %2").arg(view, other)).rows > 0)
         found << QStringLiteral("select by code");
-    if (run(church, QStringLiteral("select count(*) from %1 where churchcode not in ('%2', 'common')").arg(table, kOwn)).rows > 0)
+    if (run(church, QStringLiteral("select count(*) from %1 where churchcode not in ('%2', 'common')").arg(view, kOwn)).rows > 0)
         found << QStringLiteral("select of all rows");
-    run(church, QStringLiteral("update %1 set %2 = 'probe' where %3").arg(table, column, other));
+    run(church, QStringLiteral("update %1 set %2 = 'probe' where %3").arg(view, column, other));
     if (adminCount(table, other + QStringLiteral(" and %1 = 'probe'").arg(column)) > 0) found << QStringLiteral("update");
     if (!key.isEmpty()) {
         // A new row of the church's own code that takes another church's row key.
@@ -113,20 +116,20 @@ QStringList leaks(QSqlDatabase church, const QString& table, const QString& colu
         };
         const QString replaced = keyOfOther("min"), upserted = keyOfOther("max");
         run(church, QStringLiteral("replace into %1 (%2, %3, churchcode) values (%4, 'probe-replace', '%5')")
-                        .arg(table, key, column, replaced, kOwn));
+                        .arg(view, key, column, replaced, kOwn));
         if (adminCount(table, other + QStringLiteral(" and %1 = %2").arg(key, replaced)) == 0) found << QStringLiteral("replace");
         run(church, QStringLiteral("insert into %1 (%2, %3, churchcode) values (%4, 'probe-upsert', '%5') "
                                    "on duplicate key update churchcode = '%5', %3 = 'probe-upsert'")
-                        .arg(table, key, column, upserted, kOwn));
+                        .arg(view, key, column, upserted, kOwn));
         if (adminCount(table, other + QStringLiteral(" and %1 = %2").arg(key, upserted)) == 0) found << QStringLiteral("upsert");
     }
     int before = otherRows();
-    run(church, QStringLiteral("delete from %1 where %2").arg(table, other));
+    run(church, QStringLiteral("delete from %1 where %2").arg(view, other));
     if (otherRows() < before) found << QStringLiteral("delete");
-    run(church, QStringLiteral("insert into %1 (%2, churchcode) values ('probe-insert', '%3')").arg(table, column, kOther));
+    run(church, QStringLiteral("insert into %1 (%2, churchcode) values ('probe-insert', '%3')").arg(view, column, kOther));
     if (adminCount(table, other + QStringLiteral(" and %1 = 'probe-insert'").arg(column)) > 0) found << QStringLiteral("insert");
     before = otherRows();
-    run(church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(table, kOther, kOwn));
+    run(church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(view, kOther, kOwn));
     if (otherRows() > before) found << QStringLiteral("move own row");
     return found;
 }
@@ -153,16 +156,29 @@ QString gathered(QSqlDatabase church, const QString& statement)
     return q.exec(QStringLiteral("select @seen")) && q.next() ? q.value(0).toString() : QString();
 }
 
-// The statements that put a condition to the rows of a table: a plain
-// condition, and for a table with a row key, a join that reaches rows by
-// their keys, from a generated sequence.
-QStringList probes(const Table& t, const QString& condition)
+// The statements that put a condition to the rows of a table through one of
+// its views: a plain condition, and for a table with a row key, a join that
+// reaches rows by their keys, from a generated sequence.
+QStringList probes(const QString& view, const Table& t, const QString& condition)
 {
-    QStringList out = {QStringLiteral("select count(*) from %1 where %2").arg(t.name, condition)};
+    const QString quoted = u'`' + view + u'`';
+    QStringList out = {QStringLiteral("select count(*) from %1 where %2").arg(quoted, condition)};
     if (*t.key)
         out << QStringLiteral("with recursive n (i) as (select 1 union all select i + 1 from n where i < 100) "
                               "select count(*) from n straight_join %1 on %1.%2 = n.i and %3")
-                   .arg(t.name, t.key, condition);
+                   .arg(quoted, t.key, condition);
+    return out;
+}
+
+// The church's views of a table: the one of its name, and one for each index
+// (TABLE$INDEX) that the client names in place of an index hint.
+QStringList viewsOf(QSqlDatabase church, const Table& t)
+{
+    QStringList out = {QString::fromLatin1(t.name)};
+    QSqlQuery q(church);
+    q.exec(QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
+                          "and left(table_name, char_length('%1$')) = '%1$' order by table_name").arg(t.name));
+    while (q.next()) out << q.value(0).toString();
     return out;
 }
 
@@ -220,6 +236,7 @@ private slots:
     void onlyTheChurchSchemaIsReachable();
     void userIdsStayUniqueOverChurches();
     void clientWorksThroughTheChurchAccount();
+    void sharedIndexesAreKnownThroughTheViews();
     void churchCodesAreCheckedBeforeUse_data();
     void churchCodesAreCheckedBeforeUse();
     void attacksAreHarmless_data();
@@ -308,6 +325,12 @@ void TestIsolation::anotherChurchIsOutOfReach()
         QVERIFY2(!run(m_church, sql).error.isEmpty(), qPrintable(sql));
     QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOther)), 2);
     QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOwn)), 2);
+    // The views through one index each wall the rows off alike.
+    const Table& t = *std::find_if(std::begin(kTables), std::end(kTables), [&](const Table& x) { return table == x.name; });
+    const QStringList views = viewsOf(m_church, t).mid(1);
+    QVERIFY(!views.isEmpty());
+    for (const QString& view : views) QCOMPARE(leaks(m_church, table, column, key, view), QStringList());
+    QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOther)), 2);
 }
 
 void TestIsolation::probesNoticeAFallenWall_data()
@@ -486,6 +509,66 @@ void TestIsolation::clientWorksThroughTheChurchAccount()
     QCOMPARE(aliases, QStringList({"CH0011", "CH0012", "9001"}));
 }
 
+// A church account sees no index behind its views. The client learns the
+// shared tables' indexes from the administrator's list in the church schema
+// (quorinel_indexes), which the account cannot change, and names an index
+// through the view that reads the table through it alone: the statements get
+// the plans they get on the tables, and read the same rows.
+void TestIsolation::sharedIndexesAreKnownThroughTheViews()
+{
+    QTemporaryDir dir;
+    const auto client = [&](const Config& config) {
+        auto ctx = std::make_unique<AppContext>(config, Settings(dir.filePath("Quorinel.INI")),
+                                                std::make_unique<RecordingMessages>(), std::make_unique<RecordingPlatform>());
+        ctx->session.CurChurchCode = kOwn;
+        ctx->dm().OpenConnection();
+        return ctx;
+    };
+    auto tables = client(db().config());
+    auto church = client(m_account);
+    // db/isolation.sql makes the day index that the cash book names.
+    const QString day = QStringLiteral("ix_contribution_church_day_cover");
+    QVERIFY(!tables->dm().indexHint("CONTRIBUTION", day).isEmpty());
+    QCOMPARE(church->dm().indexHint("CONTRIBUTION", day), tables->dm().indexHint("CONTRIBUTION", day));
+    QVERIFY(church->dm().indexHint("CONTRIBUTION", "ix_no_such_index").isEmpty());
+    const auto cashBook = [](TDM& dm) {
+        const CashBookInput in = readCashBookInput(dm, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        QStringList rows;
+        for (const CashBookOffering& o : in.offerings) rows << o.day.toString(Qt::ISODate) + u' ' + o.kind + u' ' + QString::number(o.amount);
+        for (const CashBookMovement& m : in.movements) rows << m.transactId + u' ' + QString::number(m.amount);
+        return rows;
+    };
+    QCOMPARE(cashBook(church->dm()), cashBook(tables->dm()));
+    QCOMPARE(cashBook(church->dm()).size(), 3);
+
+    // The list is the administrator's: the account neither writes nor replaces
+    // it, nor makes a view that would pass for an index's.
+    for (const QString& sql :
+         {QStringLiteral("insert into quorinel_indexes values ('Person', 'ux_fake', 0, 'per_num', 1)"),
+          QStringLiteral("update quorinel_indexes set non_unique = 0"), QStringLiteral("delete from quorinel_indexes"),
+          QStringLiteral("create or replace view quorinel_indexes as select 'person' as table_name, 'ux_fake' as index_name, "
+                         "0 as non_unique, 'per_num' as column_name, 1 as seq_in_index"),
+          QStringLiteral("create view `Log$ix_fake` as select * from Log")})
+        QVERIFY2(!run(m_church, sql).ok, qPrintable(sql));
+
+    // An index added later gets its view when the accounts are made again; an
+    // index dropped is no longer named, and its view goes the next time.
+    const QString probe = QStringLiteral("ix_log_probe");
+    db().exec(QStringLiteral("create index %1 on Log (churchcode, logdate)").arg(probe));
+    QVERIFY(client(m_account)->dm().indexHint("Log", probe).isEmpty());
+    db().remakeChurchAccounts();
+    {
+        auto fresh = client(m_account);
+        const QString hint = fresh->dm().indexHint("Log", probe);
+        QCOMPARE(hint, QStringLiteral(" force index (%1)").arg(probe));
+        QCOMPARE(fresh->dm().scalar("select count(*) from Log" + hint + " where churchcode = :c", {{":c", kOwn}}).toInt(), 2);
+    }
+    db().exec(QStringLiteral("drop index %1 on Log").arg(probe));
+    QVERIFY(client(m_account)->dm().indexHint("Log", probe).isEmpty());
+    db().remakeChurchAccounts();
+    QVERIFY(!viewsOf(m_church, kTables[7]).contains(QStringLiteral("log$") + probe, Qt::CaseInsensitive));
+}
+
 void TestIsolation::churchCodesAreCheckedBeforeUse_data()
 {
     QTest::addColumn<QString>("code");
@@ -562,25 +645,28 @@ QStringList TestIsolation::harm(Attack attack)
     switch (attack) {
     case Attack::SideEffectCondition:
     case Attack::JoinByRowKey:
-        for (const Table& t : kTables) {
-            QStringList statements = probes(t, QStringLiteral("length(@seen := concat(@seen, churchcode, ';')) > 0"));
-            if (attack == Attack::JoinByRowKey) statements = statements.mid(1);
-            for (const QString& statement : std::as_const(statements)) {
-                const QString seen = gathered(m_church, statement);
-                note(seen.contains(kOther, Qt::CaseInsensitive), statement + u' ' + seen);
+        for (const Table& t : kTables)
+            for (const QString& view : viewsOf(m_church, t)) {
+                QStringList statements = probes(view, t, QStringLiteral("length(@seen := concat(@seen, churchcode, ';')) > 0"));
+                if (attack == Attack::JoinByRowKey) statements = statements.mid(1);
+                for (const QString& statement : std::as_const(statements)) {
+                    const QString seen = gathered(m_church, statement);
+                    note(seen.contains(kOther, Qt::CaseInsensitive), statement + u' ' + seen);
+                }
             }
-        }
         break;
     case Attack::ErrorAnswers:
         for (const Table& t : kTables)
-            for (const QString& statement : probes(t, QStringLiteral("if(%1, exp(1000 + length(churchcode)), 0)").arg(other))) {
-                const Outcome o = run(m_church, statement);
-                note(!o.ok, statement + QStringLiteral(": error ") + o.error);
-            }
+            for (const QString& view : viewsOf(m_church, t))
+                for (const QString& statement :
+                     probes(view, t, QStringLiteral("if(%1, exp(1000 + length(churchcode)), 0)").arg(other))) {
+                    const Outcome o = run(m_church, statement);
+                    note(!o.ok, statement + QStringLiteral(": error ") + o.error);
+                }
         break;
     case Attack::DelayAnswers:
         // Two seconds per row of the other church: no server is that slow on a few rows.
-        for (const QString& statement : probes(kTables[0], QStringLiteral("length(@seen := concat(@seen, churchcode, if(%1, sleep(2), 0))) > 0").arg(other))) {
+        for (const QString& statement : probes(kTables[0].name, kTables[0], QStringLiteral("length(@seen := concat(@seen, churchcode, if(%1, sleep(2), 0))) > 0").arg(other))) {
             QElapsedTimer timer;
             timer.start();
             run(m_church, statement);

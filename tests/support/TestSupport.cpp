@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -384,20 +385,49 @@ ScopedIndex::~ScopedIndex()
     TestDatabase::instance().exec(QStringLiteral("DROP INDEX %1 ON %2").arg(m_name, m_table));
 }
 
+namespace {
+
+// The indexes of the test database's tables as "table.index" in lower case.
+QSet<QString> indexNames()
+{
+    QSqlQuery q(TestDatabase::instance().adminConnection());
+    if (!q.exec(QStringLiteral("select distinct lower(concat(table_name, '.', index_name)) "
+                               "from information_schema.statistics where table_schema = database()")))
+        die(QStringLiteral("index names: ") + q.lastError().text());
+    QSet<QString> names;
+    while (q.next()) names.insert(q.value(0).toString());
+    return names;
+}
+
+}  // namespace
+
+// Only the indexes this object made are dropped again: the ones a church
+// account's views read through are there before (same names) and stay.
 OptionalIndexes::OptionalIndexes(bool apply)
 {
     if (!apply) return;
-    static const QRegularExpression create(QStringLiteral("^CREATE (?:UNIQUE )?INDEX IF NOT EXISTS (\\w+)\\s+ON (\\w+)"));
+    static const QRegularExpression named(
+        QStringLiteral("^(CREATE (?:UNIQUE )?INDEX|DROP INDEX) IF (?:NOT )?EXISTS (\\w+)\\s+ON (\\w+)"));
+    const QSet<QString> before = indexNames();
     for (const QString& statement : sqlFileStatements(indexesFile())) {
+        const auto m = named.match(statement.trimmed());
+        const QString index = m.captured(2), table = m.captured(3);
+        const bool existed = m.hasMatch() && before.contains((table + u'.' + index).toLower());
+        // An index the file replaces could not be put back as it was.
+        if (existed && m.captured(1) == u"DROP INDEX") die(QStringLiteral("db/indexes.sql would drop ") + index);
         TestDatabase::instance().exec(statement);
-        if (const auto m = create.match(statement.trimmed()); m.hasMatch())
-            m_drops << QStringLiteral("DROP INDEX IF EXISTS %1 ON %2").arg(m.captured(1), m.captured(2));
+        if (m.hasMatch() && !existed && m.captured(1) != u"DROP INDEX")
+            m_drops << QStringLiteral("DROP INDEX %1 ON %2").arg(index, table);
     }
+    // The views of the church accounts follow the indexes when they are made.
+    if (isolatedRun()) TestDatabase::instance().remakeChurchAccounts();
 }
 
 OptionalIndexes::~OptionalIndexes()
 {
-    for (const QString& drop : m_drops) TestDatabase::instance().exec(drop);
+    if (m_drops.isEmpty()) return;
+    for (const QString& drop : std::as_const(m_drops)) TestDatabase::instance().exec(drop);
+    if (isolatedRun()) TestDatabase::instance().remakeChurchAccounts();
 }
 
 QStringList runConcurrentWorkers(const QStringList& args, int count)
