@@ -574,6 +574,14 @@ QList<QStringList> readWorkbookValues(const QString& path)
     return rows;
 }
 
+std::optional<double> WorkbookNumbers::number(int row, int column) const
+{
+    bool ok = false;
+    const double value = values.value(row).value(column).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
 double WorkbookNumbers::sum(int row, int first, int last) const
 {
     double total = 0;
@@ -601,12 +609,10 @@ WorkbookNumbers readWorkbookNumbers(const QString& path, int headerRows)
 
 QList<double> workbookColumnNumbers(const QString& path, int column, int firstRow)
 {
+    const WorkbookNumbers sheet = readWorkbookNumbers(path, firstRow);
     QList<double> numbers;
-    for (const QStringList& row : readWorkbookValues(path).mid(firstRow)) {
-        bool ok = false;
-        const double value = row.value(column).toDouble(&ok);
-        if (ok) numbers << value;
-    }
+    for (int row = 0; row < sheet.values.size(); ++row)
+        if (const std::optional<double> value = sheet.number(row, column)) numbers << *value;
     return numbers;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/AppContext.h"
@@ -248,7 +249,9 @@ QList<QStringList> readWorkbookValues(const QString& path);
 // (text and empty cells read 0), by row and column of the data.
 struct WorkbookNumbers {
     QList<QStringList> values;
-    double at(int row, int column) const { return values.value(row).value(column).toDouble(); }
+    // The number a cell holds; none for text and empty cells.
+    std::optional<double> number(int row, int column) const;
+    double at(int row, int column) const { return number(row, column).value_or(0); }
     // Columns first..last of a row added up, as a SUM in the sheet would.
     double sum(int row, int first, int last) const;
     struct Cell {
