@@ -83,18 +83,18 @@ QStringList WebMember::columns() const
     return texts;
 }
 
-MemberSearchService::MemberSearchService(const QUrl& baseUrl) : baseUrl_(baseUrl) {}
+MemberSearchService::MemberSearchService(const QUrl& baseUrl) : m_baseUrl(baseUrl) {}
 
 MemberSearchService::~MemberSearchService() = default;
 
 void MemberSearchService::setTimeout(std::chrono::milliseconds timeout)
 {
-    timeout_ = timeout;
+    m_timeout = timeout;
 }
 
 void MemberSearchService::addCaCertificates(const QList<QSslCertificate>& certificates)
 {
-    extraCaCertificates_ += certificates;
+    m_extraCaCertificates += certificates;
 }
 
 const QStringList& MemberSearchService::elementNames()
@@ -161,7 +161,7 @@ MemberSearchResult MemberSearchService::parseReply(const QByteArray& reply)
 
 QUrl MemberSearchService::requestUrl() const
 {
-    QUrl url = baseUrl_;
+    QUrl url = m_baseUrl;
     url.setPath(QString::fromLatin1(kPath));
     url.setQuery(QString());
     url.setFragment(QString());
@@ -174,7 +174,7 @@ MemberSearchResult MemberSearchService::search(const QString& churchCode, const 
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
         return failure(QStringLiteral("교인 검색 서버 주소가 올바르지 않습니다: \"%1\"\n"
                                       "https:// 로 시작하는 주소를 설정해 주십시오.")
-                           .arg(baseUrl_.toString()));
+                           .arg(m_baseUrl.toString()));
     const auto body = buildRequestBody(churchCode, name);
     if (!body)
         return failure(QStringLiteral("검색할 이름에 한글 코드(CP949)로 보낼 수 없는 글자가 "
@@ -189,16 +189,16 @@ MemberSearchResult MemberSearchService::search(const QString& churchCode, const 
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!extraCaCertificates_.isEmpty()) {
+    if (!m_extraCaCertificates.isEmpty()) {
         // Adding certificates stops the on-demand loading of the system's
         // authorities, so list those explicitly.
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCaCertificates_);
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + m_extraCaCertificates);
     }
     request.setSslConfiguration(tls);
 
-    if (!network_)
-        network_ = std::make_unique<QNetworkAccessManager>();
-    std::unique_ptr<QNetworkReply> reply(network_->post(request, *body));
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    std::unique_ptr<QNetworkReply> reply(m_network->post(request, *body));
 
     QStringList tlsErrors;
     bool timedOut = false;
@@ -215,7 +215,7 @@ MemberSearchResult MemberSearchService::search(const QString& churchCode, const 
         timedOut = true;
         reply->abort();
     });
-    deadline.start(timeout_);
+    deadline.start(m_timeout);
     // Painting and timers go on; typing and clicks wait until the reply is in,
     // so the search cannot be started a second time meanwhile.
     if (!reply->isFinished())
@@ -225,7 +225,7 @@ MemberSearchResult MemberSearchService::search(const QString& churchCode, const 
     if (timedOut)
         return failure(QStringLiteral("교인 검색 서버가 %1초 안에 응답하지 않았습니다.\n"
                                       "잠시 후 다시 검색해 주십시오.")
-                           .arg(double(timeout_.count()) / 1000.0));
+                           .arg(double(m_timeout.count()) / 1000.0));
     if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
         QString details = reply->errorString();
         for (const QString& error : tlsErrors) {

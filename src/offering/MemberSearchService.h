@@ -71,8 +71,8 @@ public:
 private:
     QUrl requestUrl() const;
 
-    QUrl baseUrl_;
-    std::chrono::milliseconds timeout_ = kDefaultTimeout;
-    QList<QSslCertificate> extraCaCertificates_;
-    std::unique_ptr<QNetworkAccessManager> network_;
+    QUrl m_baseUrl;
+    std::chrono::milliseconds m_timeout = kDefaultTimeout;
+    QList<QSslCertificate> m_extraCaCertificates;
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };

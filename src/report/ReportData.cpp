@@ -1,39 +1,39 @@
 #include "report/ReportData.h"
 
 ReportData::ReportData(const QStringList& columns)
-    : columns_(columns)
+    : m_columns(columns)
 {
-    for (int i = 0; i < columns_.size(); ++i)
-        index_.insert(columns_[i].toLower(), i);
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_index.insert(m_columns[i].toLower(), i);
 }
 
 void ReportData::addRow(const QVariantList& values)
 {
-    QVariantList row = values.mid(0, columns_.size());
-    while (row.size() < columns_.size())
+    QVariantList row = values.mid(0, m_columns.size());
+    while (row.size() < m_columns.size())
         row << QVariant();
-    rows_.push_back(std::move(row));
+    m_rows.push_back(std::move(row));
 }
 
 void ReportData::addRow(const QVariantMap& values)
 {
-    QVariantList row(columns_.size());
+    QVariantList row(m_columns.size());
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (const int c = columnIndex(it.key()); c >= 0)
             row[c] = it.value();
-    rows_.push_back(std::move(row));
+    m_rows.push_back(std::move(row));
 }
 
 int ReportData::columnIndex(const QString& name) const
 {
-    return index_.value(name.toLower(), -1);
+    return m_index.value(name.toLower(), -1);
 }
 
 QVariant ReportData::value(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size())
         return {};
-    return rows_[row][column];
+    return m_rows[row][column];
 }
 
 QVariant ReportData::value(int row, const QString& column) const

@@ -13,33 +13,33 @@
 #include <QToolBar>
 
 ReportPreview::ReportPreview(ReportRenderer renderer, QWidget* parent, Platform* platform, Messages* messages)
-    : renderer_(std::move(renderer))
+    : m_renderer(std::move(renderer))
 {
-    if (!platform) ownPlatform_ = std::make_unique<Platform>();
-    if (!messages) ownMessages_ = std::make_unique<QtMessages>();
-    platform_ = platform ? platform : ownPlatform_.get();
-    messages_ = messages ? messages : ownMessages_.get();
+    if (!platform) m_ownPlatform = std::make_unique<Platform>();
+    if (!messages) m_ownMessages = std::make_unique<QtMessages>();
+    m_platform = platform ? platform : m_ownPlatform.get();
+    m_messages = messages ? messages : m_ownMessages.get();
 
-    renderer_.preparePrinter(&printer_);
-    dialog_ = std::make_unique<QPrintPreviewDialog>(&printer_, parent);
-    if (!renderer_.layout().documentName.isEmpty())
-        dialog_->setWindowTitle(renderer_.layout().documentName);
-    QObject::connect(dialog_.get(), &QPrintPreviewDialog::paintRequested, dialog_.get(),
-                     [this](QPrinter* printer) { renderer_.printPrepared(printer); });
+    m_renderer.preparePrinter(&m_printer);
+    m_dialog = std::make_unique<QPrintPreviewDialog>(&m_printer, parent);
+    if (!m_renderer.layout().documentName.isEmpty())
+        m_dialog->setWindowTitle(m_renderer.layout().documentName);
+    QObject::connect(m_dialog.get(), &QPrintPreviewDialog::paintRequested, m_dialog.get(),
+                     [this](QPrinter* printer) { m_renderer.printPrepared(printer); });
 
-    savePdf_ = new QAction(dialog_->style()->standardIcon(QStyle::SP_DialogSaveButton),
-                           QStringLiteral("PDF로 저장"), dialog_.get());
-    savePdf_->setObjectName(QStringLiteral("actionSavePdf"));
-    QObject::connect(savePdf_, &QAction::triggered, dialog_.get(), [this] { savePdf(); });
-    if (QToolBar* toolBar = dialog_->findChild<QToolBar*>()) {
+    m_savePdf = new QAction(m_dialog->style()->standardIcon(QStyle::SP_DialogSaveButton),
+                           QStringLiteral("PDF로 저장"), m_dialog.get());
+    m_savePdf->setObjectName(QStringLiteral("actionSavePdf"));
+    QObject::connect(m_savePdf, &QAction::triggered, m_dialog.get(), [this] { savePdf(); });
+    if (QToolBar* toolBar = m_dialog->findChild<QToolBar*>()) {
         toolBar->addSeparator();
-        toolBar->addAction(savePdf_);
+        toolBar->addAction(m_savePdf);
     }
 
     // Open showing the whole page.
-    if (QAction* fitPage = dialog_->findChild<QAction*>(QStringLiteral("fitPageAction")))
+    if (QAction* fitPage = m_dialog->findChild<QAction*>(QStringLiteral("fitPageAction")))
         fitPage->trigger();
-    else if (auto* view = dialog_->findChild<QPrintPreviewWidget*>())
+    else if (auto* view = m_dialog->findChild<QPrintPreviewWidget*>())
         view->fitInView();
 }
 
@@ -47,19 +47,19 @@ ReportPreview::~ReportPreview() = default;
 
 int ReportPreview::exec()
 {
-    return dialog_->exec();
+    return m_dialog->exec();
 }
 
 QString ReportPreview::savePdf()
 {
-    const QString title = renderer_.layout().documentName.trimmed();
+    const QString title = m_renderer.layout().documentName.trimmed();
     const QString name = title.isEmpty() ? QStringLiteral("report") : safeFileNamePart(title);
-    const QString suggested = QDir(platform_->documentsDir()).filePath(name + QStringLiteral(".pdf"));
-    const QString path = platform_->askSaveFileName(dialog_.get(), QStringLiteral("PDF로 저장"), suggested,
+    const QString suggested = QDir(m_platform->documentsDir()).filePath(name + QStringLiteral(".pdf"));
+    const QString path = m_platform->askSaveFileName(m_dialog.get(), QStringLiteral("PDF로 저장"), suggested,
                                                     QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return {};
-    if (!renderer_.exportPdf(path)) {
-        messages_->warning(QStringLiteral("PDF 파일을 저장하지 못했습니다.\n%1").arg(path));
+    if (!m_renderer.exportPdf(path)) {
+        m_messages->warning(QStringLiteral("PDF 파일을 저장하지 못했습니다.\n%1").arg(path));
         return {};
     }
     return path;

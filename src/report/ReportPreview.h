@@ -25,23 +25,23 @@ public:
     // Shows the preview modally; printing is done from it.
     int exec();
 
-    QPrintPreviewDialog* dialog() const { return dialog_.get(); }
-    QAction* savePdfAction() const { return savePdf_; }
-    const ReportRenderer& renderer() const { return renderer_; }
+    QPrintPreviewDialog* dialog() const { return m_dialog.get(); }
+    QAction* savePdfAction() const { return m_savePdf; }
+    const ReportRenderer& renderer() const { return m_renderer; }
 
     // What "PDF로 저장" does: asks for a file name, writes the PDF, warns on failure.
     // Returns the path written, or empty text when cancelled or failed.
     QString savePdf();
 
 private:
-    ReportRenderer renderer_;
-    QPrinter printer_{QPrinter::HighResolution};
-    std::unique_ptr<QPrintPreviewDialog> dialog_;
-    QAction* savePdf_ = nullptr;
-    std::unique_ptr<Platform> ownPlatform_;
-    std::unique_ptr<Messages> ownMessages_;
-    Platform* platform_;
-    Messages* messages_;
+    ReportRenderer m_renderer;
+    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrintPreviewDialog> m_dialog;
+    QAction* m_savePdf = nullptr;
+    std::unique_ptr<Platform> m_ownPlatform;
+    std::unique_ptr<Messages> m_ownMessages;
+    Platform* m_platform;
+    Messages* m_messages;
 };
 
 // Direct print: the printer dialog, then every chosen page. False when cancelled or failed.

@@ -19,13 +19,13 @@ namespace {
 class MmToDevice {
 public:
     explicit MmToDevice(const QPaintDevice* device)
-        : x_(device->logicalDpiX() / 25.4), y_(device->logicalDpiY() / 25.4) {}
-    QPointF point(const QPointF& mm) const { return {mm.x() * x_, mm.y() * y_}; }
+        : m_x(device->logicalDpiX() / 25.4), m_y(device->logicalDpiY() / 25.4) {}
+    QPointF point(const QPointF& mm) const { return {mm.x() * m_x, mm.y() * m_y}; }
     QRectF rect(const QRectF& mm) const { return {point(mm.topLeft()), point(mm.bottomRight())}; }
-    double length(double mm) const { return mm * x_; }
+    double length(double mm) const { return mm * m_x; }
 
 private:
-    double x_, y_;
+    double m_x, m_y;
 };
 
 QString valueText(const QVariant& value, const QString& mask)
@@ -234,9 +234,9 @@ QPen linePen(const MmToDevice& mm, const QColor& colour, double widthMm)
 }  // namespace
 
 ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data)
-    : layout_(std::move(layout)), data_(std::move(data))
+    : m_layout(std::move(layout)), m_data(std::move(data))
 {
-    layout_.columns = std::max(1, layout_.columns);
+    m_layout.columns = std::max(1, m_layout.columns);
     findGroups();
     paginate();
 }
@@ -245,27 +245,27 @@ ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data)
 
 void ReportRenderer::findGroups()
 {
-    const int rows = data_.rowCount();
-    const int levels = static_cast<int>(layout_.groups.size());
+    const int rows = m_data.rowCount();
+    const int levels = static_cast<int>(m_layout.groups.size());
     // The outermost level whose key differs from the row before: a group of that
     // level and of every level inside it starts at this row.
     std::vector<int> changedLevel(rows, 0);
     for (int r = 1; r < rows; ++r) {
         int level = 0;
-        while (level < levels && data_.value(r, layout_.groups[level].keyColumn)
-                                     == data_.value(r - 1, layout_.groups[level].keyColumn))
+        while (level < levels && m_data.value(r, m_layout.groups[level].keyColumn)
+                                     == m_data.value(r - 1, m_layout.groups[level].keyColumn))
             ++level;
         changedLevel[r] = level;
     }
-    groupFirst_.assign(levels, std::vector<int>(rows));
-    groupLast_.assign(levels, std::vector<int>(rows));
+    m_groupFirst.assign(levels, std::vector<int>(rows));
+    m_groupLast.assign(levels, std::vector<int>(rows));
     for (int level = 0; level < levels; ++level) {
         int first = 0;
         for (int r = 0; r <= rows; ++r) {
             if (r > 0 && (r == rows || changedLevel[r] <= level)) {
                 for (int i = first; i < r; ++i) {
-                    groupFirst_[level][i] = first;
-                    groupLast_[level][i] = r - 1;
+                    m_groupFirst[level][i] = first;
+                    m_groupLast[level][i] = r - 1;
                 }
                 first = r;
             }
@@ -282,103 +282,103 @@ public:
     using Placement = ReportRenderer::Placement;
 
     explicit Paginator(const ReportLayout& layout)
-        : layout_(layout), area_(layout.printableArea()),
-          flowBottom_(area_.bottom() - std::max(0.0, layout.pageFooter.height)) {}
+        : m_layout(layout), m_area(layout.printableArea()),
+          m_flowBottom(m_area.bottom() - std::max(0.0, layout.pageFooter.height)) {}
 
     // Lays a band into the column flow; `reserve` is the height that must fit below it.
     void flow(ReportBandRole role, int level, int row, double reserve = 0)
     {
-        const double h = layout_.band(role, level).height;
+        const double h = m_layout.band(role, level).height;
         if (h <= 0) return;
-        currentRow_ = row;
-        if (pages_.empty()) startPage();
-        if (y_ + h + reserve > flowBottom_ + 1e-6 && y_ > columnTop_ + 1e-6) nextColumn();
-        put(role, level, row, columnLeft(), layout_.columnWidth());
+        m_currentRow = row;
+        if (m_pages.empty()) startPage();
+        if (m_y + h + reserve > m_flowBottom + 1e-6 && m_y > m_columnTop + 1e-6) nextColumn();
+        put(role, level, row, columnLeft(), m_layout.columnWidth());
     }
 
     std::vector<std::vector<Placement>> finish()
     {
-        if (pages_.empty()) startPage();
+        if (m_pages.empty()) startPage();
         closePage();
-        return std::move(pages_);
+        return std::move(m_pages);
     }
 
 private:
-    double columnLeft() const { return area_.left() + column_ * (layout_.columnWidth() + layout_.columnGap); }
+    double columnLeft() const { return m_area.left() + m_column * (m_layout.columnWidth() + m_layout.columnGap); }
 
     void put(ReportBandRole role, int level, int row, double x, double width)
     {
-        const double h = layout_.band(role, level).height;
+        const double h = m_layout.band(role, level).height;
         if (h <= 0) return;
-        pages_.back().push_back({role, level, row, QPointF(x, y_), width});
-        y_ += h;
-        if (role != ReportBandRole::PageFooter) lastRow_ = row;
+        m_pages.back().push_back({role, level, row, QPointF(x, m_y), width});
+        m_y += h;
+        if (role != ReportBandRole::PageFooter) m_lastRow = row;
     }
 
     void startPage()
     {
-        if (!pages_.empty()) closePage();
-        pages_.emplace_back();
-        y_ = area_.top();
-        put(ReportBandRole::PageHeader, -1, currentRow_, area_.left(), area_.width());
-        if (pages_.size() == 1) put(ReportBandRole::Title, -1, currentRow_, area_.left(), area_.width());
-        flowTop_ = y_;
-        column_ = 0;
+        if (!m_pages.empty()) closePage();
+        m_pages.emplace_back();
+        m_y = m_area.top();
+        put(ReportBandRole::PageHeader, -1, m_currentRow, m_area.left(), m_area.width());
+        if (m_pages.size() == 1) put(ReportBandRole::Title, -1, m_currentRow, m_area.left(), m_area.width());
+        m_flowTop = m_y;
+        m_column = 0;
         startColumn();
     }
 
     void startColumn()
     {
-        put(ReportBandRole::ColumnHeader, -1, currentRow_, columnLeft(), layout_.columnWidth());
-        columnTop_ = y_;
+        put(ReportBandRole::ColumnHeader, -1, m_currentRow, columnLeft(), m_layout.columnWidth());
+        m_columnTop = m_y;
     }
 
     void nextColumn()
     {
-        if (column_ + 1 >= layout_.columns) {
+        if (m_column + 1 >= m_layout.columns) {
             startPage();
             return;
         }
-        ++column_;
-        y_ = flowTop_;
+        ++m_column;
+        m_y = m_flowTop;
         startColumn();
     }
 
     void closePage()
     {
-        y_ = flowBottom_;
-        put(ReportBandRole::PageFooter, -1, lastRow_, area_.left(), area_.width());
+        m_y = m_flowBottom;
+        put(ReportBandRole::PageFooter, -1, m_lastRow, m_area.left(), m_area.width());
     }
 
-    const ReportLayout& layout_;
-    const QRectF area_;
-    const double flowBottom_;
-    std::vector<std::vector<Placement>> pages_;
-    int column_ = 0;
-    int currentRow_ = -1;  // row of the band being laid
-    int lastRow_ = -1;     // row of the last band laid on the page
-    double y_ = 0, flowTop_ = 0, columnTop_ = 0;
+    const ReportLayout& m_layout;
+    const QRectF m_area;
+    const double m_flowBottom;
+    std::vector<std::vector<Placement>> m_pages;
+    int m_column = 0;
+    int m_currentRow = -1;  // row of the band being laid
+    int m_lastRow = -1;     // row of the last band laid on the page
+    double m_y = 0, m_flowTop = 0, m_columnTop = 0;
 };
 
 }  // namespace
 
 void ReportRenderer::paginate()
 {
-    const int rows = data_.rowCount();
-    const int levels = static_cast<int>(layout_.groups.size());
-    Paginator pages(layout_);
+    const int rows = m_data.rowCount();
+    const int levels = static_cast<int>(m_layout.groups.size());
+    Paginator pages(m_layout);
     // The title shows the first row's values, the summary the last row's.
     for (int r = 0; r < rows; ++r) {
         int opened = levels;  // outermost level whose group starts at this row
         for (int level = 0; level < levels; ++level)
-            if (groupFirst_[level][r] == r) { opened = level; break; }
+            if (m_groupFirst[level][r] == r) { opened = level; break; }
         if (r > 0)
             for (int level = levels - 1; level >= opened; --level)
                 pages.flow(ReportBandRole::GroupFooter, level, r - 1);
         for (int level = opened; level < levels; ++level) {
             // Keep a group header together with the headers inside it and the first row.
-            double below = layout_.detail.height;
-            for (int inner = level + 1; inner < levels; ++inner) below += layout_.groups[inner].header.height;
+            double below = m_layout.detail.height;
+            for (int inner = level + 1; inner < levels; ++inner) below += m_layout.groups[inner].header.height;
             pages.flow(ReportBandRole::GroupHeader, level, r, below);
         }
         pages.flow(ReportBandRole::Detail, -1, r);
@@ -386,29 +386,29 @@ void ReportRenderer::paginate()
     for (int level = levels - 1; level >= 0 && rows > 0; --level)
         pages.flow(ReportBandRole::GroupFooter, level, rows - 1);
     pages.flow(ReportBandRole::Summary, -1, rows - 1);
-    pages_ = pages.finish();
+    m_pages = pages.finish();
 }
 
 // ---- values ----
 
 std::pair<int, int> ReportRenderer::scopeRows(const ReportElement& e, const Placement& p) const
 {
-    const int rows = data_.rowCount();
+    const int rows = m_data.rowCount();
     if (rows == 0) return {0, -1};
     int level = e.scope;
     if (level == kOwnScope)
         level = (p.role == ReportBandRole::GroupHeader || p.role == ReportBandRole::GroupFooter) ? p.groupLevel
                                                                                                   : kWholeReport;
-    if (level < 0 || level >= static_cast<int>(groupFirst_.size()) || p.row < 0) return {0, rows - 1};
-    return {groupFirst_[level][p.row], groupLast_[level][p.row]};
+    if (level < 0 || level >= static_cast<int>(m_groupFirst.size()) || p.row < 0) return {0, rows - 1};
+    return {m_groupFirst[level][p.row], m_groupLast[level][p.row]};
 }
 
 double ReportRenderer::sumOver(const QString& column, int first, int last) const
 {
-    const int c = data_.columnIndex(column);
+    const int c = m_data.columnIndex(column);
     double sum = 0;
     for (int r = first; r <= last && c >= 0; ++r)
-        sum += data_.value(r, c).toDouble();
+        sum += m_data.value(r, c).toDouble();
     return sum;
 }
 
@@ -418,7 +418,7 @@ QString ReportRenderer::elementText(const ReportElement& e, const Placement& p, 
     case ReportElementKind::Label:
         return e.text;
     case ReportElementKind::Field:
-        return valueText(data_.value(p.row, e.text), e.numberMask);
+        return valueText(m_data.value(p.row, e.text), e.numberMask);
     case ReportElementKind::Sum: {
         const auto [first, last] = scopeRows(e, p);
         return valueText(sumOver(e.text, first, last), e.numberMask);
@@ -430,7 +430,7 @@ QString ReportRenderer::elementText(const ReportElement& e, const Placement& p, 
     case ReportElementKind::PageNumber:
         return e.text + QString::number(page + 1);
     case ReportElementKind::PrintDate:
-        return e.text + Formats::shortDate(layout_.printDate);
+        return e.text + Formats::shortDate(m_layout.printDate);
     case ReportElementKind::Frame:
     case ReportElementKind::Line:
         break;
@@ -443,7 +443,7 @@ QString ReportRenderer::elementText(const ReportElement& e, const Placement& p, 
 QRectF ReportRenderer::textBox(const ReportElement& e, const Placement& p) const
 {
     // A text never runs past the printable area, whatever its rectangle says.
-    const QRectF area = layout_.printableArea();
+    const QRectF area = m_layout.printableArea();
     QRectF box = e.rect.translated(p.topLeft);
     box.setLeft(std::max(box.left(), area.left()));
     box.setRight(std::min(box.right(), area.right()));
@@ -453,8 +453,8 @@ QRectF ReportRenderer::textBox(const ReportElement& e, const Placement& p) const
 std::vector<ReportRenderer::PlacedText> ReportRenderer::placedTexts(int page) const
 {
     std::vector<PlacedText> texts;
-    for (const Placement& p : pages_.at(page))
-        for (const ReportElement& e : layout_.band(p.role, p.groupLevel).elements) {
+    for (const Placement& p : m_pages.at(page))
+        for (const ReportElement& e : m_layout.band(p.role, p.groupLevel).elements) {
             if (!e.visible || e.kind == ReportElementKind::Line || e.kind == ReportElementKind::Frame) continue;
             if (QString text = elementText(e, p, page); !text.isEmpty()) texts.push_back({textBox(e, p), text});
         }
@@ -463,7 +463,7 @@ std::vector<ReportRenderer::PlacedText> ReportRenderer::placedTexts(int page) co
 
 void ReportRenderer::paintBand(QPainter& painter, const Placement& p, int page) const
 {
-    const ReportBand& band = layout_.band(p.role, p.groupLevel);
+    const ReportBand& band = m_layout.band(p.role, p.groupLevel);
     const MmToDevice mm(painter.device());
     for (const ReportElement& e : band.elements) {
         if (!e.visible) continue;
@@ -495,7 +495,7 @@ void ReportRenderer::paintPage(QPainter& painter, int page) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const Placement& p : pages_[page])
+    for (const Placement& p : m_pages[page])
         paintBand(painter, p, page);
     painter.restore();
 }
@@ -509,14 +509,14 @@ bool ReportRenderer::paintPages(QPagedPaintDevice& device, int first, int last) 
     for (int page = first; page <= last; ++page) {
         if (page > first) device.newPage();
         paintPage(painter, page);
-        if (progress_) progress_(page - first + 1, last - first + 1);
+        if (m_progress) m_progress(page - first + 1, last - first + 1);
     }
     return painter.end();
 }
 
 QImage ReportRenderer::pageImage(int page, int dpi) const
 {
-    const QSizeF paper = layout_.paperSize();
+    const QSizeF paper = m_layout.paperSize();
     QImage image(qRound(paper.width() * dpi / 25.4), qRound(paper.height() * dpi / 25.4), QImage::Format_RGB32);
     const int dotsPerMetre = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMetre);
@@ -530,8 +530,8 @@ QImage ReportRenderer::pageImage(int page, int dpi) const
 bool ReportRenderer::exportPdf(const QString& path) const
 {
     QPdfWriter writer(path);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), layout_.orientation, QMarginsF()));
-    writer.setTitle(layout_.documentName);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_layout.orientation, QMarginsF()));
+    writer.setTitle(m_layout.documentName);
     writer.setCreator(QStringLiteral("QuorinelContri"));
     return paintPages(writer, 0, pageCount() - 1);
 }
@@ -540,9 +540,9 @@ void ReportRenderer::preparePrinter(QPrinter* printer) const
 {
     printer->setFullPage(true);
     printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageOrientation(layout_.orientation);
+    printer->setPageOrientation(m_layout.orientation);
     printer->setPageMargins(QMarginsF(), QPageLayout::Millimeter);
-    if (!layout_.documentName.isEmpty()) printer->setDocName(layout_.documentName);
+    if (!m_layout.documentName.isEmpty()) printer->setDocName(m_layout.documentName);
 }
 
 bool ReportRenderer::print(QPrinter* printer) const

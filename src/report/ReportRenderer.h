@@ -29,8 +29,8 @@ class ReportRenderer {
 public:
     ReportRenderer(ReportLayout layout, ReportData data);
 
-    const ReportLayout& layout() const { return layout_; }
-    const ReportData& data() const { return data_; }
+    const ReportLayout& layout() const { return m_layout; }
+    const ReportData& data() const { return m_data; }
 
     // Where one band was laid: which band, for which row, at which place.
     struct Placement {
@@ -41,8 +41,8 @@ public:
         double width = 0;     // mm
     };
 
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    const std::vector<Placement>& placements(int page) const { return pages_.at(page); }
+    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    const std::vector<Placement>& placements(int page) const { return m_pages.at(page); }
 
     // Paints page `page` (counted from 0). The painter's origin must be the paper's
     // top-left corner and its device must report its resolution, as a QPdfWriter,
@@ -53,7 +53,7 @@ public:
 
     // Called after each painted page with (pages painted, pages to paint), so that a
     // window can show progress while a long report goes to PDF or printer.
-    void setPageProgress(std::function<void(int, int)> callback) { progress_ = std::move(callback); }
+    void setPageProgress(std::function<void(int, int)> callback) { m_progress = std::move(callback); }
 
     QImage pageImage(int page, int dpi = 96) const;
     bool exportPdf(const QString& path) const;
@@ -84,10 +84,10 @@ private:
     double sumOver(const QString& column, int first, int last) const;
     std::pair<int, int> scopeRows(const ReportElement& element, const Placement& placement) const;
 
-    ReportLayout layout_;
-    ReportData data_;
+    ReportLayout m_layout;
+    ReportData m_data;
     // Per group level and row: first and last row of the group holding that row.
-    std::vector<std::vector<int>> groupFirst_, groupLast_;
-    std::vector<std::vector<Placement>> pages_;
-    std::function<void(int, int)> progress_;
+    std::vector<std::vector<int>> m_groupFirst, m_groupLast;
+    std::vector<std::vector<Placement>> m_pages;
+    std::function<void(int, int)> m_progress;
 };

@@ -30,42 +30,42 @@ struct Totals {
 class Builder {
 public:
     Builder(const CashBookInput& in, const CashBookAccounts& accounts)
-        : in_(in), accounts_(accounts) {}
+        : m_in(in), m_accounts(accounts) {}
 
     CashBook run()
     {
         writeCarryOver();
-        if (in_.start.year() != in_.end.year()) {
-            book_.differentYears = true;
-            return std::move(book_);
+        if (m_in.start.year() != m_in.end.year()) {
+            m_book.differentYears = true;
+            return std::move(m_book);
         }
         newRow(CashBookRowKind::Blank);
         bucketByMonth();
-        const QString year = QString::number(in_.start.year());
-        for (int m = in_.start.month(); m <= in_.end.month(); ++m) {
+        const QString year = QString::number(m_in.start.year());
+        for (int m = m_in.start.month(); m <= m_in.end.month(); ++m) {
             const QString ym = year + u'-' + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
             writeOfferings(m, ym);
             writeMovements(m, ym);
         }
         writeClosingRows();
-        return std::move(book_);
+        return std::move(m_book);
     }
 
 private:
     CashBookRow& newRow(CashBookRowKind kind)
     {
-        book_.rows.push_back(CashBookRow{});
-        book_.rows.back().kind = kind;
-        return book_.rows.back();
+        m_book.rows.push_back(CashBookRow{});
+        m_book.rows.back().kind = kind;
+        return m_book.rows.back();
     }
 
     void writeCarryOver()
     {
-        const double carry = in_.offeringsBefore - in_.movementsBefore;
-        t_.balance = carry;
-        t_.cumulativeIncome = in_.offeringsBefore;
-        t_.cumulativeExpense = in_.movementsBefore;
-        book_.carryOver = carry;
+        const double carry = m_in.offeringsBefore - m_in.movementsBefore;
+        m_t.balance = carry;
+        m_t.cumulativeIncome = m_in.offeringsBefore;
+        m_t.cumulativeExpense = m_in.movementsBefore;
+        m_book.carryOver = carry;
         CashBookRow& row = newRow(CashBookRowKind::CarriedOver);
         row.text = QStringLiteral("(이월금 합계)");
         row.balance = carry;
@@ -75,25 +75,25 @@ private:
     // not compared (offerings all lie in the range, movements go by inoutDate).
     void bucketByMonth()
     {
-        for (const CashBookOffering& o : in_.offerings)
-            if (o.day.isValid()) offeringsOf_[o.day.month()].push_back(&o);
-        for (const CashBookMovement& m : in_.movements)
-            if (m.inoutDate.isValid()) movementsOf_[m.inoutDate.month()].push_back(&m);
+        for (const CashBookOffering& o : m_in.offerings)
+            if (o.day.isValid()) m_offeringsOf[o.day.month()].push_back(&o);
+        for (const CashBookMovement& m : m_in.movements)
+            if (m.inoutDate.isValid()) m_movementsOf[m.inoutDate.month()].push_back(&m);
     }
 
     void writeOfferings(int month, const QString& ym)
     {
         double monthIncome = 0;
-        for (const CashBookOffering* o : offeringsOf_[month]) {
-            t_.subtotalIncome += o->amount;
+        for (const CashBookOffering* o : m_offeringsOf[month]) {
+            m_t.subtotalIncome += o->amount;
             monthIncome += o->amount;
-            t_.balance += o->amount;
-            t_.cumulativeIncome += o->amount;
+            m_t.balance += o->amount;
+            m_t.cumulativeIncome += o->amount;
             CashBookRow& row = newRow(CashBookRowKind::Offering);
             row.date = o->day;
             row.text = o->kind;
             row.income = o->amount;
-            row.balance = t_.balance;
+            row.balance = m_t.balance;
         }
         CashBookRow& total = newRow(CashBookRowKind::MonthIncome);
         total.text = QStringLiteral("(월계(수입):%1)").arg(ym);
@@ -103,8 +103,8 @@ private:
     void writeMovements(int month, const QString& ym)
     {
         double monthIncome = 0, monthExpense = 0;
-        for (const CashBookMovement* m : movementsOf_[month]) {
-            const std::optional<CashBookAccount> account = accounts_(m->account);
+        for (const CashBookMovement* m : m_movementsOf[month]) {
+            const std::optional<CashBookAccount> account = m_accounts(m->account);
             const AccountKind type = account ? account->inouttype : AccountKind::Neither;
             CashBookRow& row = newRow(CashBookRowKind::Movement);
             row.voucher = m->transactId;
@@ -113,17 +113,17 @@ private:
             if (type == AccountKind::Expense) {
                 row.expense = m->amount;
                 monthExpense += m->amount;
-                t_.subtotalExpense += m->amount;
-                t_.cumulativeExpense += m->amount;
-                t_.balance -= m->amount;
+                m_t.subtotalExpense += m->amount;
+                m_t.cumulativeExpense += m->amount;
+                m_t.balance -= m->amount;
             } else if (type == AccountKind::Income) {
                 // Income accounts store the credit negated: the stored value is shown and added.
                 row.income = m->amount;
                 monthIncome += m->amount;
-                t_.cumulativeIncome += m->amount;
-                t_.balance += m->amount;
+                m_t.cumulativeIncome += m->amount;
+                m_t.balance += m->amount;
             }
-            row.balance = t_.balance;
+            row.balance = m_t.balance;
             row.department = m->refName;
             row.memo = m->refMemo;
         }
@@ -138,23 +138,23 @@ private:
         newRow(CashBookRowKind::Blank);
         CashBookRow& sub = newRow(CashBookRowKind::Subtotal);
         sub.voucher = sub.text = QStringLiteral("(소계)");
-        sub.income = t_.subtotalIncome;
-        sub.expense = t_.subtotalExpense;
-        sub.balance = t_.subtotalIncome - t_.subtotalExpense;
+        sub.income = m_t.subtotalIncome;
+        sub.expense = m_t.subtotalExpense;
+        sub.balance = m_t.subtotalIncome - m_t.subtotalExpense;
         CashBookRow& cum = newRow(CashBookRowKind::Cumulative);
         cum.voucher = cum.text = QStringLiteral("(누계)");
-        cum.income = t_.cumulativeIncome;
-        cum.expense = t_.cumulativeExpense;
-        book_.closingBalance = t_.cumulativeIncome - t_.cumulativeExpense;
-        cum.balance = book_.closingBalance;
+        cum.income = m_t.cumulativeIncome;
+        cum.expense = m_t.cumulativeExpense;
+        m_book.closingBalance = m_t.cumulativeIncome - m_t.cumulativeExpense;
+        cum.balance = m_book.closingBalance;
     }
 
-    const CashBookInput& in_;
-    const CashBookAccounts& accounts_;
-    CashBook book_;
-    Totals t_;
-    std::array<std::vector<const CashBookOffering*>, 13> offeringsOf_;
-    std::array<std::vector<const CashBookMovement*>, 13> movementsOf_;
+    const CashBookInput& m_in;
+    const CashBookAccounts& m_accounts;
+    CashBook m_book;
+    Totals m_t;
+    std::array<std::vector<const CashBookOffering*>, 13> m_offeringsOf;
+    std::array<std::vector<const CashBookMovement*>, 13> m_movementsOf;
 };
 
 }  // namespace

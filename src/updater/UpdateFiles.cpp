@@ -188,15 +188,15 @@ qint64 HashingFile::writeData(const char* data, qint64 length)
 {
     const qint64 written = QFile::writeData(data, length);
     if (written > 0) {
-        hash_.addData(QByteArrayView(data, written));
-        hashed_ += written;
+        m_hash.addData(QByteArrayView(data, written));
+        m_hashed += written;
     }
     return written;
 }
 
 bool HashingFile::matches(qint64 size, const QByteArray& sha256) const
 {
-    return hashed_ == size && hash_.resultView() == sha256;
+    return m_hashed == size && m_hash.resultView() == sha256;
 }
 
 std::unique_ptr<WorkFolder> WorkFolder::open(const QString& appDir, const QString& name)
@@ -219,7 +219,7 @@ std::unique_ptr<WorkFolder> WorkFolder::open(const QString& appDir, const QStrin
 
 WorkFolder::~WorkFolder()
 {
-    ::close(fd_);
+    ::close(m_fd);
 }
 
 namespace {
@@ -234,7 +234,7 @@ bool WorkFolder::create(QFile& file, const QString& name, QIODevice::OpenMode ex
 {
     if (!isPlainName(name)) return false;
     remove(name);
-    const int fd = ::openat(fd_, encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(m_fd, encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     if (file.open(fd, QIODevice::WriteOnly | extra, QFileDevice::AutoCloseHandle)) return true;
     ::close(fd);
@@ -244,7 +244,7 @@ bool WorkFolder::create(QFile& file, const QString& name, QIODevice::OpenMode ex
 bool WorkFolder::openForReading(QFile& file, const QString& name)
 {
     if (!isPlainName(name)) return false;
-    const int fd = ::openat(fd_, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(m_fd, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
         && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -256,7 +256,7 @@ bool WorkFolder::openForReading(QFile& file, const QString& name)
 bool WorkFolder::remove(const QString& name)
 {
     if (!isPlainName(name)) return false;
-    return ::unlinkat(fd_, encoded(name).constData(), 0) == 0 || errno == ENOENT;
+    return ::unlinkat(m_fd, encoded(name).constData(), 0) == 0 || errno == ENOENT;
 }
 
 void cleanWorkFolder(WorkFolder& folder, const QStringList& names, const QString& keepText)
@@ -266,38 +266,38 @@ void cleanWorkFolder(WorkFolder& folder, const QStringList& names, const QString
 }
 
 Installation::Installation(QString appDir, QString journalName)
-    : appDir_(std::move(appDir)), journalPath_(QDir(appDir_).filePath(journalName))
+    : m_appDir(std::move(appDir)), m_journalPath(QDir(m_appDir).filePath(journalName))
 {
 }
 
 Installation::~Installation()
 {
     // Staged but not committed: the folder stays as it was.
-    if (journal_ >= 0 && !committed_) closeJournal(appDir_, journalPath_, staged_);
-    if (journal_ >= 0) ::close(journal_);
+    if (m_journal >= 0 && !m_committed) closeJournal(m_appDir, m_journalPath, m_staged);
+    if (m_journal >= 0) ::close(m_journal);
 }
 
 JournalEntry Installation::prepare(const QString& name) const
 {
-    const QString found = findFileNoCase(appDir_, name, false);
-    JournalEntry entry = entryFor(appDir_, found.isEmpty() ? name : QFileInfo(found).fileName());
+    const QString found = findFileNoCase(m_appDir, name, false);
+    JournalEntry entry = entryFor(m_appDir, found.isEmpty() ? name : QFileInfo(found).fileName());
     entry.replacing = !found.isEmpty();
     return entry;
 }
 
 bool Installation::openJournal()
 {
-    if (journal_ >= 0) return true;
+    if (m_journal >= 0) return true;
     // A journal left by an earlier run is dealt with before a new one starts.
-    if (exists(journalPath_) && recover(appDir_, QFileInfo(journalPath_).fileName()) == Recovery::Failed) return false;
-    journal_ = ::open(encoded(journalPath_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
+    if (exists(m_journalPath) && recover(m_appDir, QFileInfo(m_journalPath).fileName()) == Recovery::Failed) return false;
+    m_journal = ::open(encoded(m_journalPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
                       0600);
-    return journal_ >= 0 && syncFolder(appDir_);
+    return m_journal >= 0 && syncFolder(m_appDir);
 }
 
 bool Installation::journal(const QByteArray& line)
 {
-    if (::write(journal_, line.constData(), size_t(line.size())) != line.size() || ::fdatasync(journal_) != 0)
+    if (::write(m_journal, line.constData(), size_t(line.size())) != line.size() || ::fdatasync(m_journal) != 0)
         return false;
     stepDone();
     return true;
@@ -326,10 +326,10 @@ StageResult Installation::stage(QIODevice& in, const QString& name, qint64 size,
     // The journal names the staged file before it exists, so that a crash
     // leaves nothing the next run does not know of.
     if (!openJournal() || !journal(journalLine(file))) {
-        broken_ = true;
+        m_broken = true;
         return StageResult::WriteFailed;
     }
-    staged_ << file;
+    m_staged << file;
     if (!removeFile(file.staging)) return StageResult::WriteFailed;
     HashingFile out(file.staging);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return StageResult::WriteFailed;
@@ -354,32 +354,32 @@ StageResult Installation::stage(QIODevice& in, const QString& name, qint64 size,
                                                                                          : StageResult::WriteFailed;
     if (result != StageResult::Staged) {
         removeFile(file.staging);
-        broken_ = true;
+        m_broken = true;
     }
     return result;
 }
 
 bool Installation::commit()
 {
-    if (broken_ || journal_ < 0) return false;
+    if (m_broken || m_journal < 0) return false;
     // The commit point: from here on the next run finishes the installation.
-    if (!syncFolder(appDir_) || !journal("commit\n")) {
-        failedName_ = QFileInfo(journalPath_).fileName();
+    if (!syncFolder(m_appDir) || !journal("commit\n")) {
+        m_failedName = QFileInfo(m_journalPath).fileName();
         return false;
     }
-    committed_ = true;
+    m_committed = true;
     auto fail = [this](const JournalEntry& file) {
-        failedName_ = QFileInfo(file.target).fileName();
-        restored_ = rollBack(appDir_, journalPath_, staged_);
+        m_failedName = QFileInfo(file.target).fileName();
+        m_restored = rollBack(m_appDir, m_journalPath, m_staged);
         return false;
     };
-    for (const JournalEntry& file : std::as_const(staged_))
+    for (const JournalEntry& file : std::as_const(m_staged))
         if (file.replacing && !keepOld(file)) return fail(file);
-    if (!syncFolder(appDir_)) return fail(staged_.front());
-    for (const JournalEntry& file : std::as_const(staged_))
+    if (!syncFolder(m_appDir)) return fail(m_staged.front());
+    for (const JournalEntry& file : std::as_const(m_staged))
         if (!renameOver(file.staging, file.target)) return fail(file);
-    if (!syncFolder(appDir_)) return fail(staged_.front());
-    closeJournal(appDir_, journalPath_, staged_);
+    if (!syncFolder(m_appDir)) return fail(m_staged.front());
+    closeJournal(m_appDir, m_journalPath, m_staged);
     return true;
 }
 

@@ -42,8 +42,8 @@ protected:
     qint64 writeData(const char* data, qint64 length) override;
 
 private:
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
-    qint64 hashed_ = 0;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    qint64 m_hashed = 0;
 };
 
 // The work folder, held open for the run. Only a plain folder of the program
@@ -58,7 +58,7 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    QString path() const { return path_; }  // with a trailing separator
+    QString path() const { return m_path; }  // with a trailing separator
     // Opens file as a new file of that name for writing (whatever had the name,
     // a link included, goes first; created exclusively, links not followed).
     bool create(QFile& file, const QString& name, QIODevice::OpenMode extra = {});
@@ -68,9 +68,9 @@ public:
     bool remove(const QString& name);
 
 private:
-    WorkFolder(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
-    int fd_ = -1;
-    QString path_;
+    WorkFolder(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    int m_fd = -1;
+    QString m_path;
 };
 
 // Removes the named files of the work folder, except those whose name
@@ -113,22 +113,22 @@ public:
     // program folder then holds what it held before, unless restoring failed
     // too (restored() false; the journal stays for the next run).
     bool commit();
-    QString failedName() const { return failedName_; }
-    bool restored() const { return restored_; }
+    QString failedName() const { return m_failedName; }
+    bool restored() const { return m_restored; }
 
 private:
     JournalEntry prepare(const QString& name) const;
     bool openJournal();
     bool journal(const QByteArray& line);
 
-    QString appDir_;
-    QString journalPath_;
-    int journal_ = -1;
-    QList<JournalEntry> staged_;
-    bool committed_ = false;
-    bool broken_ = false;  // a file failed to stage: nothing may be committed
-    QString failedName_;
-    bool restored_ = true;
+    QString m_appDir;
+    QString m_journalPath;
+    int m_journal = -1;
+    QList<JournalEntry> m_staged;
+    bool m_committed = false;
+    bool m_broken = false;  // a file failed to stage: nothing may be committed
+    QString m_failedName;
+    bool m_restored = true;
 };
 
 enum class Recovery { Nothing, RolledForward, RolledBack, Failed };

@@ -25,7 +25,7 @@ QUrl serverListUrl(const QString& updateServer)
 }
 
 UpdateHttp::UpdateHttp(int timeoutMs, QList<QSslCertificate> extraCa)
-    : timeoutMs_(timeoutMs), extraCa_(std::move(extraCa)), manager_(std::make_unique<QNetworkAccessManager>())
+    : m_timeoutMs(timeoutMs), m_extraCa(std::move(extraCa)), m_manager(std::make_unique<QNetworkAccessManager>())
 {
 }
 
@@ -40,10 +40,10 @@ QNetworkRequest UpdateHttp::request(const QUrl& url, const char* agent) const
     r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     r.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     r.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    r.setTransferTimeout(timeoutMs_);
-    if (!extraCa_.isEmpty()) {
+    r.setTransferTimeout(m_timeoutMs);
+    if (!m_extraCa.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(extraCa_);
+        tls.addCaCertificates(m_extraCa);
         r.setSslConfiguration(tls);
     }
     return r;
@@ -66,7 +66,7 @@ QByteArray UpdateHttp::serverList(const QUrl& url)
     r.setRawHeader("Cache-Control", "no-cache");
     r.setRawHeader("Pragma", "no-cache");
     r.setRawHeader("Connection", "keep-alive");
-    std::unique_ptr<QNetworkReply> reply(manager_->get(r));
+    std::unique_ptr<QNetworkReply> reply(m_manager->get(r));
     if (!wait(reply.get())) return {};
     return reply->readAll();
 }
@@ -74,7 +74,7 @@ QByteArray UpdateHttp::serverList(const QUrl& url)
 DownloadResult UpdateHttp::download(const QUrl& url, QIODevice& out, qint64 maxBytes, const Progress& progress)
 {
     if (!url.isValid() || url.isRelative()) return DownloadResult::Failed;
-    std::unique_ptr<QNetworkReply> reply(manager_->get(request(url, UpdateTexts::kDownloadAgent)));
+    std::unique_ptr<QNetworkReply> reply(m_manager->get(request(url, UpdateTexts::kDownloadAgent)));
     // Redirect replies report too; only the final answer counts.
     auto isRedirect = [&] { return reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid(); };
     qint64 written = 0;

@@ -48,7 +48,7 @@ private:
     QNetworkRequest request(const QUrl& url, const char* agent) const;
     bool wait(QNetworkReply* reply);
 
-    int timeoutMs_;
-    QList<QSslCertificate> extraCa_;
-    std::unique_ptr<QNetworkAccessManager> manager_;
+    int m_timeoutMs;
+    QList<QSslCertificate> m_extraCa;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
 };

@@ -12,7 +12,7 @@
 #include "updater/UpdateSignature.h"
 
 UpdateJob::UpdateJob(UpdateOptions options, UpdateUi& ui, ProcessControl& processes)
-    : options_(std::move(options)), ui_(ui), processes_(processes)
+    : m_options(std::move(options)), m_ui(ui), m_processes(processes)
 {
 }
 
@@ -31,8 +31,8 @@ UpdateOptions updateOptionsFor(const Config& config, const QString& appDir)
 UpdateOutcome UpdateJob::Execute()
 {
     if (const std::optional<UpdateOutcome> ended = takeWorkFolder(true)) return *ended;
-    http_ = std::make_unique<UpdateHttp>(options_.timeoutMs, options_.extraCaCertificates);
-    updateUrl_ = QString::fromUtf8(http_->serverList(serverListUrl(options_.updateServer)));
+    m_http = std::make_unique<UpdateHttp>(m_options.timeoutMs, m_options.extraCaCertificates);
+    m_updateUrl = QString::fromUtf8(m_http->serverList(serverListUrl(m_options.updateServer)));
     const UpdateOutcome outcome = run();
     finish();
     return outcome;
@@ -47,32 +47,32 @@ UpdateOutcome UpdateJob::finishInterrupted()
 
 std::optional<UpdateOutcome> UpdateJob::takeWorkFolder(bool tell)
 {
-    tempDir_ = QDir(options_.appDir).filePath(QStringLiteral("Temp")) + QLatin1Char('/');
-    downloadList_.clear();
+    m_tempDir = QDir(m_options.appDir).filePath(QStringLiteral("Temp")) + QLatin1Char('/');
+    m_downloadList.clear();
     // A work folder that is a link or not a plain folder of the program folder
     // is not used at all: nothing is written into it or removed from it.
-    work_ = UpdateFiles::WorkFolder::open(options_.appDir, QStringLiteral("Temp"));
+    m_work = UpdateFiles::WorkFolder::open(m_options.appDir, QStringLiteral("Temp"));
     // One updater at a time: a second one leaves the work folder to the first.
     // The lock is held for the whole run; a holder that died leaves a lock
     // that the next updater takes over.
-    lock_ = std::make_unique<QLockFile>(tempPath(options_.product.lockFile));
-    lock_->setStaleLockTime(0);
-    if (!work_ || !lock_->tryLock(0)) {
-        if (work_ && lock_->error() == QLockFile::LockFailedError) return UpdateOutcome::AlreadyRunning;
-        if (tell) ui_.message(MsgIcon::Warning, UpdateTexts::problem());  // no work folder to be had
+    m_lock = std::make_unique<QLockFile>(tempPath(m_options.product.lockFile));
+    m_lock->setStaleLockTime(0);
+    if (!m_work || !m_lock->tryLock(0)) {
+        if (m_work && m_lock->error() == QLockFile::LockFailedError) return UpdateOutcome::AlreadyRunning;
+        if (tell) m_ui.message(MsgIcon::Warning, UpdateTexts::problem());  // no work folder to be had
         return UpdateOutcome::NoUpdate;
     }
-    UpdateFiles::recover(options_.appDir, options_.product.journalFile);
+    UpdateFiles::recover(m_options.appDir, m_options.product.journalFile);
     return std::nullopt;
 }
 
 UpdateOutcome UpdateJob::run()
 {
     if (const std::optional<UpdateOutcome> ended = checkForUpdates()) return *ended;
-    if (!ui_.ask(UpdateTexts::askApply())) return UpdateOutcome::Refused;
+    if (!m_ui.ask(UpdateTexts::askApply())) return UpdateOutcome::Refused;
 
-    if (const qint64 pid = processes_.findProgram(options_.appDir, options_.product.clientProgram))
-        processes_.stop(pid);
+    if (const qint64 pid = m_processes.findProgram(m_options.appDir, m_options.product.clientProgram))
+        m_processes.stop(pid);
     const std::optional<UpdateOutcome> failed = downloadFiles();
     const UpdateOutcome outcome = failed ? *failed : installFiles();
     // The client was stopped: it comes back whether or not the update went in.
@@ -82,7 +82,7 @@ UpdateOutcome UpdateJob::run()
 
 QUrl UpdateJob::fileUrl(const QString& name) const
 {
-    const QUrl url(updateUrl_ + QString::fromLatin1(QUrl::toPercentEncoding(name)));
+    const QUrl url(m_updateUrl + QString::fromLatin1(QUrl::toPercentEncoding(name)));
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {};
     return url;
@@ -90,55 +90,55 @@ QUrl UpdateJob::fileUrl(const QString& name) const
 
 QString UpdateJob::tempPath(const QString& name) const
 {
-    return tempDir_ + name;
+    return m_tempDir + name;
 }
 
 std::optional<UpdateOutcome> UpdateJob::checkForUpdates()
 {
     const std::optional<QByteArray> list =
-        http_->fetch(fileUrl(options_.product.listFile), UpdateTexts::kMaxListBytes);
+        m_http->fetch(fileUrl(m_options.product.listFile), UpdateTexts::kMaxListBytes);
     if (!list) {
-        ui_.message(MsgIcon::Warning, UpdateTexts::problem());
+        m_ui.message(MsgIcon::Warning, UpdateTexts::problem());
         return UpdateOutcome::NoUpdate;
     }
     if (const std::optional<UpdateOutcome> refused = trustList(*list)) return refused;
 
     const Installed installed = installedRelease();
-    if (release_.sequence < installed.sequence) {
-        ui_.message(MsgIcon::Warning,
-                    UpdateTexts::olderRelease(release_.name, release_.sequence, installed.sequence));
+    if (m_release.sequence < installed.sequence) {
+        m_ui.message(MsgIcon::Warning,
+                    UpdateTexts::olderRelease(m_release.name, m_release.sequence, installed.sequence));
         return UpdateOutcome::OlderRelease;
     }
     // The installed release again offers nothing new, unless its list was
     // removed to have every file fetched again.
-    if (release_.sequence == installed.sequence && installed.list) return UpdateOutcome::NoUpdate;
+    if (m_release.sequence == installed.sequence && installed.list) return UpdateOutcome::NoUpdate;
 
-    downloadList_ = UpdateList::filesToDownload(QString::fromUtf8(listBytes_),
+    m_downloadList = UpdateList::filesToDownload(QString::fromUtf8(m_listBytes),
                                                 installed.list ? &*installed.list : nullptr);
-    return downloadList_.isEmpty() ? std::optional(UpdateOutcome::NoUpdate) : std::nullopt;
+    return m_downloadList.isEmpty() ? std::optional(UpdateOutcome::NoUpdate) : std::nullopt;
 }
 
 std::optional<UpdateOutcome> UpdateJob::trustList(const QByteArray& list)
 {
-    const QByteArray key = UpdateSignature::publicKeyFromHex(options_.publicKeyHex);
+    const QByteArray key = UpdateSignature::publicKeyFromHex(m_options.publicKeyHex);
     const std::optional<QByteArray> signature =
         key.isEmpty() ? std::nullopt
-                      : http_->fetch(fileUrl(options_.product.listFile + QLatin1String(UpdateTexts::kSignatureSuffix)),
+                      : m_http->fetch(fileUrl(m_options.product.listFile + QLatin1String(UpdateTexts::kSignatureSuffix)),
                                      UpdateTexts::kMaxSignatureBytes);
-    SignedRelease::Checked checked = SignedRelease::check(options_.product, key, list, signature.value_or(QByteArray()));
+    SignedRelease::Checked checked = SignedRelease::check(m_options.product, key, list, signature.value_or(QByteArray()));
     switch (checked.verdict) {
     case SignedRelease::Verdict::Trusted:
-        release_ = std::move(checked.release);
-        listBytes_ = list;
+        m_release = std::move(checked.release);
+        m_listBytes = list;
         return std::nullopt;
     case SignedRelease::Verdict::BadSignature:
-        ui_.message(MsgIcon::Error, UpdateTexts::badListSignature());
+        m_ui.message(MsgIcon::Error, UpdateTexts::badListSignature());
         break;
     case SignedRelease::Verdict::BadForm:
-        ui_.message(MsgIcon::Error, UpdateTexts::badListFormat());
+        m_ui.message(MsgIcon::Error, UpdateTexts::badListFormat());
         break;
     case SignedRelease::Verdict::BadName:
-        ui_.message(MsgIcon::Error, UpdateTexts::badFileName(checked.detail));
+        m_ui.message(MsgIcon::Error, UpdateTexts::badFileName(checked.detail));
         break;
     }
     return UpdateOutcome::ListRejected;
@@ -147,13 +147,13 @@ std::optional<UpdateOutcome> UpdateJob::trustList(const QByteArray& list)
 UpdateJob::Installed UpdateJob::installedRelease() const
 {
     auto read = [this](const QString& name) -> std::optional<QString> {
-        QFile file(findFileNoCase(options_.appDir, name, false));
+        QFile file(findFileNoCase(m_options.appDir, name, false));
         if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
         return QString::fromUtf8(file.readAll());
     };
     Installed installed;
-    installed.list = read(options_.product.listFile);
-    const std::optional<QString> record = read(options_.product.releaseFile);
+    installed.list = read(m_options.product.listFile);
+    const std::optional<QString> record = read(m_options.product.releaseFile);
     installed.sequence = std::max(installed.list ? UpdateList::releaseSequence(*installed.list) : 0,
                                   record ? UpdateList::releaseSequence(*record) : 0);
     return installed;
@@ -162,70 +162,70 @@ UpdateJob::Installed UpdateJob::installedRelease() const
 std::optional<UpdateOutcome> UpdateJob::downloadFiles()
 {
     qint64 totalBytes = 0;
-    for (const QString& name : std::as_const(downloadList_)) totalBytes += release_.find(name)->size;
-    progress_.setTotals(static_cast<int>(downloadList_.size()), totalBytes);
-    ui_.show(progress_.view());
+    for (const QString& name : std::as_const(m_downloadList)) totalBytes += m_release.find(name)->size;
+    m_progress.setTotals(static_cast<int>(m_downloadList.size()), totalBytes);
+    m_ui.show(m_progress.view());
     const UpdateHttp::Progress advance = [this](qint64 received) {
-        progress_.advance(received);
-        ui_.show(progress_.view());
+        m_progress.advance(received);
+        m_ui.show(m_progress.view());
     };
 
     bool all = true;
-    for (const QString& name : std::as_const(downloadList_)) {
-        const UpdateList::ReleaseFile& listed = *release_.find(name);
-        progress_.setFileName(name);
-        progress_.begin(listed.size);
-        ui_.show(progress_.view());
+    for (const QString& name : std::as_const(m_downloadList)) {
+        const UpdateList::ReleaseFile& listed = *m_release.find(name);
+        m_progress.setFileName(name);
+        m_progress.begin(listed.size);
+        m_ui.show(m_progress.view());
         UpdateFiles::HashingFile file;
         // Unbuffered: what has arrived is on disk, hashed as it is written.
-        const DownloadResult result = work_->create(file, name, QIODevice::Unbuffered)
-                                          ? http_->download(fileUrl(name), file, listed.size, advance)
+        const DownloadResult result = m_work->create(file, name, QIODevice::Unbuffered)
+                                          ? m_http->download(fileUrl(name), file, listed.size, advance)
                                           : DownloadResult::Failed;
         file.close();
         if (result == DownloadResult::TooLarge
             || (result == DownloadResult::Ok && !file.matches(listed.size, listed.sha256))) {
-            ui_.message(MsgIcon::Error, UpdateTexts::fileMismatch(name));
+            m_ui.message(MsgIcon::Error, UpdateTexts::fileMismatch(name));
             return UpdateOutcome::Rejected;
         }
         if (result == DownloadResult::Failed) {
             all = false;
             continue;
         }
-        progress_.end();
-        ui_.show(progress_.view());
+        m_progress.end();
+        m_ui.show(m_progress.view());
     }
     return all ? std::nullopt : std::optional(UpdateOutcome::NotDownloaded);
 }
 
 UpdateOutcome UpdateJob::installFiles()
 {
-    UpdateFiles::Installation installation(options_.appDir, options_.product.journalFile);
+    UpdateFiles::Installation installation(m_options.appDir, m_options.product.journalFile);
     // Nothing when staged; else the outcome, told to the user.
     auto refused = [this](UpdateFiles::StageResult result, const QString& name) -> std::optional<UpdateOutcome> {
         if (result == UpdateFiles::StageResult::Staged) return std::nullopt;
         const bool mismatch = result == UpdateFiles::StageResult::Mismatch;
-        ui_.message(MsgIcon::Error, mismatch ? UpdateTexts::fileMismatch(name) : UpdateTexts::installFailed(name, true));
+        m_ui.message(MsgIcon::Error, mismatch ? UpdateTexts::fileMismatch(name) : UpdateTexts::installFailed(name, true));
         return mismatch ? UpdateOutcome::Rejected : UpdateOutcome::InstallFailed;
     };
     // Each file is checked once more while it is copied beside its target, so
     // what goes in is exactly what the list names.
-    for (const QString& name : std::as_const(downloadList_)) {
-        const UpdateList::ReleaseFile& listed = *release_.find(name);
+    for (const QString& name : std::as_const(m_downloadList)) {
+        const UpdateList::ReleaseFile& listed = *m_release.find(name);
         QFile source;
-        const UpdateFiles::StageResult staged = work_->openForReading(source, name)
+        const UpdateFiles::StageResult staged = m_work->openForReading(source, name)
                                                     ? installation.stage(source, name, listed.size, listed.sha256)
                                                     : UpdateFiles::StageResult::Mismatch;
         if (const auto outcome = refused(staged, name)) return *outcome;
     }
     // The release record and then the list go in last: until they are in, the
     // next start finds the same files new and tries again.
-    const QByteArray record = UpdateList::releaseSection(release_.name, release_.sequence).toUtf8() + "\r\n";
-    for (const auto& [name, bytes] : {std::pair(options_.product.releaseFile, record),
-                                      std::pair(options_.product.listFile, listBytes_)}) {
+    const QByteArray record = UpdateList::releaseSection(m_release.name, m_release.sequence).toUtf8() + "\r\n";
+    for (const auto& [name, bytes] : {std::pair(m_options.product.releaseFile, record),
+                                      std::pair(m_options.product.listFile, m_listBytes)}) {
         if (const auto outcome = refused(installation.stageBytes(name, bytes), name)) return *outcome;
     }
     if (!installation.commit()) {
-        ui_.message(MsgIcon::Error, UpdateTexts::installFailed(installation.failedName(), installation.restored()));
+        m_ui.message(MsgIcon::Error, UpdateTexts::installFailed(installation.failedName(), installation.restored()));
         return UpdateOutcome::InstallFailed;
     }
     return UpdateOutcome::Installed;
@@ -233,28 +233,28 @@ UpdateOutcome UpdateJob::installFiles()
 
 void UpdateJob::restartClient()
 {
-    const QString client = findFileNoCase(options_.appDir, options_.product.clientProgram, true);
-    if (!client.isEmpty()) processes_.start(client, options_.appDir);
-    const QString notes = findFileNoCase(options_.appDir, options_.product.notesFile, false);
-    if (!notes.isEmpty()) processes_.openDocument(notes);
+    const QString client = findFileNoCase(m_options.appDir, m_options.product.clientProgram, true);
+    if (!client.isEmpty()) m_processes.start(client, m_options.appDir);
+    const QString notes = findFileNoCase(m_options.appDir, m_options.product.notesFile, false);
+    if (!notes.isEmpty()) m_processes.openDocument(notes);
 }
 
 // Every name this run may have written into the work folder, or an earlier
 // run of the same releases: the files of the server's list and of the local one.
 QStringList UpdateJob::namesOfOwnFiles() const
 {
-    QStringList names = downloadList_;
-    for (const UpdateList::ReleaseFile& file : release_.files) names << file.name;
+    QStringList names = m_downloadList;
+    for (const UpdateList::ReleaseFile& file : m_release.files) names << file.name;
     if (const std::optional<QString> local = installedRelease().list)
         for (const QString& line : UpdateList::entries(*local)) names << UpdateList::firstField(line);
-    names << options_.product.listFile;
+    names << m_options.product.listFile;
     names.removeDuplicates();
     return names;
 }
 
 void UpdateJob::finish()
 {
-    http_.reset();
-    UpdateFiles::cleanWorkFolder(*work_, namesOfOwnFiles(), QLatin1String(UpdateTexts::kKeepInTemp));
-    lock_.reset();
+    m_http.reset();
+    UpdateFiles::cleanWorkFolder(*m_work, namesOfOwnFiles(), QLatin1String(UpdateTexts::kKeepInTemp));
+    m_lock.reset();
 }

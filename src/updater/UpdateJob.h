@@ -90,9 +90,9 @@ public:
     // and the work folder cleaned (nothing shown). NoUpdate, or AlreadyRunning.
     UpdateOutcome finishInterrupted();
 
-    QString tempDir() const { return tempDir_; }
-    QString updateUrl() const { return updateUrl_; }
-    QStringList downloadList() const { return downloadList_; }
+    QString tempDir() const { return m_tempDir; }
+    QString updateUrl() const { return m_updateUrl; }
+    QStringList downloadList() const { return m_downloadList; }
 
 private:
     struct Installed {
@@ -116,16 +116,16 @@ private:
     QString tempPath(const QString& name) const;
     QStringList namesOfOwnFiles() const;
 
-    UpdateOptions options_;
-    UpdateUi& ui_;
-    ProcessControl& processes_;
-    std::unique_ptr<UpdateHttp> http_;
-    std::unique_ptr<UpdateFiles::WorkFolder> work_;
-    std::unique_ptr<QLockFile> lock_;
-    QString tempDir_;
-    QString updateUrl_;
-    QStringList downloadList_;
-    QByteArray listBytes_;  // the update list as verified
-    UpdateList::Release release_;
-    ProgressTracker progress_;
+    UpdateOptions m_options;
+    UpdateUi& m_ui;
+    ProcessControl& m_processes;
+    std::unique_ptr<UpdateHttp> m_http;
+    std::unique_ptr<UpdateFiles::WorkFolder> m_work;
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_tempDir;
+    QString m_updateUrl;
+    QStringList m_downloadList;
+    QByteArray m_listBytes;  // the update list as verified
+    UpdateList::Release m_release;
+    ProgressTracker m_progress;
 };

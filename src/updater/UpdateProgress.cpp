@@ -17,37 +17,37 @@ int ProgressTracker::percent(qint64 part, qint64 whole)
 
 void ProgressTracker::setTotals(int fileCount, qint64 totalBytes)
 {
-    fileCount_ = fileCount;
-    totalBytes_ = totalBytes;
-    view_.totData = view_.remainData = formatCount(totalBytes);
-    view_.totFileSu = view_.remainSu = formatCount(fileCount);
+    m_fileCount = fileCount;
+    m_totalBytes = totalBytes;
+    m_view.totData = m_view.remainData = formatCount(totalBytes);
+    m_view.totFileSu = m_view.remainSu = formatCount(fileCount);
 }
 
 void ProgressTracker::setFileName(const QString& name)
 {
-    view_.sFileName = name;
+    m_view.sFileName = name;
 }
 
 void ProgressTracker::begin(qint64 expectedSize)
 {
-    currentSize_ = std::max<qint64>(expectedSize, 0);
-    view_.curSize = 0;
-    view_.sFileSize = formatCount(currentSize_);
+    m_currentSize = std::max<qint64>(expectedSize, 0);
+    m_view.curSize = 0;
+    m_view.sFileSize = formatCount(m_currentSize);
 }
 
 void ProgressTracker::advance(qint64 received)
 {
-    view_.curSize = percent(received, currentSize_);
-    view_.totSize = percent(doneBytes_ + received, totalBytes_);
-    view_.remainData = formatCount(std::max<qint64>(totalBytes_ - doneBytes_ - received, 0));
-    view_.sTotFile = formatCount(doneBytes_ + received) + QStringLiteral(" / ") + formatCount(totalBytes_);
+    m_view.curSize = percent(received, m_currentSize);
+    m_view.totSize = percent(m_doneBytes + received, m_totalBytes);
+    m_view.remainData = formatCount(std::max<qint64>(m_totalBytes - m_doneBytes - received, 0));
+    m_view.sTotFile = formatCount(m_doneBytes + received) + QStringLiteral(" / ") + formatCount(m_totalBytes);
 }
 
 void ProgressTracker::end()
 {
-    doneBytes_ += currentSize_;
-    ++doneFiles_;
-    view_.curSize = 100;
-    view_.totSize = percent(doneBytes_, totalBytes_);
-    view_.remainSu = formatCount(std::max(fileCount_ - doneFiles_, 0));
+    m_doneBytes += m_currentSize;
+    ++m_doneFiles;
+    m_view.curSize = 100;
+    m_view.totSize = percent(m_doneBytes, m_totalBytes);
+    m_view.remainSu = formatCount(std::max(m_fileCount - m_doneFiles, 0));
 }

@@ -22,20 +22,20 @@ public:
     void advance(qint64 received);
     void end();
 
-    const UpdateView& view() const { return view_; }
-    qint64 doneBytes() const { return doneBytes_; }
-    int doneFiles() const { return doneFiles_; }
+    const UpdateView& view() const { return m_view; }
+    qint64 doneBytes() const { return m_doneBytes; }
+    int doneFiles() const { return m_doneFiles; }
 
     // part * 100 / whole in 64-bit integers, 0 when whole is not positive, kept within 0..100.
     static int percent(qint64 part, qint64 whole);
 
 private:
-    UpdateView view_;
-    qint64 totalBytes_ = 0;
-    int fileCount_ = 0;
-    qint64 currentSize_ = 0;
-    qint64 doneBytes_ = 0;
-    int doneFiles_ = 0;
+    UpdateView m_view;
+    qint64 m_totalBytes = 0;
+    int m_fileCount = 0;
+    qint64 m_currentSize = 0;
+    qint64 m_doneBytes = 0;
+    int m_doneFiles = 0;
 };
 
 // "#,##0"

@@ -59,7 +59,7 @@ std::optional<SigningKey> SigningKey::generate()
 {
     if (!sodiumReady()) return std::nullopt;  // no random source: never a predictable key
     SigningKey key;
-    randombytes_buf(key.seed_.data(), key.seed_.size());
+    randombytes_buf(key.m_seed.data(), key.m_seed.size());
     key.derive();
     return key;
 }
@@ -73,7 +73,7 @@ std::optional<SigningKey> SigningKey::fromKeyFile(const QByteArray& text)
         if (!sodiumReady()) return std::nullopt;
         SigningKey key;
         QByteArray seed = QByteArray::fromHex(line);
-        std::copy(seed.begin(), seed.end(), key.seed_.begin());
+        std::copy(seed.begin(), seed.end(), key.m_seed.begin());
         sodium_memzero(seed.data(), static_cast<size_t>(seed.size()));
         sodium_memzero(line.data(), static_cast<size_t>(line.size()));
         key.derive();
@@ -87,24 +87,24 @@ SigningKey& SigningKey::operator=(const SigningKey& other) = default;
 
 SigningKey::~SigningKey()
 {
-    sodium_memzero(seed_.data(), seed_.size());
-    sodium_memzero(secret_.data(), secret_.size());
+    sodium_memzero(m_seed.data(), m_seed.size());
+    sodium_memzero(m_secret.data(), m_secret.size());
 }
 
 void SigningKey::derive()
 {
-    crypto_sign_seed_keypair(public_.data(), secret_.data(), seed_.data());
+    crypto_sign_seed_keypair(m_public.data(), m_secret.data(), m_seed.data());
 }
 
 QByteArray SigningKey::keyFileText() const
 {
-    const QByteArray seed(reinterpret_cast<const char*>(seed_.data()), static_cast<qsizetype>(seed_.size()));
+    const QByteArray seed(reinterpret_cast<const char*>(m_seed.data()), static_cast<qsizetype>(m_seed.size()));
     return "# Quorinel update signing key (Ed25519 seed). Keep it secret; never publish it.\n" + seed.toHex() + "\n";
 }
 
 QByteArray SigningKey::publicKey() const
 {
-    return QByteArray(reinterpret_cast<const char*>(public_.data()), static_cast<qsizetype>(public_.size()));
+    return QByteArray(reinterpret_cast<const char*>(m_public.data()), static_cast<qsizetype>(m_public.size()));
 }
 
 QByteArray SigningKey::sign(const QByteArray& data) const
@@ -112,7 +112,7 @@ QByteArray SigningKey::sign(const QByteArray& data) const
     QByteArray signature(crypto_sign_BYTES, '\0');
     crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
                          reinterpret_cast<const unsigned char*>(data.constData()),
-                         static_cast<unsigned long long>(data.size()), secret_.data());
+                         static_cast<unsigned long long>(data.size()), m_secret.data());
     return signature;
 }
 

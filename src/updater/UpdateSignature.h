@@ -49,9 +49,9 @@ private:
     SigningKey() = default;
     void derive();
 
-    std::array<unsigned char, 32> seed_{};
-    std::array<unsigned char, 64> secret_{};
-    std::array<unsigned char, 32> public_{};
+    std::array<unsigned char, 32> m_seed{};
+    std::array<unsigned char, 64> m_secret{};
+    std::array<unsigned char, 32> m_public{};
 };
 
 }  // namespace UpdateSignature

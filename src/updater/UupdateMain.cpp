@@ -22,7 +22,7 @@ constexpr int kRow = 22;
 TUpdateForm::TUpdateForm(UpdateOptions options, Messages& messages, ProcessControl& processes, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint),
-      options_(std::move(options)), messages_(messages), processes_(processes)
+      m_options(std::move(options)), m_messages(messages), m_processes(processes)
 {
     setObjectName(QStringLiteral("UpdateForm"));
     setWindowTitle(QStringLiteral("LiveUpdate"));
@@ -86,20 +86,20 @@ QProgressBar* TUpdateForm::addGauge(const char* name, int y)
 void TUpdateForm::Timer1Timer()
 {
     Timer1->stop();
-    working_ = true;
-    auto* worker = new UpdateThread(options_, *this, processes_);
-    connect(worker, &UpdateThread::outcomeReady, this, [this](UpdateOutcome outcome) { outcome_ = outcome; });
+    m_working = true;
+    auto* worker = new UpdateThread(m_options, *this, m_processes);
+    connect(worker, &UpdateThread::outcomeReady, this, [this](UpdateOutcome outcome) { m_outcome = outcome; });
     connect(worker, &QThread::finished, this, [this] {
-        working_ = false;
-        end(outcome_);
+        m_working = false;
+        end(m_outcome);
     });
     worker->start();
 }
 
 void TUpdateForm::end(UpdateOutcome outcome)
 {
-    if (ended_) return;
-    ended_ = true;
+    if (m_ended) return;
+    m_ended = true;
     emit updateEnded(outcome);
 }
 
@@ -109,8 +109,8 @@ bool TUpdateForm::ask(const QString& text)
     QMetaObject::invokeMethod(
         this,
         [&] {
-            yes = !closed_ && messages_.askYesNo(MsgIcon::Warning, text) && !closed_;
-            agreed_ = yes;
+            yes = !m_closed && m_messages.askYesNo(MsgIcon::Warning, text) && !m_closed;
+            m_agreed = yes;
         },
         Qt::BlockingQueuedConnection);
     return yes;
@@ -119,7 +119,7 @@ bool TUpdateForm::ask(const QString& text)
 void TUpdateForm::message(MsgIcon icon, const QString& text)
 {
     QMetaObject::invokeMethod(
-        this, [&] { if (!closed_) messages_.show(icon, text, MsgButtons::Ok); }, Qt::BlockingQueuedConnection);
+        this, [&] { if (!m_closed) m_messages.show(icon, text, MsgButtons::Ok); }, Qt::BlockingQueuedConnection);
 }
 
 void TUpdateForm::show(const UpdateView& view)
@@ -144,13 +144,13 @@ void TUpdateForm::closeEvent(QCloseEvent* event)
 {
     // Once the user agreed, the worker may have stopped the client and be
     // replacing its files: there is no way back until it is done.
-    if (working_ && agreed_) {
+    if (m_working && m_agreed) {
         event->ignore();
         return;
     }
     // Before that, a close is a refusal and ends the run at once.
-    if (working_) {
-        closed_ = true;
+    if (m_working) {
+        m_closed = true;
         end(UpdateOutcome::Refused);
     }
     QWidget::closeEvent(event);

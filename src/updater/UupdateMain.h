@@ -22,10 +22,10 @@ public:
     void show(const UpdateView& view) override;
     using QWidget::show;
 
-    bool isWorking() const { return working_; }
+    bool isWorking() const { return m_working; }
     // The user agreed to the update: from then on the window cannot be closed.
-    bool hasAgreed() const { return agreed_; }
-    UpdateOutcome outcome() const { return outcome_; }
+    bool hasAgreed() const { return m_agreed; }
+    UpdateOutcome outcome() const { return m_outcome; }
 
 signals:
     // Once: when the worker ended, or when the window was closed before the
@@ -43,16 +43,16 @@ private:
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
     QProgressBar* addGauge(const char* name, int y);
 
-    UpdateOptions options_;
-    Messages& messages_;
-    ProcessControl& processes_;
+    UpdateOptions m_options;
+    Messages& m_messages;
+    ProcessControl& m_processes;
     QTimer* Timer1 = nullptr;
     QLabel *TotFileSu = nullptr, *RemainSu = nullptr, *TotData = nullptr, *Remaindata = nullptr;
     QLabel *sFileName = nullptr, *sFileSize = nullptr, *sTotFile = nullptr;
     QProgressBar *CurSize = nullptr, *TotSize = nullptr;
-    bool working_ = false;
-    bool agreed_ = false;
-    bool closed_ = false;  // closed before the user agreed
-    bool ended_ = false;
-    UpdateOutcome outcome_ = UpdateOutcome::NoUpdate;
+    bool m_working = false;
+    bool m_agreed = false;
+    bool m_closed = false;  // closed before the user agreed
+    bool m_ended = false;
+    UpdateOutcome m_outcome = UpdateOutcome::NoUpdate;
 };

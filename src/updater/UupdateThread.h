@@ -17,7 +17,7 @@ protected:
     void run() override;
 
 private:
-    UpdateOptions options_;
-    UpdateUi& ui_;
-    ProcessControl& processes_;
+    UpdateOptions m_options;
+    UpdateUi& m_ui;
+    ProcessControl& m_processes;
 };

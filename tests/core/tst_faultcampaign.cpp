@@ -440,22 +440,22 @@ private slots:
                                               .arg(k)
                                               .arg(statements)
                                               .arg(steps.value(k - 1));
-                    QString fault_;
-                    if (!proxy->fired()) fault_ = QStringLiteral("the fault was never applied");
+                    QString m_fault;
+                    if (!proxy->fired()) m_fault = QStringLiteral("the fault was never applied");
                     else if (state == before && (ok || !errorShown(*t->messages)))
-                        fault_ = QStringLiteral("nothing saved, yet no error shown: ") + t->messages->texts().join(u" / ");
+                        m_fault = QStringLiteral("nothing saved, yet no error shown: ") + t->messages->texts().join(u" / ");
                     else if (state != before && state != after)
-                        fault_ = QStringLiteral("a mixture: missing ") + missingFrom(after, state).join(u", ") +
+                        m_fault = QStringLiteral("a mixture: missing ") + missingFrom(after, state).join(u", ") +
                                  QStringLiteral("; extra ") + missingFrom(state, after).join(u", ");
                     // The same client's next action.
-                    if (fault_.isEmpty()) {
+                    if (m_fault.isEmpty()) {
                         fillChurches();
                         t->messages->clear();
                         if (!action.run(*t) || snapshot() != after)
-                            fault_ = QStringLiteral("the next action failed: ") + t->messages->texts().join(u" / ");
+                            m_fault = QStringLiteral("the next action failed: ") + t->messages->texts().join(u" / ");
                     }
-                    if (!fault_.isEmpty()) {
-                        broken << where + QStringLiteral(": ") + fault_;
+                    if (!m_fault.isEmpty()) {
+                        broken << where + QStringLiteral(": ") + m_fault;
                         continue;
                     }
                     ++held;

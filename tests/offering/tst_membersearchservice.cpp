@@ -79,20 +79,20 @@ private:
     std::unique_ptr<MemberSearchService> serviceFor(const QUrl& baseUrl)
     {
         auto service = std::make_unique<MemberSearchService>(baseUrl);
-        service->addCaCertificates({ca_->certificate()});
+        service->addCaCertificates({m_ca->certificate()});
         return service;
     }
 
-    std::unique_ptr<TestCertificateAuthority> ca_;
-    ServerIdentity identity_;
+    std::unique_ptr<TestCertificateAuthority> m_ca;
+    ServerIdentity m_identity;
 
 private slots:
     void initTestCase()
     {
-        ca_ = std::make_unique<TestCertificateAuthority>();
-        QVERIFY2(ca_->isValid(), qPrintable(ca_->errorString()));
-        identity_ = ca_->issueServerIdentity(QStringLiteral("IP:127.0.0.1"));
-        QVERIFY2(!identity_.isNull(), qPrintable(ca_->errorString()));
+        m_ca = std::make_unique<TestCertificateAuthority>();
+        QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorString()));
+        m_identity = m_ca->issueServerIdentity(QStringLiteral("IP:127.0.0.1"));
+        QVERIFY2(!m_identity.isNull(), qPrintable(m_ca->errorString()));
     }
 
     // --- request body -------------------------------------------------------
@@ -225,7 +225,7 @@ private slots:
 
     void searchPostsFormAndReadsMembers()
     {
-        auto server = startServer(identity_);
+        auto server = startServer(m_identity);
         server->setResponse(kPath, 200,
                             reply(entry({"31", kKimTtomHaeng, "1955-05-05", "031-000-1111",
                                          cp949("권사"), cp949("세례"), cp949("1교구"),
@@ -259,7 +259,7 @@ private slots:
 
     void searchUsesOnlyTheHostOfTheBaseAddress()
     {
-        auto server = startServer(identity_);
+        auto server = startServer(m_identity);
         server->setResponse(kPath, 200, kNoMatch);
         QUrl base = server->baseUrl();
         base.setPath("/somewhere/else");
@@ -303,7 +303,7 @@ private slots:
         QFETCH(int, memberCount);
         QFETCH(QStringList, errorParts);
 
-        auto server = startServer(identity_);
+        auto server = startServer(m_identity);
         server->setResponse(kPath, status, body, "text/xml");
         const MemberSearchResult result = serviceFor(server->baseUrl())->search("C0001", "홍");
 
@@ -344,8 +344,8 @@ private slots:
 
     void refusesCertificateForAnotherHost()
     {
-        const ServerIdentity wrongHost = ca_->issueServerIdentity(QStringLiteral("DNS:members.example"));
-        QVERIFY2(!wrongHost.isNull(), qPrintable(ca_->errorString()));
+        const ServerIdentity wrongHost = m_ca->issueServerIdentity(QStringLiteral("DNS:members.example"));
+        QVERIFY2(!wrongHost.isNull(), qPrintable(m_ca->errorString()));
         auto server = startServer(wrongHost);
         server->setResponse(kPath, 200, reply(entry(hongValues())));
 
@@ -359,7 +359,7 @@ private slots:
 
     void systemAuthoritiesAloneDoNotTrustTheTestServer()
     {
-        auto server = startServer(identity_);
+        auto server = startServer(m_identity);
         server->setResponse(kPath, 200, kNoMatch);
         MemberSearchService service(server->baseUrl());  // no extra authority
 
@@ -372,7 +372,7 @@ private slots:
 
     void timesOutWhenTheServerDoesNotAnswer()
     {
-        auto server = startServer(identity_);
+        auto server = startServer(m_identity);
         HttpTestResponse silence;
         silence.stall = true;
         server->setResponse(kPath, silence);
@@ -428,7 +428,7 @@ private slots:
 
     void refusesNameOutsideCp949WithoutSending()
     {
-        auto server = startServer(identity_);
+        auto server = startServer(m_identity);
         server->setResponse(kPath, 200, kNoMatch);
 
         const MemberSearchResult result = serviceFor(server->baseUrl())->search("C0001", "김\U0001F600");

@@ -143,13 +143,13 @@ class TestReportEngine : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QString pdfPath(const char* name) const { return dir_.filePath(QString::fromLatin1(name) + ".pdf"); }
+    QTemporaryDir m_dir;
+    QString pdfPath(const char* name) const { return m_dir.filePath(QString::fromLatin1(name) + ".pdf"); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
+        QVERIFY(m_dir.isValid());
         QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
         QVERIFY2(!QStandardPaths::findExecutable("pdffonts").isEmpty(), "pdffonts (poppler-utils) is needed");
     }
@@ -548,7 +548,7 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
 
         // A folder that does not exist: the user is told.
-        platform.nextSavePath = dir_.filePath(QStringLiteral("missing/saved.pdf"));
+        platform.nextSavePath = m_dir.filePath(QStringLiteral("missing/saved.pdf"));
         QVERIFY(preview.savePdf().isEmpty());
         QVERIFY(!QFile::exists(platform.nextSavePath));
         QCOMPARE(messages.shown.size(), 1);

@@ -32,7 +32,7 @@ std::pair<int, double> linesAndHeight(const QList<PdfWord>& words)
 
 class TestTextFit : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(WindowDriver::koreanFontInstalled()); }
@@ -74,7 +74,7 @@ private Q_SLOTS:
         l.title.label({0, 45, 190, 8}, QStringLiteral("기준")).withFont("맑은 고딕", 10);
         l.title.label(rect, text).withFont("맑은 고딕", 10).wrapped(wrap);
         const ReportRenderer report(l, {});
-        const QString pdf = dir_.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
+        const QString pdf = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
         const QStringList faults = misplacedTexts(report, pdf);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 

@@ -45,8 +45,8 @@ QByteArray reasonPhrase(int status)
 
 TestCertificateAuthority::TestCertificateAuthority(const QString& commonName)
 {
-    if (!dir_.isValid()) {
-        error_ = QStringLiteral("cannot create a temporary folder: ") + dir_.errorString();
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("cannot create a temporary folder: ") + m_dir.errorString();
         return;
     }
     // An own configuration so that the system's openssl.cnf does not matter.
@@ -60,32 +60,32 @@ TestCertificateAuthority::TestCertificateAuthority(const QString& commonName)
                               "basicConstraints = critical, CA:TRUE\n"
                               "keyUsage = critical, keyCertSign, cRLSign\n"
                               "subjectKeyIdentifier = hash\n";
-    if (!writeFile(dir_.filePath("ca.cnf"), config)) {
-        error_ = QStringLiteral("cannot write ca.cnf");
+    if (!writeFile(m_dir.filePath("ca.cnf"), config)) {
+        m_error = QStringLiteral("cannot write ca.cnf");
         return;
     }
-    if (!openssl({"req", "-config", dir_.filePath("ca.cnf"), "-x509", "-new", "-newkey", "ec",
+    if (!openssl({"req", "-config", m_dir.filePath("ca.cnf"), "-x509", "-new", "-newkey", "ec",
                   "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-keyout",
-                  dir_.filePath("ca.key"), "-out", certificateFile()}))
+                  m_dir.filePath("ca.key"), "-out", certificateFile()}))
         return;
     const auto certificates = QSslCertificate::fromPath(certificateFile(), QSsl::Pem);
     if (certificates.size() != 1) {
-        error_ = QStringLiteral("cannot read the CA certificate");
+        m_error = QStringLiteral("cannot read the CA certificate");
         return;
     }
-    certificate_ = certificates.first();
+    m_certificate = certificates.first();
 }
 
 QString TestCertificateAuthority::certificateFile() const
 {
-    return dir_.filePath("ca.crt");
+    return m_dir.filePath("ca.crt");
 }
 
 ServerIdentity TestCertificateAuthority::issueServerIdentity(const QString& subjectAltName)
 {
     if (!isValid())
         return ServerIdentity();
-    const QString stem = dir_.filePath(QStringLiteral("server%1").arg(++issued_));
+    const QString stem = m_dir.filePath(QStringLiteral("server%1").arg(++m_issued));
     const QByteArray extensions = "basicConstraints = CA:FALSE\n"
                                   "keyUsage = critical, digitalSignature\n"
                                   "extendedKeyUsage = serverAuth\n"
@@ -93,15 +93,15 @@ ServerIdentity TestCertificateAuthority::issueServerIdentity(const QString& subj
                                   "authorityKeyIdentifier = keyid\n"
                                   "subjectAltName = " + subjectAltName.toUtf8() + "\n";
     if (!writeFile(stem + ".ext", extensions)) {
-        error_ = QStringLiteral("cannot write ") + stem + ".ext";
+        m_error = QStringLiteral("cannot write ") + stem + ".ext";
         return ServerIdentity();
     }
-    if (!openssl({"req", "-config", dir_.filePath("ca.cnf"), "-new", "-newkey", "ec", "-pkeyopt",
+    if (!openssl({"req", "-config", m_dir.filePath("ca.cnf"), "-new", "-newkey", "ec", "-pkeyopt",
                   "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=Quorinel test server",
                   "-keyout", stem + ".key", "-out", stem + ".csr"}))
         return ServerIdentity();
     if (!openssl({"x509", "-req", "-in", stem + ".csr", "-CA", certificateFile(), "-CAkey",
-                  dir_.filePath("ca.key"), "-set_serial", QString::number(1000 + issued_),
+                  m_dir.filePath("ca.key"), "-set_serial", QString::number(1000 + m_issued),
                   "-days", "2", "-extfile", stem + ".ext", "-out", stem + ".crt"}))
         return ServerIdentity();
 
@@ -109,7 +109,7 @@ ServerIdentity TestCertificateAuthority::issueServerIdentity(const QString& subj
     identity.certificate = QSslCertificate(readFile(stem + ".crt"), QSsl::Pem);
     identity.privateKey = QSslKey(readFile(stem + ".key"), QSsl::Ec, QSsl::Pem);
     if (identity.isNull())
-        error_ = QStringLiteral("cannot read the server certificate or key ") + stem;
+        m_error = QStringLiteral("cannot read the server certificate or key ") + stem;
     return identity;
 }
 
@@ -121,7 +121,7 @@ bool TestCertificateAuthority::openssl(const QStringList& arguments)
     const bool finished = process.waitForFinished(60000);
     if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
-    error_ = QStringLiteral("openssl %1 failed: %2 %3")
+    m_error = QStringLiteral("openssl %1 failed: %2 %3")
                  .arg(arguments.join(' '), process.errorString(),
                       QString::fromLocal8Bit(process.readAll()));
     return false;
@@ -158,7 +158,7 @@ bool HttpTestRequest::hasHeader(const QByteArray& name) const
 // HttpsTestServer
 
 HttpsTestServer::HttpsTestServer(const ServerIdentity& identity, QObject* parent)
-    : QTcpServer(parent), identity_(identity)
+    : QTcpServer(parent), m_identity(identity)
 {
 }
 
@@ -174,7 +174,7 @@ bool HttpsTestServer::start(quint16 port)
 QUrl HttpsTestServer::baseUrl() const
 {
     QUrl url;
-    url.setScheme(identity_ ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setScheme(m_identity ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(serverPort());
     return url;
@@ -182,7 +182,7 @@ QUrl HttpsTestServer::baseUrl() const
 
 void HttpsTestServer::setResponse(const QByteArray& target, const HttpTestResponse& response)
 {
-    responses_.insert(target, response);
+    m_responses.insert(target, response);
 }
 
 void HttpsTestServer::setResponse(const QByteArray& target, int status, const QByteArray& body,
@@ -197,7 +197,7 @@ void HttpsTestServer::setResponse(const QByteArray& target, int status, const QB
 
 void HttpsTestServer::incomingConnection(qintptr socketDescriptor)
 {
-    QTcpSocket* socket = identity_ ? new QSslSocket(this) : new QTcpSocket(this);
+    QTcpSocket* socket = m_identity ? new QSslSocket(this) : new QTcpSocket(this);
     if (!socket->setSocketDescriptor(socketDescriptor)) {
         delete socket;
         return;
@@ -210,7 +210,7 @@ void HttpsTestServer::incomingConnection(qintptr socketDescriptor)
         *closed = true;
         auto* tls = qobject_cast<QSslSocket*>(socket);
         if (tls && !tls->isEncrypted())
-            ++failedHandshakes_;
+            ++m_failedHandshakes;
         socket->deleteLater();
     };
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] { handle(socket, *buffer); });
@@ -218,8 +218,8 @@ void HttpsTestServer::incomingConnection(qintptr socketDescriptor)
     connect(socket, &QTcpSocket::errorOccurred, this, finish);
 
     if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
-        tls->setLocalCertificate(identity_->certificate);
-        tls->setPrivateKey(identity_->privateKey);
+        tls->setLocalCertificate(m_identity->certificate);
+        tls->setPrivateKey(m_identity->privateKey);
         tls->setPeerVerifyMode(QSslSocket::VerifyNone);
         tls->startServerEncryption();
     }
@@ -254,18 +254,18 @@ void HttpsTestServer::handle(QTcpSocket* socket, QByteArray& buffer)
     // One request per connection: later bytes are ignored.
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
 
-    requests_.push_back(request);
+    m_requests.push_back(request);
     emit requestReceived(request);
     answer(socket, request);
 }
 
 HttpTestResponse HttpsTestServer::responseFor(const QByteArray& target) const
 {
-    if (auto it = responses_.constFind(target); it != responses_.constEnd())
+    if (auto it = m_responses.constFind(target); it != m_responses.constEnd())
         return *it;
     const qsizetype query = target.indexOf('?');
     if (query >= 0) {
-        if (auto it = responses_.constFind(target.left(query)); it != responses_.constEnd())
+        if (auto it = m_responses.constFind(target.left(query)); it != m_responses.constEnd())
             return *it;
     }
     HttpTestResponse notFound;
@@ -288,7 +288,7 @@ void HttpsTestServer::answer(QTcpSocket* socket, const HttpTestRequest& request)
     out += "Connection: close\r\n\r\n";
     if (request.method != "HEAD" && response.pauseAfter >= 0 && response.pauseAfter < response.body.size()) {
         socket->write(out + response.body.left(response.pauseAfter));
-        paused_.append({QPointer<QTcpSocket>(socket), response.body.mid(response.pauseAfter)});
+        m_paused.append({QPointer<QTcpSocket>(socket), response.body.mid(response.pauseAfter)});
         emit paused(request.target);
         return;
     }
@@ -300,11 +300,11 @@ void HttpsTestServer::answer(QTcpSocket* socket, const HttpTestRequest& request)
 
 void HttpsTestServer::resumePaused()
 {
-    for (const auto& [socket, rest] : std::as_const(paused_)) {
+    for (const auto& [socket, rest] : std::as_const(m_paused)) {
         if (!socket)
             continue;  // the client gave up
         socket->write(rest);
         socket->disconnectFromHost();
     }
-    paused_.clear();
+    m_paused.clear();
 }

@@ -39,9 +39,9 @@ class TestCertificateAuthority {
 public:
     explicit TestCertificateAuthority(const QString& commonName = QStringLiteral("Quorinel Test CA"));
 
-    bool isValid() const { return !certificate_.isNull(); }
-    QString errorString() const { return error_; }
-    QSslCertificate certificate() const { return certificate_; }
+    bool isValid() const { return !m_certificate.isNull(); }
+    QString errorString() const { return m_error; }
+    QSslCertificate certificate() const { return m_certificate; }
     QString certificateFile() const;
 
     // A server certificate signed by this authority. subjectAltName in openssl's
@@ -52,10 +52,10 @@ public:
 private:
     bool openssl(const QStringList& arguments);
 
-    QTemporaryDir dir_;
-    QSslCertificate certificate_;
-    QString error_;
-    int issued_ = 0;
+    QTemporaryDir m_dir;
+    QSslCertificate m_certificate;
+    QString m_error;
+    int m_issued = 0;
 };
 
 struct HttpTestRequest {
@@ -105,10 +105,10 @@ public:
     // Sends the rest of every paused answer.
     void resumePaused();
 
-    const std::vector<HttpTestRequest>& requests() const { return requests_; }
-    void clearRequests() { requests_.clear(); }
+    const std::vector<HttpTestRequest>& requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
     // Connections whose TLS handshake failed on the server's side.
-    int failedHandshakes() const { return failedHandshakes_; }
+    int failedHandshakes() const { return m_failedHandshakes; }
 
 signals:
     void requestReceived(const HttpTestRequest& request);
@@ -123,9 +123,9 @@ private:
     void handle(QTcpSocket* socket, QByteArray& buffer);
     void answer(QTcpSocket* socket, const HttpTestRequest& request);
 
-    std::optional<ServerIdentity> identity_;
-    QHash<QByteArray, HttpTestResponse> responses_;
-    std::vector<HttpTestRequest> requests_;
-    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> paused_;  // socket, rest of the body
-    int failedHandshakes_ = 0;
+    std::optional<ServerIdentity> m_identity;
+    QHash<QByteArray, HttpTestResponse> m_responses;
+    std::vector<HttpTestRequest> m_requests;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_paused;  // socket, rest of the body
+    int m_failedHandshakes = 0;
 };

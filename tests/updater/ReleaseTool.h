@@ -8,7 +8,7 @@
 
 class ReleaseTool {
 public:
-    explicit ReleaseTool(QString keyFile) : keyFile_(std::move(keyFile)) {}
+    explicit ReleaseTool(QString keyFile) : m_keyFile(std::move(keyFile)) {}
 
     static QString program() { return QStringLiteral(QUORINEL_BIN_DIR "/release"); }
 
@@ -19,35 +19,35 @@ public:
         QProcess process;
         process.start(program(), arguments);
         const bool finished = process.waitForFinished(60000);
-        stdout_ = process.readAllStandardOutput();
-        output_ = stdout_ + process.readAllStandardError();
+        m_stdout = process.readAllStandardOutput();
+        m_output = m_stdout + process.readAllStandardError();
         return finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
     bool keygen()
     {
-        if (run({QStringLiteral("keygen"), QStringLiteral("--key"), keyFile_}) != 0) return false;
-        publicKeyHex_ = QString::fromLatin1(stdout_.trimmed());
-        return publicKeyHex_.size() == 64;
+        if (run({QStringLiteral("keygen"), QStringLiteral("--key"), m_keyFile}) != 0) return false;
+        m_publicKeyHex = QString::fromLatin1(m_stdout.trimmed());
+        return m_publicKeyHex.size() == 64;
     }
     bool sign(const QString& dir, quint64 sequence, const QString& name = {})
     {
-        QStringList arguments{QStringLiteral("sign"), QStringLiteral("--key"), keyFile_};
+        QStringList arguments{QStringLiteral("sign"), QStringLiteral("--key"), m_keyFile};
         if (!name.isEmpty()) arguments << QStringLiteral("--name") << name;
         return run(arguments << dir << QString::number(sequence)) == 0;
     }
     bool verify(const QString& dir)
     {
-        return run({QStringLiteral("verify"), QStringLiteral("--public-key"), publicKeyHex_, dir}) == 0;
+        return run({QStringLiteral("verify"), QStringLiteral("--public-key"), m_publicKeyHex, dir}) == 0;
     }
 
-    QString keyFile() const { return keyFile_; }
-    QString publicKeyHex() const { return publicKeyHex_; }
-    QString output() const { return QString::fromLocal8Bit(output_); }
+    QString keyFile() const { return m_keyFile; }
+    QString publicKeyHex() const { return m_publicKeyHex; }
+    QString output() const { return QString::fromLocal8Bit(m_output); }
 
 private:
-    QString keyFile_;
-    QString publicKeyHex_;
-    QByteArray stdout_;
-    QByteArray output_;
+    QString m_keyFile;
+    QString m_publicKeyHex;
+    QByteArray m_stdout;
+    QByteArray m_output;
 };

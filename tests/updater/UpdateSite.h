@@ -149,7 +149,7 @@ struct UpdateSite {
     // A release folder with these files, signed and verified with the tool.
     QString makeRelease(quint64 sequence, const ReleaseFiles& content)
     {
-        const QString dir = outside.filePath(QStringLiteral("release%1-%2").arg(sequence).arg(++made_));
+        const QString dir = outside.filePath(QStringLiteral("release%1-%2").arg(sequence).arg(++m_made));
         if (!QDir().mkpath(dir)) return {};
         for (const auto& [name, bytes] : content)
             if (!writeFile(QDir(dir).filePath(name), bytes)) return {};
@@ -205,5 +205,5 @@ struct UpdateSite {
     }
 
 private:
-    int made_ = 0;
+    int m_made = 0;
 };

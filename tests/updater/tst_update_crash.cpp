@@ -32,11 +32,11 @@ const char* const kChildMode = "--install-child";
 // The updater's window side in the child: agrees or refuses, shows nothing.
 class AnsweringUi : public SilentUpdateUi {
 public:
-    explicit AnsweringUi(bool agree) : agree_(agree) {}
-    bool ask(const QString&) override { return agree_; }
+    explicit AnsweringUi(bool agree) : m_agree(agree) {}
+    bool ask(const QString&) override { return m_agree; }
 
 private:
-    bool agree_;
+    bool m_agree;
 };
 
 // Starts and opens nothing: the folder is all that is looked at.
@@ -63,53 +63,53 @@ int runChild(int argc, char** argv)
 class Watcher {
 public:
     Watcher(const QString& client, const QString& journal)
-        : client_(QFile::encodeName(client)), journal_(QFile::encodeName(journal)), thread_([this] { loop(); })
+        : m_client(QFile::encodeName(client)), m_journal(QFile::encodeName(journal)), m_thread([this] { loop(); })
     {
     }
     ~Watcher() { stop(); }
 
     void stop()
     {
-        running_ = false;
-        if (thread_.joinable()) thread_.join();
+        m_running = false;
+        if (m_thread.joinable()) m_thread.join();
     }
     void armKill(qint64 pid, microseconds delay, bool afterJournal)
     {
-        killDelay_ = delay.count();
-        killAfterJournal_ = afterJournal;
-        armedAt_ = Clock::now().time_since_epoch().count();
-        killPid_ = pid;
+        m_killDelay = delay.count();
+        m_killAfterJournal = afterJournal;
+        m_armedAt = Clock::now().time_since_epoch().count();
+        m_killPid = pid;
     }
-    long polls() const { return polls_; }
-    long misses() const { return misses_; }
+    long polls() const { return m_polls; }
+    long misses() const { return m_misses; }
     // How long the journal was seen (valid after stop()).
     microseconds journalTime() const
     {
-        return journalSeen_ ? std::chrono::duration_cast<microseconds>(lastJournal_ - firstJournal_) : microseconds(0);
+        return m_journalSeen ? std::chrono::duration_cast<microseconds>(m_lastJournal - m_firstJournal) : microseconds(0);
     }
 
 private:
     void loop()
     {
-        while (running_) {
+        while (m_running) {
             struct stat st {};
             const bool runnable =
-                ::stat(client_.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
-            ++polls_;
-            if (!runnable) ++misses_;
+                ::stat(m_client.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+            ++m_polls;
+            if (!runnable) ++m_misses;
             const Clock::time_point now = Clock::now();
-            if (::access(journal_.constData(), F_OK) == 0) {
-                if (!journalSeen_) firstJournal_ = now;
-                journalSeen_ = true;
-                lastJournal_ = now;
+            if (::access(m_journal.constData(), F_OK) == 0) {
+                if (!m_journalSeen) m_firstJournal = now;
+                m_journalSeen = true;
+                m_lastJournal = now;
             }
-            const qint64 pid = killPid_;
+            const qint64 pid = m_killPid;
             if (pid > 0) {
                 const Clock::time_point from =
-                    killAfterJournal_ ? firstJournal_ : Clock::time_point(Clock::duration(armedAt_.load()));
-                if ((!killAfterJournal_ || journalSeen_) && now - from >= microseconds(killDelay_.load())) {
+                    m_killAfterJournal ? m_firstJournal : Clock::time_point(Clock::duration(m_armedAt.load()));
+                if ((!m_killAfterJournal || m_journalSeen) && now - from >= microseconds(m_killDelay.load())) {
                     ::kill(pid_t(pid), SIGKILL);
-                    killPid_ = 0;
+                    m_killPid = 0;
                 }
             }
             // Thousands of looks a run, without taking a whole core.
@@ -117,18 +117,18 @@ private:
         }
     }
 
-    QByteArray client_;
-    QByteArray journal_;
-    std::atomic<bool> running_{true};
-    std::atomic<long> polls_{0};
-    std::atomic<long> misses_{0};
-    std::atomic<qint64> killPid_{0};
-    std::atomic<qint64> killDelay_{0};
-    std::atomic<bool> killAfterJournal_{false};
-    std::atomic<Clock::rep> armedAt_{0};
-    bool journalSeen_ = false;
-    Clock::time_point firstJournal_, lastJournal_;
-    std::thread thread_;
+    QByteArray m_client;
+    QByteArray m_journal;
+    std::atomic<bool> m_running{true};
+    std::atomic<long> m_polls{0};
+    std::atomic<long> m_misses{0};
+    std::atomic<qint64> m_killPid{0};
+    std::atomic<qint64> m_killDelay{0};
+    std::atomic<bool> m_killAfterJournal{false};
+    std::atomic<Clock::rep> m_armedAt{0};
+    bool m_journalSeen = false;
+    Clock::time_point m_firstJournal, m_lastJournal;
+    std::thread m_thread;
 };
 
 bool copyFolder(const QString& from, const QString& to)
@@ -171,69 +171,69 @@ private:
     // True when some of the changed files are new and some still old.
     bool holdsBoth() const;
 
-    std::unique_ptr<TestCertificateAuthority> ca_;
-    std::unique_ptr<UpdateSite> site_;
-    QTemporaryDir snapshots_;
-    QString oldFolder_;
-    FolderState old_, new_;
-    QList<int> mixedSteps_;  // kill points after which the folder held old and new files
+    std::unique_ptr<TestCertificateAuthority> m_ca;
+    std::unique_ptr<UpdateSite> m_site;
+    QTemporaryDir m_snapshots;
+    QString m_oldFolder;
+    FolderState m_old, m_new;
+    QList<int> m_mixedSteps;  // kill points after which the folder held old and new files
 };
 
 void TestUpdateCrash::initTestCase()
 {
     qRegisterMetaType<UpdateOutcome>();
-    ca_ = std::make_unique<TestCertificateAuthority>();
-    QVERIFY2(ca_->isValid(), qPrintable(ca_->errorString()));
-    const ServerIdentity identity = ca_->issueServerIdentity();
-    QVERIFY2(!identity.isNull(), qPrintable(ca_->errorString()));
-    site_ = std::make_unique<UpdateSite>(identity);
-    QVERIFY(site_->start(ca_->certificate()));
+    m_ca = std::make_unique<TestCertificateAuthority>();
+    QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorString()));
+    const ServerIdentity identity = m_ca->issueServerIdentity();
+    QVERIFY2(!identity.isNull(), qPrintable(m_ca->errorString()));
+    m_site = std::make_unique<UpdateSite>(identity);
+    QVERIFY(m_site->start(m_ca->certificate()));
 
     // Release 1 installed; release 2 changes every file and adds one.
     const QByteArray elf("\x7f" "ELF", 4);
-    QVERIFY(site_->installRelease(1, {{kClient, clientScript("old", 40'000)},
+    QVERIFY(m_site->installRelease(1, {{kClient, clientScript("old", 40'000)},
                                       {QStringLiteral("libquorinel.so"), elf + QByteArray(30'000, 'o')}}));
-    QVERIFY(snapshots_.isValid());
-    oldFolder_ = snapshots_.filePath(QStringLiteral("old"));
-    QVERIFY(copyFolder(site_->program.path(), oldFolder_));
-    old_ = folderState(oldFolder_);
-    const QString next = site_->makeRelease(2, {{kClient, clientScript("new", 50'000)},
+    QVERIFY(m_snapshots.isValid());
+    m_oldFolder = m_snapshots.filePath(QStringLiteral("old"));
+    QVERIFY(copyFolder(m_site->program.path(), m_oldFolder));
+    m_old = folderState(m_oldFolder);
+    const QString next = m_site->makeRelease(2, {{kClient, clientScript("new", 50'000)},
                                                 {QStringLiteral("libquorinel.so"), elf + QByteArray(35'000, 'n')},
                                                 {QStringLiteral("libextra.so"), elf + QByteArray(20'000, 'x')}});
     QVERIFY(!next.isEmpty());
-    site_->serve(next);
+    m_site->serve(next);
 
     // The new release as a run that is not interrupted leaves it.
     QVERIFY(resetToOld());
     const ChildRun whole = runChild(true);
     QVERIFY(whole.finished && !whole.killed);
     QCOMPARE(whole.outcome, int(UpdateOutcome::Installed));
-    new_ = folderState(site_->program.path());
-    QVERIFY(new_ != old_);
-    QCOMPARE(new_.size(), old_.size() + 1);
+    m_new = folderState(m_site->program.path());
+    QVERIFY(m_new != m_old);
+    QCOMPARE(m_new.size(), m_old.size() + 1);
 }
 
 bool TestUpdateCrash::resetToOld()
 {
-    return QDir(site_->program.path()).removeRecursively() && copyFolder(oldFolder_, site_->program.path())
-           && folderState(site_->program.path()) == old_;
+    return QDir(m_site->program.path()).removeRecursively() && copyFolder(m_oldFolder, m_site->program.path())
+           && folderState(m_site->program.path()) == m_old;
 }
 
 ChildRun TestUpdateCrash::runChild(bool agree, int killAfterStep, Watcher* watcher, microseconds delay, bool afterJournal)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUORINEL_CONFIG"), site_->outside.filePath(QStringLiteral("none.conf")));
-    env.insert(QStringLiteral("QUORINEL_UPDATE_SERVER"), site_->listService.baseUrl().toString());
-    env.insert(QStringLiteral("QUORINEL_UPDATE_PUBLIC_KEY"), site_->tool.publicKeyHex());
-    env.insert(QStringLiteral("QUORINEL_UPDATE_CA"), ca_->certificateFile());
+    env.insert(QStringLiteral("QUORINEL_CONFIG"), m_site->outside.filePath(QStringLiteral("none.conf")));
+    env.insert(QStringLiteral("QUORINEL_UPDATE_SERVER"), m_site->listService.baseUrl().toString());
+    env.insert(QStringLiteral("QUORINEL_UPDATE_PUBLIC_KEY"), m_site->tool.publicKeyHex());
+    env.insert(QStringLiteral("QUORINEL_UPDATE_CA"), m_ca->certificateFile());
     env.remove(QStringLiteral("QUORINEL_UPDATER_KILL_AFTER_STEP"));
     if (killAfterStep > 0) env.insert(QStringLiteral("QUORINEL_UPDATER_KILL_AFTER_STEP"), QString::number(killAfterStep));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QSignalSpy ended(&child, &QProcess::finished);
     child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(kChildMode), site_->program.path(), agree ? QStringLiteral("yes") : QStringLiteral("no")});
+                {QLatin1String(kChildMode), m_site->program.path(), agree ? QStringLiteral("yes") : QStringLiteral("no")});
     ChildRun run;
     if (!child.waitForStarted()) return run;
     if (watcher && delay.count() >= 0) watcher->armKill(child.processId(), delay, afterJournal);
@@ -251,19 +251,19 @@ ChildRun TestUpdateCrash::runChild(bool agree, int killAfterStep, Watcher* watch
 
 QString TestUpdateCrash::folderIs() const
 {
-    const FolderState now = folderState(site_->program.path());
-    return now == old_ ? QStringLiteral("old") : now == new_ ? QStringLiteral("new") : QString();
+    const FolderState now = folderState(m_site->program.path());
+    return now == m_old ? QStringLiteral("old") : now == m_new ? QStringLiteral("new") : QString();
 }
 
 bool TestUpdateCrash::holdsBoth() const
 {
-    const FolderState now = folderState(site_->program.path());
+    const FolderState now = folderState(m_site->program.path());
     int asNew = 0;
     int asOld = 0;
-    for (auto it = new_.cbegin(); it != new_.cend(); ++it) {
-        if (old_.value(it.key()) == it.value()) continue;
+    for (auto it = m_new.cbegin(); it != m_new.cend(); ++it) {
+        if (m_old.value(it.key()) == it.value()) continue;
         if (now.value(it.key()) == it.value()) ++asNew;
-        else if (now.value(it.key()) == old_.value(it.key())) ++asOld;
+        else if (now.value(it.key()) == m_old.value(it.key())) ++asOld;
     }
     return asNew > 0 && asOld > 0;
 }
@@ -277,9 +277,9 @@ QString TestUpdateCrash::nextRunAndCheck(Watcher& watcher, int killAfterStep)
     }
     const QString is = folderIs();
     if (is.isEmpty()) {
-        const FolderState now = folderState(site_->program.path());
+        const FolderState now = folderState(m_site->program.path());
         qWarning("neither the old release nor the new one: against the old %s; against the new %s",
-                 qPrintable(differences(old_, now)), qPrintable(differences(new_, now)));
+                 qPrintable(differences(m_old, now)), qPrintable(differences(m_new, now)));
     }
     const int expected = is == QLatin1String("old") ? int(UpdateOutcome::Refused) : int(UpdateOutcome::NoUpdate);
     if (next.outcome != expected) qWarning("the next run ended with %d", next.outcome);
@@ -297,7 +297,7 @@ void TestUpdateCrash::killedAtEveryStep()
     QMap<QString, int> ended;
     for (int step = 1; step <= 200; ++step) {
         QVERIFY(resetToOld());
-        Watcher watcher(site_->path(kClient), site_->path(kJournal));
+        Watcher watcher(m_site->path(kClient), m_site->path(kJournal));
         const ChildRun run = runChild(true, step, &watcher);
         QVERIFY2(run.finished, qPrintable(QStringLiteral("step %1: the run did not end").arg(step)));
         if (!run.killed) {
@@ -307,30 +307,30 @@ void TestUpdateCrash::killedAtEveryStep()
             steps = step - 1;
             break;
         }
-        if (holdsBoth()) mixedSteps_ << step;
+        if (holdsBoth()) m_mixedSteps << step;
         const QString is = nextRunAndCheck(watcher);
         QVERIFY2(!is.isEmpty(), qPrintable(QStringLiteral("killed after step %1").arg(step)));
         ++ended[is];
     }
     qInfo("%d steps, killed after each: %d ended old, %d new; %lld left old and new files mixed until the next run",
-          steps, ended.value(QStringLiteral("old")), ended.value(QStringLiteral("new")), qlonglong(mixedSteps_.size()));
+          steps, ended.value(QStringLiteral("old")), ended.value(QStringLiteral("new")), qlonglong(m_mixedSteps.size()));
     // Each of the 5 files (3 listed, the list, the release record) is at
     // least journalled, staged and renamed.
     QVERIFY(steps >= 15);
     QVERIFY(ended.value(QStringLiteral("old")) > 0 && ended.value(QStringLiteral("new")) > 0);
-    QVERIFY(!mixedSteps_.isEmpty());
+    QVERIFY(!m_mixedSteps.isEmpty());
 }
 
 void TestUpdateCrash::killedAgainWhileFinishing()
 {
     // Killed half-way through the renames, and the next run killed too at
     // each of its own steps: the run after that still puts it right.
-    QVERIFY(!mixedSteps_.isEmpty());
-    const int step = mixedSteps_.at(mixedSteps_.size() / 2);
+    QVERIFY(!m_mixedSteps.isEmpty());
+    const int step = m_mixedSteps.at(m_mixedSteps.size() / 2);
     int recoverySteps = 0;
     for (int again = 1; again <= 100; ++again) {
         QVERIFY(resetToOld());
-        Watcher watcher(site_->path(kClient), site_->path(kJournal));
+        Watcher watcher(m_site->path(kClient), m_site->path(kJournal));
         QVERIFY(runChild(true, step).killed);
         const ChildRun next = runChild(false, again);
         QVERIFY(next.finished);
@@ -361,7 +361,7 @@ void TestUpdateCrash::killedAtRandomMoments()
     };
     QVERIFY(resetToOld());
     {
-        Watcher watcher(site_->path(kClient), site_->path(kJournal));
+        Watcher watcher(m_site->path(kClient), m_site->path(kJournal));
         QElapsedTimer timer;
         timer.start();
         const ChildRun run = runChild(true);
@@ -382,7 +382,7 @@ void TestUpdateCrash::killedAtRandomMoments()
         const bool afterJournal = attempts % 4 != 0;
         const qint64 range = afterJournal ? installing.count() * 5 / 4 + 1 : wholeRun;
         const microseconds delay(qint64(random.bounded(double(range))));
-        Watcher watcher(site_->path(kClient), site_->path(kJournal));
+        Watcher watcher(m_site->path(kClient), m_site->path(kJournal));
         QElapsedTimer timer;
         timer.start();
         const ChildRun run = runChild(true, 0, &watcher, delay, afterJournal);
@@ -409,15 +409,15 @@ void TestUpdateCrash::finishedByUpdaterWithoutServer()
 {
     // The updater program itself, in an installation without an update
     // server: it shows nothing and only finishes what the crash left.
-    QVERIFY(!mixedSteps_.isEmpty());
+    QVERIFY(!m_mixedSteps.isEmpty());
     QVERIFY(resetToOld());
-    QVERIFY(runChild(true, mixedSteps_.front()).killed);
+    QVERIFY(runChild(true, m_mixedSteps.front()).killed);
     QVERIFY(holdsBoth());
-    const QString updater = site_->path(QStringLiteral("UpdateLDGus"));
+    const QString updater = m_site->path(QStringLiteral("UpdateLDGus"));
     QVERIFY(QFile::copy(QStringLiteral(QUORINEL_BIN_DIR "/UpdateLDGus"), updater));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUORINEL_CONFIG"), site_->outside.filePath(QStringLiteral("none.conf")));
+    env.insert(QStringLiteral("QUORINEL_CONFIG"), m_site->outside.filePath(QStringLiteral("none.conf")));
     env.insert(QStringLiteral("QUORINEL_UPDATE_SERVER"), QString());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("QUORINEL_UPDATER_KILL_AFTER_STEP"));
@@ -426,7 +426,7 @@ void TestUpdateCrash::finishedByUpdaterWithoutServer()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY(QFile::remove(updater));
-    QVERIFY2(folderIs() == QStringLiteral("new"), qPrintable(differences(new_, folderState(site_->program.path()))));
+    QVERIFY2(folderIs() == QStringLiteral("new"), qPrintable(differences(m_new, folderState(m_site->program.path()))));
 }
 
 int main(int argc, char** argv)

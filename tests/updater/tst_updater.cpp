@@ -83,24 +83,24 @@ private:
     std::unique_ptr<UpdateSite> siteWithNewRelease(qsizetype padding = 0);
     static void startClientStandIn(UpdateSite& s, QProcess& running);
 
-    std::unique_ptr<TestCertificateAuthority> ca_;
-    ServerIdentity identity_;
+    std::unique_ptr<TestCertificateAuthority> m_ca;
+    ServerIdentity m_identity;
 };
 
 void TestUpdater::initTestCase()
 {
     qRegisterMetaType<UpdateOutcome>();
     QVERIFY2(QFileInfo(ReleaseTool::program()).isExecutable(), "the release tool is not built");
-    ca_ = std::make_unique<TestCertificateAuthority>();
-    QVERIFY2(ca_->isValid(), qPrintable(ca_->errorString()));
-    identity_ = ca_->issueServerIdentity();
-    QVERIFY2(!identity_.isNull(), qPrintable(ca_->errorString()));
+    m_ca = std::make_unique<TestCertificateAuthority>();
+    QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorString()));
+    m_identity = m_ca->issueServerIdentity();
+    QVERIFY2(!m_identity.isNull(), qPrintable(m_ca->errorString()));
 }
 
 std::unique_ptr<UpdateSite> TestUpdater::site()
 {
-    auto s = std::make_unique<UpdateSite>(identity_);
-    if (!s->start(ca_->certificate())) return nullptr;
+    auto s = std::make_unique<UpdateSite>(m_identity);
+    if (!s->start(m_ca->certificate())) return nullptr;
     return s;
 }
 
@@ -563,14 +563,14 @@ void TestUpdater::secondUpdaterEndsQuietly()
 
 void TestUpdater::downloadStopsAtListedSize()
 {
-    HttpsTestServer server(identity_);
+    HttpsTestServer server(m_identity);
     QVERIFY(server.start());
     HttpTestResponse big;
     big.body = QByteArray(4'000'000, 'x');
     server.setResponse("/big", big);
     big.pauseAfter = 2000;  // the head arrives, the rest never would
     server.setResponse("/held", big);
-    UpdateHttp http(20000, {ca_->certificate()});
+    UpdateHttp http(20000, {m_ca->certificate()});
 
     for (const char* path : {"/big", "/held"}) {
         QBuffer out;
@@ -750,7 +750,7 @@ void TestUpdater::privateCaFromConfiguration()
     // The installation's configuration names the CA of the update server.
     const QString conf = s->outside.filePath(QStringLiteral("QuorinelContri.conf"));
     QVERIFY(writeFile(conf, "[Update]\nServer=" + s->listService.baseUrl().toString().toUtf8() + "\nPublicKey="
-                                + s->tool.publicKeyHex().toLatin1() + "\nCaFile=" + ca_->certificateFile().toUtf8()
+                                + s->tool.publicKeyHex().toLatin1() + "\nCaFile=" + m_ca->certificateFile().toUtf8()
                                 + "\n"));
     UpdateOptions options = updateOptionsFor(Config::load(conf), s->program.path());
     options.timeoutMs = 20000;
@@ -780,7 +780,7 @@ void TestUpdater::updaterProgramTrustsConfiguredCa()
     env.insert(QStringLiteral("QUORINEL_CONFIG"), s->outside.filePath(QStringLiteral("none.conf")));
     env.insert(QStringLiteral("QUORINEL_UPDATE_SERVER"), s->listService.baseUrl().toString());
     env.insert(QStringLiteral("QUORINEL_UPDATE_PUBLIC_KEY"), s->tool.publicKeyHex());
-    env.insert(QStringLiteral("QUORINEL_UPDATE_CA"), ca_->certificateFile());
+    env.insert(QStringLiteral("QUORINEL_UPDATE_CA"), m_ca->certificateFile());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     QSignalSpy ended(&program, &QProcess::finished);
