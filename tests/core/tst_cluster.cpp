@@ -73,6 +73,7 @@ class TestCluster : public QObject {
     QString m_password;
     QStringList m_hosts;  // "127.0.0.1:port" of nodes 1..3
     bool m_started = false;
+    bool m_failed = true;  // until initTestCase has passed
 
     QString clusterDir() const { return m_dir.filePath(QStringLiteral("cluster")); }
     Run cluster(const QString& command, int node = 0)
@@ -82,7 +83,8 @@ class TestCluster : public QObject {
         // The nodes stop by themselves should this test end without its cleanup.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUORINEL_CLUSTER_OWNER"), QString::number(::getpid()));
-        return runProgram(scriptPath(QStringLiteral("cluster")), args, 300000, env);
+        // A start waits for each node's state transfer, which a busy machine slows down.
+        return runProgram(scriptPath(QStringLiteral("cluster")), args, 900000, env);
     }
     // root on a node's socket, for the test's own set-up and checks.
     Run rootSql(int node, const QString& sql)
@@ -154,10 +156,20 @@ private Q_SLOTS:
         setup += sqlFileStatements(QStringLiteral(QUORINEL_SCHEMA_FILE));
         const Run made = rootSql(1, setup.join(QStringLiteral(";\n")));
         QVERIFY2(made.ok, qPrintable(made.output));
+        m_failed = false;
+    }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) m_failed = true;
     }
     void cleanupTestCase()
     {
         if (m_started) cluster(QStringLiteral("stop"));
+        // The nodes' logs say why: the folder stays after a failure.
+        if (m_failed && m_started) {
+            m_dir.setAutoRemove(false);
+            qWarning("the cluster's folder is kept: %s", qPrintable(clusterDir()));
+        }
     }
 
     // On the plain tables a named lock holds on one node only: numbering is
