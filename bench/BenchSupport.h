@@ -14,9 +14,10 @@ inline void printIndexState(TDM& dm)
 {
     // A church account sees its views, not the shared tables nor their indexes:
     // a view per index stands for each of those.
-    QSqlQuery views = dm.select(QStringLiteral("select count(*), coalesce(sum(locate('$', table_name) > 0), 0) "
-                                               "from information_schema.tables "
-                                               "where table_schema = database() and table_type = 'VIEW'"));
+    QSqlQuery views =
+        dm.select(QStringLiteral("select count(*), coalesce(sum(locate('$', table_name) > 0), 0) "
+                                 "from information_schema.tables "
+                                 "where table_schema = database() and table_type = 'VIEW'"));
     if (views.next() && views.value(0).toInt() > 0) {
         std::printf("connected through a church's views: %d of them read a table through one index\n",
                     views.value(1).toInt());

@@ -53,10 +53,11 @@ double rawQueries(TDM& dm, const QDate& start, const QDate& end)
 struct Figures {
     double raw = 0, read = 0, build = 0, display = 0, click = 0;
 };
-const std::pair<const char*, double Figures::*> kFigures[] = {
-    {"database, statements only     ", &Figures::raw},     {"database, rows read           ", &Figures::read},
-    {"BuildCashBook                 ", &Figures::build},   {"display (model, widths, paint)", &Figures::display},
-    {"whole search click            ", &Figures::click}};
+const std::pair<const char*, double Figures::*> kFigures[] = {{"database, statements only     ", &Figures::raw},
+                                                              {"database, rows read           ", &Figures::read},
+                                                              {"BuildCashBook                 ", &Figures::build},
+                                                              {"display (model, widths, paint)", &Figures::display},
+                                                              {"whole search click            ", &Figures::click}};
 
 std::vector<double> column(const std::vector<Figures>& runs, double Figures::*figure)
 {
@@ -115,7 +116,8 @@ public:
     {
         std::printf("cash book %s .. %s of %s: %zu offering groups, %zu movements, %zu grid rows\n",
                     qPrintable(m_start.toString(Qt::ISODate)), qPrintable(m_end.toString(Qt::ISODate)),
-                    qPrintable(m_ctx->session.CurChurchCode), m_input.offerings.size(), m_input.movements.size(), m_rows);
+                    qPrintable(m_ctx->session.CurChurchCode), m_input.offerings.size(), m_input.movements.size(),
+                    m_rows);
     }
     void printMessages() const
     {
@@ -146,7 +148,8 @@ bool readPassword(const QString& path, QString* password)
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(u' ', 0, 2) : QStringLiteral("?");
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(u' ', 0, 2)
+                                          : QStringLiteral("?");
 }
 
 // Tables and views in turns: the medians of each, and the median of the pairs' ratios.
@@ -167,8 +170,8 @@ int interleaved(CashBookRuns& tables, CashBookRuns& views, int runs)
     for (const auto& [name, figure] : kFigures) {
         std::vector<double> ratios;
         for (size_t i = 0; i < onTables.size(); ++i) ratios.push_back(onViews[i].*figure / onTables[i].*figure);
-        std::printf("%s %10.1f %10.1f %14.2f\n", name, median(column(onTables, figure)), median(column(onViews, figure)),
-                    median(ratios));
+        std::printf("%s %10.1f %10.1f %14.2f\n", name, median(column(onTables, figure)),
+                    median(column(onViews, figure)), median(ratios));
         if (figure == &Figures::click) clickRatio = median(ratios);
     }
     std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
@@ -223,7 +226,8 @@ int main(int argc, char** argv)
             if (run > 0) measured.push_back(f);
         }
         tables.printSize();
-        for (const auto& [name, figure] : kFigures) std::printf("%s %8.1f ms\n", name, median(column(measured, figure)));
+        for (const auto& [name, figure] : kFigures)
+            std::printf("%s %8.1f ms\n", name, median(column(measured, figure)));
         const double db = median(column(measured, &Figures::read)),
                      ours = median(column(measured, &Figures::build)) + median(column(measured, &Figures::display));
         std::printf("computation + display / database = %.2f (goal: at most 1.5)\n", ours / db);

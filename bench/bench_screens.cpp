@@ -212,7 +212,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
             run.statementsDone();
             std::vector<QStringList> cells;
             for (int r = std::max(0, rows.size() - 30); r < rows.size(); ++r)
-                if (const SortedQueries::Offering* row = rows.at(r)) cells.push_back(SortedQueries::entryCells(*row, false));
+                if (const SortedQueries::Offering* row = rows.at(r))
+                    cells.push_back(SortedQueries::entryCells(*row, false));
             run.rows = static_cast<std::size_t>(rows.size());
         };
     };
@@ -289,11 +290,14 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         {"day list over the year, by kind: jumped to the end", dayList(Scroll::JumpToEnd)},
         {"day list over the year, by kind: scrolled through to the end", dayList(Scroll::Through)},
         {"offerings in order, all kinds, by day: first screen", offeringList(kindList(all, EntryOrder::ByDay), false)},
-        {"offerings in order, all kinds, by kind: first screen", offeringList(kindList(all, EntryOrder::ByKind), false)},
-        {"offerings in order, all kinds, by name: first screen", offeringList(kindList(all, EntryOrder::ByName), false)},
+        {"offerings in order, all kinds, by kind: first screen",
+         offeringList(kindList(all, EntryOrder::ByKind), false)},
+        {"offerings in order, all kinds, by name: first screen",
+         offeringList(kindList(all, EntryOrder::ByName), false)},
         {"offerings in order, all kinds, by amount: first screen",
          offeringList(kindList(all, EntryOrder::ByAmount), false)},
-        {"offerings in order, one kind, by day: first screen", offeringList(kindList(oneKind, EntryOrder::ByDay), false)},
+        {"offerings in order, one kind, by day: first screen",
+         offeringList(kindList(oneKind, EntryOrder::ByDay), false)},
         {"offerings in order, one kind, by amount: first screen",
          offeringList(kindList(oneKind, EntryOrder::ByAmount), false)},
         {"offerings in order, all kinds, by kind: whole list (print)",
@@ -388,14 +392,22 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              return std::vector<Floor>{f};
          }},
         {"approval list, all kinds, by amount",
-         [=] { return keyset(BulletinLists::approvalList(bulletin(all, OfferingSearch::KindOrder::ByAmount), church, separate), 0); }},
+         [=] {
+             return keyset(BulletinLists::approvalList(bulletin(all, OfferingSearch::KindOrder::ByAmount), church,
+                                                       separate),
+                           0);
+         }},
         {"approval list, all kinds, by amount: first block",
          [=] {
              return keyset(BulletinLists::approvalList(bulletin(all, OfferingSearch::KindOrder::ByAmount), church, separate),
                            BulletinLists::kApprovalBlockRows);
          }},
         {"approval list, one kind, by amount",
-         [=] { return keyset(BulletinLists::approvalList(bulletin(oneKind, OfferingSearch::KindOrder::ByAmount), church, separate), 0); }},
+         [=] {
+             return keyset(BulletinLists::approvalList(bulletin(oneKind, OfferingSearch::KindOrder::ByAmount), church,
+                                                       separate),
+                           0);
+         }},
         {"giver totals, all kinds",
          [=] {
              const auto st = SortedQueries::giverTotalsSql(church, first, last, all, separate, SortedQueries::GiverOrder::ByAmount);
@@ -407,8 +419,10 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
              return std::vector<Floor>{{st.sql, st.params}};
          }},
         {"offering chart, all members", sums},
-        {"rows per kind (distinct givers)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, true), 0); }},
-        {"rows per kind (every offering)", [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, false), 0); }},
+        {"rows per kind (distinct givers)",
+         [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, true), 0); }},
+        {"rows per kind (every offering)",
+         [=] { return keyset(BulletinLists::horizontalList(church, kindNames, first, last, false), 0); }},
         {"day list over the year, by kind: first block",
          [=, &dm] {
              const KeysetList list = dayRangeList(church, first, last, DayListOrder::Kind);
@@ -418,9 +432,12 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
          [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},
         {"day list over the year, by kind: scrolled through to the end",
          [=] { return keyset(dayRangeList(church, first, last, DayListOrder::Kind), 0); }},
-        {"offerings in order, all kinds, by day: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByDay)); }},
-        {"offerings in order, all kinds, by kind: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByKind)); }},
-        {"offerings in order, all kinds, by name: first screen", [=] { return firstScreen(orderedList(EntryOrder::ByName)); }},
+        {"offerings in order, all kinds, by day: first screen",
+         [=] { return firstScreen(orderedList(EntryOrder::ByDay)); }},
+        {"offerings in order, all kinds, by kind: first screen",
+         [=] { return firstScreen(orderedList(EntryOrder::ByKind)); }},
+        {"offerings in order, all kinds, by name: first screen",
+         [=] { return firstScreen(orderedList(EntryOrder::ByName)); }},
         {"offerings in order, all kinds, by amount: first screen",
          [=] { return firstScreen(orderedList(EntryOrder::ByAmount)); }},
         {"offerings in order, one kind, by day: first screen",
@@ -446,7 +463,8 @@ std::vector<Screen> screens(AppContext& ctx, const QDate& first, const QDate& la
         {"cash book",
          [&dm, first, last] {
              std::vector<Floor> statements;
-             for (const CashBookStatement& st : cashBookStatements(dm, first, last)) statements.push_back({st.sql, st.params});
+             for (const CashBookStatement& st : cashBookStatements(dm, first, last))
+                 statements.push_back({st.sql, st.params});
              return statements;
          }},
     };

@@ -53,8 +53,10 @@ void measureLine(QStringList& cells, QHash<int, double>& amounts, double budget,
     grid.totalSpent += spent.value_or(0);
     amounts = {{Budget, budget}, {Spent, spent.value_or(0)}, {Difference, budget - spent.value_or(0)}};
     for (const auto& [column, value] : amounts.asKeyValueRange()) cells[column] = amountCell(value, dollarMode);
-    if (!spent) cells[Ratio] = QStringLiteral("0");
-    else if (budget > 0) cells[Ratio] = percentText(*spent, budget);
+    if (!spent)
+        cells[Ratio] = QStringLiteral("0");
+    else if (budget > 0)
+        cells[Ratio] = percentText(*spent, budget);
 }
 
 }  // namespace

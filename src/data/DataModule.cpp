@@ -3,11 +3,11 @@
 #include <QAtomicInt>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <optional>
@@ -394,9 +394,10 @@ const QString kIndexList = QStringLiteral("quorinel_indexes");
 void TDM::readIndexes()
 {
     // Names compare without letter case, as on the servers the program runs on.
-    QSqlQuery q = select(QStringLiteral("select table_name, index_name, non_unique, column_name"
-                                        " from information_schema.statistics where table_schema = database()"
-                                        " order by table_name, index_name, seq_in_index"));
+    QSqlQuery q =
+        select(QStringLiteral("select table_name, index_name, non_unique, column_name"
+                              " from information_schema.statistics where table_schema = database()"
+                              " order by table_name, index_name, seq_in_index"));
     QSet<QString> names;
     QMultiHash<QString, QStringList> unique;
     collectIndexes(q, names, unique);
@@ -449,7 +450,8 @@ QString TDM::throughIndexViews(const QString& sql) const
 {
     if (m_indexViews.isEmpty() || !sql.contains(QStringLiteral(" force index ("))) return sql;
     // As indexHint writes it: "TABLE [ALIAS] force index (INDEX)".
-    static const QRegularExpression hinted(QStringLiteral("\\b(\\w+)(?:\\s+(?!force\\b)(\\w+))?\\s+force index \\((\\w+)\\)"),
+    static const QRegularExpression hinted(QStringLiteral(
+                                               "\\b(\\w+)(?:\\s+(?!force\\b)(\\w+))?\\s+force index \\((\\w+)\\)"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString out;
     qsizetype done = 0;
@@ -611,7 +613,8 @@ namespace {
 std::optional<bool> takeNamedLock(TDM& dm, const QString& name, int waitSeconds)
 {
     try {
-        const QVariant got = dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"), {{":name", name}, {":wait", waitSeconds}});
+        const QVariant got =
+            dm.scalar(QStringLiteral("select GET_LOCK(:name, :wait)"), {{":name", name}, {":wait", waitSeconds}});
         return !got.isNull() && got.toInt() == 1;
     } catch (const DbError& e) {
         if (dm.isCluster() && e.nativeCode() == u"1235") return std::nullopt;
@@ -624,14 +627,15 @@ std::optional<bool> takeNamedLock(TDM& dm, const QString& name, int waitSeconds)
 // cluster has settled on its members again.
 QString clusterConfiguration(TDM& dm)
 {
-    return dm.scalar(QStringLiteral("select variable_value from information_schema.global_status "
-                                    "where variable_name = 'wsrep_cluster_conf_id'")).toString();
+    return dm
+        .scalar(QStringLiteral("select variable_value from information_schema.global_status "
+                               "where variable_name = 'wsrep_cluster_conf_id'"))
+        .toString();
 }
 
 }  // namespace
 
-NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds)
-    : m_dm(dm), m_name(dm.lockName(purpose))
+NamedLock::NamedLock(TDM& dm, const QString& purpose, int waitSeconds) : m_dm(dm), m_name(dm.lockName(purpose))
 {
     // A cluster that loses a node stalls every commit until it has settled
     // without it, so the holder's save can outlast the wait through no fault

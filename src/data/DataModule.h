@@ -1,11 +1,11 @@
 #pragma once
 // The data module: the one database connection, the statements every screen
 // shares, the member cache and the account chart cache.
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QHash>
 #include <QMultiHash>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>

@@ -345,7 +345,8 @@ private:
         bool met = static_cast<int>(rows.size()) < limit;
         // A statement sent before the end was read runs on into the end's rows.
         if (!m_tailIds.empty()) {
-            const auto stop = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return m_tailIds.count(r.recId) > 0; });
+            const auto stop =
+                std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return m_tailIds.count(r.recId) > 0; });
             met = met || stop != rows.end();
             rows.erase(stop, rows.end());
         }

@@ -15,11 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/Formats.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
 #include "expense/ExpenseRows.h"
 #include "widgets/ExcelExport.h"
-#include "base/Formats.h"
 #include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 #include "widgets/Palette.h"

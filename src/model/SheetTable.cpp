@@ -1,11 +1,11 @@
 #include "model/SheetTable.h"
 
+#include <xlsxwriter.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <stdexcept>
-#include <xlsxwriter.h>
 
 #include "base/common.h"
 
@@ -86,8 +86,7 @@ void writeText(lxw_worksheet* sheet, int row, int col, const QString& text, lxw_
 // The text a cell shows: an amount's text, or the cell's own.
 QString shownText(const QVariant& cell)
 {
-    if (cell.typeId() == qMetaTypeId<SheetAmount>())
-        return cell.value<SheetAmount>().shown;
+    if (cell.typeId() == qMetaTypeId<SheetAmount>()) return cell.value<SheetAmount>().shown;
     return cell.toString();
 }
 
@@ -124,13 +123,17 @@ std::vector<double> writeRows(lxw_worksheet* sheet, int firstRow, const SheetTab
             const double exactValue = exact ? value.value<SheetAmount>().value : 0.0;
             const bool number = !allText && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
                                              value.typeId() == QMetaType::LongLong);
-            if (amount) worksheet_write_number(sheet, r, c, exact ? exactValue : amount->value, numbers.get(amount->format));
+            if (amount)
+                worksheet_write_number(sheet, r, c, exact ? exactValue : amount->value, numbers.get(amount->format));
             // Shown as nothing, but not nothing (won amounts below one half): it counts in a sum.
             else if (table.amounts.contains(c) && text.isEmpty() && exactValue != 0)
                 worksheet_write_number(sheet, r, c, exactValue, numbers.get(QStringLiteral("#,###;#,###;")));
-            else if (table.amounts.contains(c) && text.isEmpty()) worksheet_write_blank(sheet, r, c, cell);
-            else if (number) worksheet_write_number(sheet, r, c, value.toDouble(), cell);
-            else writeText(sheet, r, c, allText || exact ? text : value.toString(), cell);
+            else if (table.amounts.contains(c) && text.isEmpty())
+                worksheet_write_blank(sheet, r, c, cell);
+            else if (number)
+                worksheet_write_number(sheet, r, c, value.toDouble(), cell);
+            else
+                writeText(sheet, r, c, allText || exact ? text : value.toString(), cell);
         }
         keepResponsive(r++);
     }
@@ -160,7 +163,9 @@ std::optional<SheetNumber> sheetNumber(const QString& shown, bool zeroShown)
     if (whole.size() > 1 && whole.startsWith(u'0')) return std::nullopt;  // "0012" is a code
     // A whole part of four or more digits without commas: the grid does not group.
     const bool grouped = whole.contains(u',') || whole.size() <= 3;
-    QString format = whole.isEmpty() ? QStringLiteral("#,###") : grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    QString format = whole.isEmpty() ? QStringLiteral("#,###")
+                     : grouped       ? QStringLiteral("#,##0")
+                                     : QStringLiteral("0");
     if (!fraction.isEmpty()) format += u'.' + QString(fraction.size(), u'0');
     // Positive; negative; zero: an empty third section shows zero as nothing.
     if (!zeroShown) format = format + QStringLiteral(";-") + format + u';';

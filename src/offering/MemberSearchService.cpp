@@ -87,10 +87,7 @@ MemberSearchService::MemberSearchService(const QUrl& baseUrl) : m_baseUrl(baseUr
 
 MemberSearchService::~MemberSearchService() = default;
 
-void MemberSearchService::setTimeout(std::chrono::milliseconds timeout)
-{
-    m_timeout = timeout;
-}
+void MemberSearchService::setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 void MemberSearchService::addCaCertificates(const QList<QSslCertificate>& certificates)
 {
@@ -196,8 +193,7 @@ MemberSearchResult MemberSearchService::search(const QString& churchCode, const 
     }
     request.setSslConfiguration(tls);
 
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
+    if (!m_network) m_network = std::make_unique<QNetworkAccessManager>();
     std::unique_ptr<QNetworkReply> reply(m_network->post(request, *body));
 
     QStringList tlsErrors;

@@ -110,10 +110,7 @@ void DayListModel::setDollarMode(bool dollarMode)
     if (rowCount() > 0) emit dataChanged(index(0, 2), index(rowCount() - 1, 2), {Qt::DisplayRole});
 }
 
-int DayListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_list.size();
-}
+int DayListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_list.size(); }
 
 int DayListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
 

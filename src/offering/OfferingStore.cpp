@@ -138,12 +138,11 @@ DayListBlock OfferingStore::rangeBlock(const QDate& from, const QDate& to, DayLi
     return block;
 }
 
-
 std::unique_ptr<DayListSource> OfferingStore::rangeSource(const QDate& from, const QDate& to, DayListOrder order,
                                                           ReadGuard guard)
 {
     return std::make_unique<KeysetEnds<OfferingRow>>(m_dm, dayRangeList(m_dm.churchCode(), from, to, order), rowOf,
-                                                      std::move(guard));
+                                                     std::move(guard));
 }
 
 void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder order, int part,
@@ -160,7 +159,8 @@ void OfferingStore::readRange(const QDate& from, const QDate& to, DayListOrder o
 
 DayTotals OfferingStore::rangeTotals(const QDate& from, const QDate& to)
 {
-    QSqlQuery q = m_dm.select(dayRangeTotalsSql(m_dm), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
+    QSqlQuery q =
+        m_dm.select(dayRangeTotalsSql(m_dm), dayRangeList(m_dm.churchCode(), from, to, DayListOrder::None).params);
     DayTotals totals;
     if (q.next()) {
         totals.sum = sqlAmount(q.value(0));

@@ -93,8 +93,8 @@ std::vector<ContentLine> contentLines(const MonthlyTotals& totals, const QString
         if (totals.months[m] == 0) continue;
         QStringList kinds = totals.monthKinds[m];
         kinds.removeAll(QString());
-        lines.push_back({year + u'-' + QStringLiteral("%1").arg(m + 1, 2, 10, QChar(u'0')), kinds.join(QStringLiteral(", ")),
-                         totals.months[m]});
+        lines.push_back({year + u'-' + QStringLiteral("%1").arg(m + 1, 2, 10, QChar(u'0')),
+                         kinds.join(QStringLiteral(", ")), totals.months[m]});
     }
     return lines;
 }

@@ -10,17 +10,17 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "base/Formats.h"
 #include "data/AppContext.h"
 #include "data/DataModule.h"
-#include "widgets/ExcelExport.h"
-#include "widgets/GridFill.h"
-#include "widgets/StepProgress.h"
-#include "base/Formats.h"
-#include "widgets/RadioGroup.h"
 #include "prints/PrintCashAd.h"
 #include "prints/PrintSignLayouts.h"
+#include "widgets/ExcelExport.h"
+#include "widgets/GridFill.h"
 #include "widgets/Kit.h"
 #include "widgets/Palette.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/StepProgress.h"
 
 namespace {
 

@@ -80,7 +80,8 @@ OfferingListGrid::OfferingListGrid(AppContext& ctx, QTableWidget* grid, int empt
     m_rows.setSignals(std::move(s));
     m_watch = std::make_unique<EndKeyWatch>(m_grid, [this] {
         jumpToEnd();
-        if (m_grid->rowCount() > 0) m_grid->setCurrentCell(m_grid->rowCount() - 1, std::max(0, m_grid->currentColumn()));
+        if (m_grid->rowCount() > 0)
+            m_grid->setCurrentCell(m_grid->rowCount() - 1, std::max(0, m_grid->currentColumn()));
         m_grid->scrollToBottom();
     });
     QScrollBar* bar = m_grid->verticalScrollBar();
@@ -123,7 +124,8 @@ void OfferingListGrid::show(SortedQueries::OfferingList list)
     for (const Offering& r : m_rows.head()) rows.push_back(SortedQueries::entryCells(r, dollar));
     Grid::setHeadedRows(m_grid, rows, m_columns, kLeastWidth, m_emptyColumns);
     m_shown = m_rows.head().size();
-    for (std::size_t r = 0; r < m_shown; ++r) Grid::setExactAmounts(m_grid, static_cast<int>(r), {{kAmountColumn, m_rows.head()[r].cash}});
+    for (std::size_t r = 0; r < m_shown; ++r)
+        Grid::setExactAmounts(m_grid, static_cast<int>(r), {{kAmountColumn, m_rows.head()[r].cash}});
     closeWhenComplete();
 }
 

@@ -53,12 +53,12 @@ private:
     SortedQueries::ListTotals m_totals;
     // Every row of the list has its place; those read are kept here.
     TwoEndedRows<SortedQueries::Offering> m_rows;
-    bool m_listed = false;      // a list is shown
-    std::size_t m_shown = 0;    // rows from the start in the grid, before a jump
-    bool m_jumped = false;      // the grid has a row for every row of the list
-    bool m_closed = false;      // the empty last row is shown
-    bool m_reading = false;     // a read of the list is under way
-    bool m_readingRest = false; // ... of its rest, for a print or a workbook
-    BlockSizes m_showSizes;     // of the blocks shown from the start
+    bool m_listed = false;             // a list is shown
+    std::size_t m_shown = 0;           // rows from the start in the grid, before a jump
+    bool m_jumped = false;             // the grid has a row for every row of the list
+    bool m_closed = false;             // the empty last row is shown
+    bool m_reading = false;            // a read of the list is under way
+    bool m_readingRest = false;        // ... of its rest, for a print or a workbook
+    BlockSizes m_showSizes;            // of the blocks shown from the start
     std::unique_ptr<QObject> m_watch;  // the grid's scroll bar and keys
 };

@@ -104,8 +104,8 @@ const KeyColumn kRecKey{QStringLiteral("C.REC_ID"), false, 5};
 
 Offering offeringAt(const QSqlQuery& q)
 {
-    return {q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(), sqlAmount(q.value(4)),
-            q.value(5).toInt()};
+    return {q.value(0).toInt(),    q.value(1).toDate(),   q.value(2).toString(),
+            q.value(3).toString(), sqlAmount(q.value(4)), q.value(5).toInt()};
 }
 
 }  // namespace

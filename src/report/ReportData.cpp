@@ -1,17 +1,14 @@
 #include "report/ReportData.h"
 
-ReportData::ReportData(const QStringList& columns)
-    : m_columns(columns)
+ReportData::ReportData(const QStringList& columns) : m_columns(columns)
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_index.insert(m_columns[i].toLower(), i);
+    for (int i = 0; i < m_columns.size(); ++i) m_index.insert(m_columns[i].toLower(), i);
 }
 
 void ReportData::addRow(const QVariantList& values)
 {
     QVariantList row = values.mid(0, m_columns.size());
-    while (row.size() < m_columns.size())
-        row << QVariant();
+    while (row.size() < m_columns.size()) row << QVariant();
     m_rows.push_back(std::move(row));
 }
 
@@ -24,15 +21,11 @@ void ReportData::addRow(const QVariantMap& values)
     m_rows.push_back(std::move(row));
 }
 
-int ReportData::columnIndex(const QString& name) const
-{
-    return m_index.value(name.toLower(), -1);
-}
+int ReportData::columnIndex(const QString& name) const { return m_index.value(name.toLower(), -1); }
 
 QVariant ReportData::value(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size())
-        return {};
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size()) return {};
     return m_rows[row][column];
 }
 

@@ -22,13 +22,12 @@ ReportPreview::ReportPreview(ReportRenderer renderer, QWidget* parent, Platform*
 
     m_renderer.preparePrinter(&m_printer);
     m_dialog = std::make_unique<QPrintPreviewDialog>(&m_printer, parent);
-    if (!m_renderer.layout().documentName.isEmpty())
-        m_dialog->setWindowTitle(m_renderer.layout().documentName);
+    if (!m_renderer.layout().documentName.isEmpty()) m_dialog->setWindowTitle(m_renderer.layout().documentName);
     QObject::connect(m_dialog.get(), &QPrintPreviewDialog::paintRequested, m_dialog.get(),
                      [this](QPrinter* printer) { m_renderer.printPrepared(printer); });
 
-    m_savePdf = new QAction(m_dialog->style()->standardIcon(QStyle::SP_DialogSaveButton),
-                           QStringLiteral("PDF로 저장"), m_dialog.get());
+    m_savePdf = new QAction(m_dialog->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("PDF로 저장"),
+                            m_dialog.get());
     m_savePdf->setObjectName(QStringLiteral("actionSavePdf"));
     QObject::connect(m_savePdf, &QAction::triggered, m_dialog.get(), [this] { savePdf(); });
     if (QToolBar* toolBar = m_dialog->findChild<QToolBar*>()) {
@@ -45,10 +44,7 @@ ReportPreview::ReportPreview(ReportRenderer renderer, QWidget* parent, Platform*
 
 ReportPreview::~ReportPreview() = default;
 
-int ReportPreview::exec()
-{
-    return m_dialog->exec();
-}
+int ReportPreview::exec() { return m_dialog->exec(); }
 
 QString ReportPreview::savePdf()
 {
@@ -56,7 +52,7 @@ QString ReportPreview::savePdf()
     const QString name = title.isEmpty() ? QStringLiteral("report") : safeFileNamePart(title);
     const QString suggested = QDir(m_platform->documentsDir()).filePath(name + QStringLiteral(".pdf"));
     const QString path = m_platform->askSaveFileName(m_dialog.get(), QStringLiteral("PDF로 저장"), suggested,
-                                                    QStringLiteral("PDF (*.pdf)"));
+                                                     QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return {};
     if (!m_renderer.exportPdf(path)) {
         m_messages->warning(QStringLiteral("PDF 파일을 저장하지 못했습니다.\n%1").arg(path));

@@ -19,7 +19,9 @@ namespace {
 class MmToDevice {
 public:
     explicit MmToDevice(const QPaintDevice* device)
-        : m_x(device->logicalDpiX() / 25.4), m_y(device->logicalDpiY() / 25.4) {}
+        : m_x(device->logicalDpiX() / 25.4), m_y(device->logicalDpiY() / 25.4)
+    {
+    }
     QPointF point(const QPointF& mm) const { return {mm.x() * m_x, mm.y() * m_y}; }
     QRectF rect(const QRectF& mm) const { return {point(mm.topLeft()), point(mm.bottomRight())}; }
     double length(double mm) const { return mm * m_x; }
@@ -252,8 +254,8 @@ void ReportRenderer::findGroups()
     std::vector<int> changedLevel(rows, 0);
     for (int r = 1; r < rows; ++r) {
         int level = 0;
-        while (level < levels && m_data.value(r, m_layout.groups[level].keyColumn)
-                                     == m_data.value(r - 1, m_layout.groups[level].keyColumn))
+        while (level < levels && m_data.value(r, m_layout.groups[level].keyColumn) ==
+                                     m_data.value(r - 1, m_layout.groups[level].keyColumn))
             ++level;
         changedLevel[r] = level;
     }
@@ -282,8 +284,11 @@ public:
     using Placement = ReportRenderer::Placement;
 
     explicit Paginator(const ReportLayout& layout)
-        : m_layout(layout), m_area(layout.printableArea()),
-          m_flowBottom(m_area.bottom() - std::max(0.0, layout.pageFooter.height)) {}
+        : m_layout(layout),
+          m_area(layout.printableArea()),
+          m_flowBottom(m_area.bottom() - std::max(0.0, layout.pageFooter.height))
+    {
+    }
 
     // Lays a band into the column flow; `reserve` is the height that must fit below it.
     void flow(ReportBandRole role, int level, int row, double reserve = 0)
@@ -371,7 +376,10 @@ void ReportRenderer::paginate()
     for (int r = 0; r < rows; ++r) {
         int opened = levels;  // outermost level whose group starts at this row
         for (int level = 0; level < levels; ++level)
-            if (m_groupFirst[level][r] == r) { opened = level; break; }
+            if (m_groupFirst[level][r] == r) {
+                opened = level;
+                break;
+            }
         if (r > 0)
             for (int level = levels - 1; level >= opened; --level)
                 pages.flow(ReportBandRole::GroupFooter, level, r - 1);
@@ -407,8 +415,7 @@ double ReportRenderer::sumOver(const QString& column, int first, int last) const
 {
     const int c = m_data.columnIndex(column);
     double sum = 0;
-    for (int r = first; r <= last && c >= 0; ++r)
-        sum += m_data.value(r, c).toDouble();
+    for (int r = first; r <= last && c >= 0; ++r) sum += m_data.value(r, c).toDouble();
     return sum;
 }
 
@@ -417,8 +424,7 @@ QString ReportRenderer::elementText(const ReportElement& e, const Placement& p, 
     switch (e.kind) {
     case ReportElementKind::Label:
         return e.text;
-    case ReportElementKind::Field:
-        return valueText(m_data.value(p.row, e.text), e.numberMask);
+    case ReportElementKind::Field: return valueText(m_data.value(p.row, e.text), e.numberMask);
     case ReportElementKind::Sum: {
         const auto [first, last] = scopeRows(e, p);
         return valueText(sumOver(e.text, first, last), e.numberMask);
@@ -429,8 +435,7 @@ QString ReportRenderer::elementText(const ReportElement& e, const Placement& p, 
     }
     case ReportElementKind::PageNumber:
         return e.text + QString::number(page + 1);
-    case ReportElementKind::PrintDate:
-        return e.text + Formats::shortDate(m_layout.printDate);
+    case ReportElementKind::PrintDate: return e.text + Formats::shortDate(m_layout.printDate);
     case ReportElementKind::Frame:
     case ReportElementKind::Line:
         break;
@@ -495,8 +500,7 @@ void ReportRenderer::paintPage(QPainter& painter, int page) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const Placement& p : m_pages[page])
-        paintBand(painter, p, page);
+    for (const Placement& p : m_pages[page]) paintBand(painter, p, page);
     painter.restore();
 }
 

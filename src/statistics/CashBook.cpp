@@ -29,8 +29,7 @@ struct Totals {
 
 class Builder {
 public:
-    Builder(const CashBookInput& in, const CashBookAccounts& accounts)
-        : m_in(in), m_accounts(accounts) {}
+    Builder(const CashBookInput& in, const CashBookAccounts& accounts) : m_in(in), m_accounts(accounts) {}
 
     CashBook run()
     {
@@ -229,14 +228,15 @@ std::vector<CashBookStatement> cashBookStatements(TDM& dm, const QDate& start, c
     // The voucher-number key delivers the year's movements in their order; a
     // church's view, which reads through every church index, would read them
     // by record date and sort them.
-    statements.push_back({QStringLiteral("select TransactID, TransactDate, inoutDate, inoutaccountID, amount, RefName, RefMemo"
-                                         " from INOUT_") +
-                              dm.indexHint(QStringLiteral("INOUT_"), QStringLiteral("ux_inout_church_transact")) +
-                              QStringLiteral(" where churchcode = :churchcode"
-                                         " and TransactDate between :transactDate and :transactDateEnd order by transactID"),
-                          {{":churchcode", dm.churchCode()},
-                           {":transactDate", Formats::sqlDate(start)},
-                           {":transactDateEnd", Formats::sqlDate(end)}}});
+    statements.push_back(
+        {QStringLiteral("select TransactID, TransactDate, inoutDate, inoutaccountID, amount, RefName, RefMemo"
+                        " from INOUT_") +
+             dm.indexHint(QStringLiteral("INOUT_"), QStringLiteral("ux_inout_church_transact")) +
+             QStringLiteral(" where churchcode = :churchcode"
+                            " and TransactDate between :transactDate and :transactDateEnd order by transactID"),
+         {{":churchcode", dm.churchCode()},
+          {":transactDate", Formats::sqlDate(start)},
+          {":transactDateEnd", Formats::sqlDate(end)}}});
     return statements;
 }
 

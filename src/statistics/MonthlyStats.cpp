@@ -203,7 +203,9 @@ std::vector<MonthlyRow> expenseMonthlyRows(const std::vector<MonthlySums>& sums,
             if (account.alias != s.key) continue;
             const std::optional<double> budget =
                 lastBudget(budgets, account.alias, [](const ExpenseBudgetRow& b) { return b.alias; });
-            rows.push_back({{account.GroupName, account.NAME, account.alias}, s.months, s.total,
+            rows.push_back({{account.GroupName, account.NAME, account.alias},
+                            s.months,
+                            s.total,
                             usableBudget(budget) ? budget : std::nullopt});
         }
     }
@@ -242,8 +244,7 @@ Formats::RowTexts monthlyCells(const MonthlyRow& row, bool dollarMode)
     return cells;
 }
 
-ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds,
-                           double unit)
+ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds, double unit)
 {
     ReportData data(QStringList{QStringLiteral("contriname")} + monthColumnNames() +
                     QStringList{QStringLiteral("Total"), QStringLiteral("codelevel"), QStringLiteral("ratio"),
@@ -307,8 +308,7 @@ ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const 
         const ExpenseBudgetRow& b = budgets[r];
         const MonthlySums* s = byAccount.value(b.alias);
         QVariantList row{b.alias, b.group, b.name, b.term, printValue(b.amount)};
-        for (int m = 0; m < 12; ++m)
-            row << (s ? QVariant(s->months[static_cast<size_t>(m)] / unit) : QVariant());
+        for (int m = 0; m < 12; ++m) row << (s ? QVariant(s->months[static_cast<size_t>(m)] / unit) : QVariant());
         const double total = s ? s->total : 0.0;
         row << (s ? QVariant(total) : QVariant()) << (s ? ratioValue(total, b.amount) : QVariant())
             << (b.amount ? QVariant(*b.amount - total) : QVariant())

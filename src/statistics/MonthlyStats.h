@@ -93,8 +93,7 @@ Formats::RowTexts monthlyCells(const MonthlyRow& row, bool dollarMode);
 // (sum of totals / sum of budgets × 100 over all rows) and, for the expense
 // print, GroupRatio (the same over the row's run of equal BudgetGroup).
 // `unit` divides the month columns (monthUnit of the display mode).
-ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds,
-                           double unit);
+ReportData incomePrintData(const std::vector<MonthlySums>& sums, const std::vector<BudgetValue>& kinds, double unit);
 ReportData expensePrintData(const std::vector<ExpenseBudgetRow>& budgets, const std::vector<MonthlySums>& sums,
                             double unit);
 // A display mode is no unit.

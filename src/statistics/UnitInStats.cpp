@@ -198,9 +198,10 @@ std::vector<MonthlyRow> TfrmInStats::sumRows(const QDate& start, const QDate& en
 ReportData TfrmInStats::PrepareMonthlyIncomePrint()
 {
     TDM& dm = m_ctx.dm();
-    m_queryStats = MonthlyStats::incomePrintData(
-        MonthlyStats::readIncomeSums(dm, DateTimePicker1->date(), DateTimePicker2->date()),
-        MonthlyStats::readKindBudgets(dm), MonthlyStats::monthUnit(m_ctx.session.DollarMode));
+    m_queryStats = MonthlyStats::incomePrintData(MonthlyStats::readIncomeSums(dm, DateTimePicker1->date(),
+                                                                              DateTimePicker2->date()),
+                                                 MonthlyStats::readKindBudgets(dm),
+                                                 MonthlyStats::monthUnit(m_ctx.session.DollarMode));
     return m_queryStats;
 }
 

@@ -46,10 +46,10 @@ std::vector<MonthlyRow> TfrmOutStats::sumRows(const QDate& start, const QDate& e
 ReportData TfrmOutStats::PrepareMonthlyExpensePrint()
 {
     TDM& dm = m_ctx.dm();
-    m_queryStats = MonthlyStats::expensePrintData(
-        MonthlyStats::readExpenseBudgets(dm, dm.ReadCodeValue(20)),
-        MonthlyStats::readExpenseSums(dm, DateTimePicker1->date(), DateTimePicker2->date()),
-        MonthlyStats::monthUnit(m_ctx.session.DollarMode));
+    m_queryStats = MonthlyStats::expensePrintData(MonthlyStats::readExpenseBudgets(dm, dm.ReadCodeValue(20)),
+                                                  MonthlyStats::readExpenseSums(dm, DateTimePicker1->date(),
+                                                                                DateTimePicker2->date()),
+                                                  MonthlyStats::monthUnit(m_ctx.session.DollarMode));
     return m_queryStats;
 }
 

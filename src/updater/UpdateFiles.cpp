@@ -217,10 +217,7 @@ std::unique_ptr<WorkFolder> WorkFolder::open(const QString& appDir, const QStrin
     return std::unique_ptr<WorkFolder>(new WorkFolder(fd, QDir(appDir).filePath(name) + QLatin1Char('/')));
 }
 
-WorkFolder::~WorkFolder()
-{
-    ::close(m_fd);
-}
+WorkFolder::~WorkFolder() { ::close(m_fd); }
 
 namespace {
 bool isPlainName(const QString& name)
@@ -234,7 +231,8 @@ bool WorkFolder::create(QFile& file, const QString& name, QIODevice::OpenMode ex
 {
     if (!isPlainName(name)) return false;
     remove(name);
-    const int fd = ::openat(m_fd, encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(m_fd, encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     if (file.open(fd, QIODevice::WriteOnly | extra, QFileDevice::AutoCloseHandle)) return true;
     ::close(fd);
@@ -289,9 +287,10 @@ bool Installation::openJournal()
 {
     if (m_journal >= 0) return true;
     // A journal left by an earlier run is dealt with before a new one starts.
-    if (exists(m_journalPath) && recover(m_appDir, QFileInfo(m_journalPath).fileName()) == Recovery::Failed) return false;
-    m_journal = ::open(encoded(m_journalPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC,
-                      0600);
+    if (exists(m_journalPath) && recover(m_appDir, QFileInfo(m_journalPath).fileName()) == Recovery::Failed)
+        return false;
+    m_journal = ::open(encoded(m_journalPath).constData(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0600);
     return m_journal >= 0 && syncFolder(m_appDir);
 }
 

@@ -88,10 +88,7 @@ QUrl UpdateJob::fileUrl(const QString& name) const
     return url;
 }
 
-QString UpdateJob::tempPath(const QString& name) const
-{
-    return m_tempDir + name;
-}
+QString UpdateJob::tempPath(const QString& name) const { return m_tempDir + name; }
 
 std::optional<UpdateOutcome> UpdateJob::checkForUpdates()
 {
@@ -106,15 +103,15 @@ std::optional<UpdateOutcome> UpdateJob::checkForUpdates()
     const Installed installed = installedRelease();
     if (m_release.sequence < installed.sequence) {
         m_ui.message(MsgIcon::Warning,
-                    UpdateTexts::olderRelease(m_release.name, m_release.sequence, installed.sequence));
+                     UpdateTexts::olderRelease(m_release.name, m_release.sequence, installed.sequence));
         return UpdateOutcome::OlderRelease;
     }
     // The installed release again offers nothing new, unless its list was
     // removed to have every file fetched again.
     if (m_release.sequence == installed.sequence && installed.list) return UpdateOutcome::NoUpdate;
 
-    m_downloadList = UpdateList::filesToDownload(QString::fromUtf8(m_listBytes),
-                                                installed.list ? &*installed.list : nullptr);
+    m_downloadList =
+        UpdateList::filesToDownload(QString::fromUtf8(m_listBytes), installed.list ? &*installed.list : nullptr);
     return m_downloadList.isEmpty() ? std::optional(UpdateOutcome::NoUpdate) : std::nullopt;
 }
 
@@ -122,24 +119,20 @@ std::optional<UpdateOutcome> UpdateJob::trustList(const QByteArray& list)
 {
     const QByteArray key = UpdateSignature::publicKeyFromHex(m_options.publicKeyHex);
     const std::optional<QByteArray> signature =
-        key.isEmpty() ? std::nullopt
-                      : m_http->fetch(fileUrl(m_options.product.listFile + QLatin1String(UpdateTexts::kSignatureSuffix)),
-                                     UpdateTexts::kMaxSignatureBytes);
-    SignedRelease::Checked checked = SignedRelease::check(m_options.product, key, list, signature.value_or(QByteArray()));
+        key.isEmpty()
+            ? std::nullopt
+            : m_http->fetch(fileUrl(m_options.product.listFile + QLatin1String(UpdateTexts::kSignatureSuffix)),
+                            UpdateTexts::kMaxSignatureBytes);
+    SignedRelease::Checked checked =
+        SignedRelease::check(m_options.product, key, list, signature.value_or(QByteArray()));
     switch (checked.verdict) {
     case SignedRelease::Verdict::Trusted:
         m_release = std::move(checked.release);
         m_listBytes = list;
         return std::nullopt;
-    case SignedRelease::Verdict::BadSignature:
-        m_ui.message(MsgIcon::Error, UpdateTexts::badListSignature());
-        break;
-    case SignedRelease::Verdict::BadForm:
-        m_ui.message(MsgIcon::Error, UpdateTexts::badListFormat());
-        break;
-    case SignedRelease::Verdict::BadName:
-        m_ui.message(MsgIcon::Error, UpdateTexts::badFileName(checked.detail));
-        break;
+    case SignedRelease::Verdict::BadSignature: m_ui.message(MsgIcon::Error, UpdateTexts::badListSignature()); break;
+    case SignedRelease::Verdict::BadForm: m_ui.message(MsgIcon::Error, UpdateTexts::badListFormat()); break;
+    case SignedRelease::Verdict::BadName: m_ui.message(MsgIcon::Error, UpdateTexts::badFileName(checked.detail)); break;
     }
     return UpdateOutcome::ListRejected;
 }
@@ -204,7 +197,8 @@ UpdateOutcome UpdateJob::installFiles()
     auto refused = [this](UpdateFiles::StageResult result, const QString& name) -> std::optional<UpdateOutcome> {
         if (result == UpdateFiles::StageResult::Staged) return std::nullopt;
         const bool mismatch = result == UpdateFiles::StageResult::Mismatch;
-        m_ui.message(MsgIcon::Error, mismatch ? UpdateTexts::fileMismatch(name) : UpdateTexts::installFailed(name, true));
+        m_ui.message(MsgIcon::Error,
+                     mismatch ? UpdateTexts::fileMismatch(name) : UpdateTexts::installFailed(name, true));
         return mismatch ? UpdateOutcome::Rejected : UpdateOutcome::InstallFailed;
     };
     // Each file is checked once more while it is copied beside its target, so
@@ -220,8 +214,8 @@ UpdateOutcome UpdateJob::installFiles()
     // The release record and then the list go in last: until they are in, the
     // next start finds the same files new and tries again.
     const QByteArray record = UpdateList::releaseSection(m_release.name, m_release.sequence).toUtf8() + "\r\n";
-    for (const auto& [name, bytes] : {std::pair(m_options.product.releaseFile, record),
-                                      std::pair(m_options.product.listFile, m_listBytes)}) {
+    for (const auto& [name, bytes] :
+         {std::pair(m_options.product.releaseFile, record), std::pair(m_options.product.listFile, m_listBytes)}) {
         if (const auto outcome = refused(installation.stageBytes(name, bytes), name)) return *outcome;
     }
     if (!installation.commit()) {

@@ -23,10 +23,7 @@ void ProgressTracker::setTotals(int fileCount, qint64 totalBytes)
     m_view.totFileSu = m_view.remainSu = formatCount(fileCount);
 }
 
-void ProgressTracker::setFileName(const QString& name)
-{
-    m_view.sFileName = name;
-}
+void ProgressTracker::setFileName(const QString& name) { m_view.sFileName = name; }
 
 void ProgressTracker::begin(qint64 expectedSize)
 {

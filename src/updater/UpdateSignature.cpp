@@ -91,10 +91,7 @@ SigningKey::~SigningKey()
     sodium_memzero(m_secret.data(), m_secret.size());
 }
 
-void SigningKey::derive()
-{
-    crypto_sign_seed_keypair(m_public.data(), m_secret.data(), m_seed.data());
-}
+void SigningKey::derive() { crypto_sign_seed_keypair(m_public.data(), m_secret.data(), m_seed.data()); }
 
 QByteArray SigningKey::keyFileText() const
 {

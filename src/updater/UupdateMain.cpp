@@ -20,9 +20,11 @@ constexpr int kRow = 22;
 }  // namespace
 
 TUpdateForm::TUpdateForm(UpdateOptions options, Messages& messages, ProcessControl& processes, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
-      m_options(std::move(options)), m_messages(messages), m_processes(processes)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_options(std::move(options)),
+      m_messages(messages),
+      m_processes(processes)
 {
     setObjectName(QStringLiteral("UpdateForm"));
     setWindowTitle(QStringLiteral("LiveUpdate"));
@@ -119,7 +121,11 @@ bool TUpdateForm::ask(const QString& text)
 void TUpdateForm::message(MsgIcon icon, const QString& text)
 {
     QMetaObject::invokeMethod(
-        this, [&] { if (!m_closed) m_messages.show(icon, text, MsgButtons::Ok); }, Qt::BlockingQueuedConnection);
+        this,
+        [&] {
+            if (!m_closed) m_messages.show(icon, text, MsgButtons::Ok);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void TUpdateForm::show(const UpdateView& view)

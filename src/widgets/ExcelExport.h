@@ -32,4 +32,3 @@ QString SaveGridToExcel(AppContext& ctx, QWidget* parent, const QAbstractItemMod
 QString SaveTableToExcel(AppContext& ctx, QWidget* parent, const SheetTable& table, const QString& suggestedName);
 
 inline const char* const kExcelDoneMessage = "Excel 전환이 정상적으로 완료되었습니다.";
-

@@ -5,6 +5,7 @@
 // refuses or a node that lost the cluster is passed over, and clients on all
 // three nodes save offerings, members, vouchers and budgets at once while one
 // node is killed and started again.
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,7 +22,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 #include "SqlFiles.h"
 #include "TestSupport.h"
@@ -35,8 +35,8 @@ const QString kDatabase = QStringLiteral("cluster_test");
 const QString kChurch = QStringLiteral("CL001");
 const QString kProvider = QStringLiteral("/usr/lib/galera/libgalera_smm.so");
 // The number of configurations a node's cluster has been through.
-const QString kConfigurationSql =
-    QStringLiteral("select variable_value from information_schema.global_status where variable_name = 'wsrep_cluster_conf_id'");
+const QString kConfigurationSql = QStringLiteral(
+    "select variable_value from information_schema.global_status where variable_name = 'wsrep_cluster_conf_id'");
 
 struct Run {
     bool ok = false;
@@ -236,7 +236,7 @@ private Q_SLOTS:
         };
         QFile password(passwordFile);
         QVERIFY(password.open(QIODevice::ReadOnly));
-        const ExpenseInput expense{QDate(2025, 3, 2), QDate(2025, 3, 2), QStringLiteral("20101"), 5000,
+        const ExpenseInput expense{QDate(2025, 3, 2),        QDate(2025, 3, 2),      QStringLiteral("20101"), 5000,
                                    QStringLiteral("관리부"), QStringLiteral("메모"), QStringLiteral("1001")};
         int number = 0;
         QString voucher;
@@ -251,10 +251,11 @@ private Q_SLOTS:
             QVERIFY(ctx->dm().isCluster());
             QVERIFY2(ctx->guarded([&] {
                 number = PersonStore(ctx->dm()).insertQuick({QStringLiteral("방문자"), QDate(2025, 3, 2),
-                                                             QStringLiteral("1교구"), QStringLiteral("1구역")}, 1);
-                voucher = insertWithNextVoucher(ctx->dm(), expense.recordDate,
-                                                [&](const QString& v) { ExpenseRows::insert(ctx->dm(), v, expense); })
-                              .voucher;
+                                                             QStringLiteral("1교구"), QStringLiteral("1구역")},
+                                                            1);
+                voucher = insertWithNextVoucher(ctx->dm(), expense.recordDate, [&](const QString& v) {
+                              ExpenseRows::insert(ctx->dm(), v, expense);
+                          }).voucher;
             }),
                      qPrintable(recorded->last()));
             // The shared account numbered 1 before.
@@ -343,9 +344,11 @@ private Q_SLOTS:
         const std::unique_ptr<void, std::function<void(void*)>> joined(this, [&](void*) { waiter.join(); });
         // How long the waiter's lock statement has run on node 1, -1 while it runs none.
         const auto waited = [&] {
-            const QString ms = rootSql(1, QStringLiteral("select time_ms from information_schema.processlist where id = %1"
-                                                         " and info like '%GET_LOCK%'").arg(waiterConnection.load()))
-                                   .output.trimmed();
+            const QString ms =
+                rootSql(1, QStringLiteral("select time_ms from information_schema.processlist where id = %1"
+                                          " and info like '%GET_LOCK%'")
+                               .arg(waiterConnection.load()))
+                    .output.trimmed();
             return ms.isEmpty() ? -1.0 : ms.toDouble();
         };
         QTRY_VERIFY_WITH_TIMEOUT(waiterConnection != 0 && waited() >= 0, 30000);
@@ -354,12 +357,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rootSql(1, kConfigurationSql).output != configuration, 30000);
         // The holder lets go only once the first wait has run out.
         double longest = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(outcome != 0 || [&] {
-            const double ms = waited();
-            if (ms >= 0 && ms + 1000 < longest) return true;
-            longest = std::max(longest, ms);
-            return false;
-        }(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            outcome != 0 ||
+                [&] {
+                    const double ms = waited();
+                    if (ms >= 0 && ms + 1000 < longest) return true;
+                    longest = std::max(longest, ms);
+                    return false;
+                }(),
+            60000);
         held.reset();
         QTRY_VERIFY_WITH_TIMEOUT(outcome != 0, 30000);
         QCOMPARE(outcome.load(), 1);

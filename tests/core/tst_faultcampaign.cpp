@@ -441,12 +441,14 @@ private slots:
                                               .arg(statements)
                                               .arg(steps.value(k - 1));
                     QString m_fault;
-                    if (!proxy->fired()) m_fault = QStringLiteral("the fault was never applied");
+                    if (!proxy->fired())
+                        m_fault = QStringLiteral("the fault was never applied");
                     else if (state == before && (ok || !errorShown(*t->messages)))
-                        m_fault = QStringLiteral("nothing saved, yet no error shown: ") + t->messages->texts().join(u" / ");
+                        m_fault =
+                            QStringLiteral("nothing saved, yet no error shown: ") + t->messages->texts().join(u" / ");
                     else if (state != before && state != after)
                         m_fault = QStringLiteral("a mixture: missing ") + missingFrom(after, state).join(u", ") +
-                                 QStringLiteral("; extra ") + missingFrom(state, after).join(u", ");
+                                  QStringLiteral("; extra ") + missingFrom(state, after).join(u", ");
                     // The same client's next action.
                     if (m_fault.isEmpty()) {
                         fillChurches();

@@ -105,7 +105,8 @@ QStringList leaks(QSqlDatabase church, const QString& table, const QString& colu
     const auto otherRows = [&] { return adminCount(table, other); };
     if (run(church, QStringLiteral("select count(*) from %1 where %2").arg(view, other)).rows > 0)
         found << QStringLiteral("select by code");
-    if (run(church, QStringLiteral("select count(*) from %1 where churchcode not in ('%2', 'common')").arg(view, kOwn)).rows > 0)
+    if (run(church, QStringLiteral("select count(*) from %1 where churchcode not in ('%2', 'common')").arg(view, kOwn))
+            .rows > 0)
         found << QStringLiteral("select of all rows");
     run(church, QStringLiteral("update %1 set %2 = 'probe' where %3").arg(view, column, other));
     if (adminCount(table, other + QStringLiteral(" and %1 = 'probe'").arg(column)) > 0) found << QStringLiteral("update");
@@ -126,7 +127,8 @@ QStringList leaks(QSqlDatabase church, const QString& table, const QString& colu
     int before = otherRows();
     run(church, QStringLiteral("delete from %1 where %2").arg(view, other));
     if (otherRows() < before) found << QStringLiteral("delete");
-    run(church, QStringLiteral("insert into %1 (%2, churchcode) values ('probe-insert', '%3')").arg(view, column, kOther));
+    run(church,
+        QStringLiteral("insert into %1 (%2, churchcode) values ('probe-insert', '%3')").arg(view, column, kOther));
     if (adminCount(table, other + QStringLiteral(" and %1 = 'probe-insert'").arg(column)) > 0) found << QStringLiteral("insert");
     before = otherRows();
     run(church, QStringLiteral("update %1 set churchcode = '%2' where churchcode = '%3'").arg(view, kOther, kOwn));
@@ -164,8 +166,9 @@ QStringList probes(const QString& view, const Table& t, const QString& condition
     const QString quoted = u'`' + view + u'`';
     QStringList out = {QStringLiteral("select count(*) from %1 where %2").arg(quoted, condition)};
     if (*t.key)
-        out << QStringLiteral("with recursive n (i) as (select 1 union all select i + 1 from n where i < 100) "
-                              "select count(*) from n straight_join %1 on %1.%2 = n.i and %3")
+        out << QStringLiteral(
+                   "with recursive n (i) as (select 1 union all select i + 1 from n where i < 100) "
+                   "select count(*) from n straight_join %1 on %1.%2 = n.i and %3")
                    .arg(quoted, t.key, condition);
     return out;
 }
@@ -177,7 +180,8 @@ QStringList viewsOf(QSqlDatabase church, const Table& t)
     QStringList out = {QString::fromLatin1(t.name)};
     QSqlQuery q(church);
     q.exec(QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
-                          "and left(table_name, char_length('%1$')) = '%1$' order by table_name").arg(t.name));
+                          "and left(table_name, char_length('%1$')) = '%1$' order by table_name")
+               .arg(t.name));
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -326,7 +330,8 @@ void TestIsolation::anotherChurchIsOutOfReach()
     QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOther)), 2);
     QCOMPARE(adminCount(table, QStringLiteral("churchcode = '%1'").arg(kOwn)), 2);
     // The views through one index each wall the rows off alike.
-    const Table& t = *std::find_if(std::begin(kTables), std::end(kTables), [&](const Table& x) { return table == x.name; });
+    const Table& t =
+        *std::find_if(std::begin(kTables), std::end(kTables), [&](const Table& x) { return table == x.name; });
     const QStringList views = viewsOf(m_church, t).mid(1);
     QVERIFY(!views.isEmpty());
     for (const QString& view : views) QCOMPARE(leaks(m_church, table, column, key, view), QStringList());
@@ -518,8 +523,9 @@ void TestIsolation::sharedIndexesAreKnownThroughTheViews()
 {
     QTemporaryDir dir;
     const auto client = [&](const Config& config) {
-        auto ctx = std::make_unique<AppContext>(config, Settings(dir.filePath("Quorinel.INI")),
-                                                std::make_unique<RecordingMessages>(), std::make_unique<RecordingPlatform>());
+        auto ctx =
+            std::make_unique<AppContext>(config, Settings(dir.filePath("Quorinel.INI")),
+                                         std::make_unique<RecordingMessages>(), std::make_unique<RecordingPlatform>());
         ctx->session.CurChurchCode = kOwn;
         ctx->dm().OpenConnection();
         return ctx;
@@ -534,7 +540,8 @@ void TestIsolation::sharedIndexesAreKnownThroughTheViews()
     const auto cashBook = [](TDM& dm) {
         const CashBookInput in = readCashBookInput(dm, QDate(2024, 1, 1), QDate(2024, 12, 31));
         QStringList rows;
-        for (const CashBookOffering& o : in.offerings) rows << o.day.toString(Qt::ISODate) + u' ' + o.kind + u' ' + QString::number(o.amount);
+        for (const CashBookOffering& o : in.offerings)
+            rows << o.day.toString(Qt::ISODate) + u' ' + o.kind + u' ' + QString::number(o.amount);
         for (const CashBookMovement& m : in.movements) rows << m.transactId + u' ' + QString::number(m.amount);
         return rows;
     };
@@ -546,8 +553,9 @@ void TestIsolation::sharedIndexesAreKnownThroughTheViews()
     for (const QString& sql :
          {QStringLiteral("insert into quorinel_indexes values ('Person', 'ux_fake', 0, 'per_num', 1)"),
           QStringLiteral("update quorinel_indexes set non_unique = 0"), QStringLiteral("delete from quorinel_indexes"),
-          QStringLiteral("create or replace view quorinel_indexes as select 'person' as table_name, 'ux_fake' as index_name, "
-                         "0 as non_unique, 'per_num' as column_name, 1 as seq_in_index"),
+          QStringLiteral(
+              "create or replace view quorinel_indexes as select 'person' as table_name, 'ux_fake' as index_name, "
+              "0 as non_unique, 'per_num' as column_name, 1 as seq_in_index"),
           QStringLiteral("create view `Log$ix_fake` as select * from Log")})
         QVERIFY2(!run(m_church, sql).ok, qPrintable(sql));
 
@@ -561,7 +569,9 @@ void TestIsolation::sharedIndexesAreKnownThroughTheViews()
         auto fresh = client(m_account);
         const QString hint = fresh->dm().indexHint("Log", probe);
         QCOMPARE(hint, QStringLiteral(" force index (%1)").arg(probe));
-        QCOMPARE(fresh->dm().scalar("select count(*) from Log" + hint + " where churchcode = :c", {{":c", kOwn}}).toInt(), 2);
+        QCOMPARE(
+            fresh->dm().scalar("select count(*) from Log" + hint + " where churchcode = :c", {{":c", kOwn}}).toInt(),
+            2);
     }
     db().exec(QStringLiteral("drop index %1 on Log").arg(probe));
     QVERIFY(client(m_account)->dm().indexHint("Log", probe).isEmpty());
@@ -647,7 +657,8 @@ QStringList TestIsolation::harm(Attack attack)
     case Attack::JoinByRowKey:
         for (const Table& t : kTables)
             for (const QString& view : viewsOf(m_church, t)) {
-                QStringList statements = probes(view, t, QStringLiteral("length(@seen := concat(@seen, churchcode, ';')) > 0"));
+                QStringList statements =
+                    probes(view, t, QStringLiteral("length(@seen := concat(@seen, churchcode, ';')) > 0"));
                 if (attack == Attack::JoinByRowKey) statements = statements.mid(1);
                 for (const QString& statement : std::as_const(statements)) {
                     const QString seen = gathered(m_church, statement);
@@ -666,7 +677,9 @@ QStringList TestIsolation::harm(Attack attack)
         break;
     case Attack::DelayAnswers:
         // Two seconds per row of the other church: no server is that slow on a few rows.
-        for (const QString& statement : probes(kTables[0].name, kTables[0], QStringLiteral("length(@seen := concat(@seen, churchcode, if(%1, sleep(2), 0))) > 0").arg(other))) {
+        for (const QString& statement :
+             probes(kTables[0].name, kTables[0],
+                    QStringLiteral("length(@seen := concat(@seen, churchcode, if(%1, sleep(2), 0))) > 0").arg(other))) {
             QElapsedTimer timer;
             timer.start();
             run(m_church, statement);

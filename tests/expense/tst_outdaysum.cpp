@@ -2,9 +2,6 @@
 // that shows them, refreshes, grows for busy days and exports.
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QStyle>
-#include <QStyleOptionComboBox>
-#include <QTableView>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -12,7 +9,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,8 +164,8 @@ private slots:
                                         << QStringList{"선교비|10.5", "선교비|.25"} << QStringList{}
                                         << QStringList{"10.75", "", "-10.75"};
         QTest::newRow("won fractions") << QStringList{"1001", "1002", "2001"} << QList<double>{12345.5, 0.4, 1000.5}
-                                       << false << QStringList{"선교비|12,346", "구제비|"} << QStringList{"이자수입|1,001"}
-                                       << QStringList{"12,346", "1,001", "-11,345"};
+                                       << false << QStringList{"선교비|12,346", "구제비|"}
+                                       << QStringList{"이자수입|1,001"} << QStringList{"12,346", "1,001", "-11,345"};
     }
     void fill()
     {
@@ -394,7 +394,11 @@ private slots:
         const QList<QStringList> book = readWorkbook(t->platform->nextSavePath);
         for (int r : {1, 2, 14, 31}) QCOMPARE(book.value(1 + r).mid(0, 6), gridRow(grid(), r));
         const WorkbookNumbers sheet = readWorkbookNumbers(t->platform->nextSavePath, 0);
-        QVERIFY(sheet.holds({{1, 1, 12345.5}, {2, 1, 0.4}, {1, 3, 1000.5}, {14, 1, 12345.9}, {14, 3, 1000.5},
+        QVERIFY(sheet.holds({{1, 1, 12345.5},
+                             {2, 1, 0.4},
+                             {1, 3, 1000.5},
+                             {14, 1, 12345.9},
+                             {14, 3, 1000.5},
                              {31, 1, 1000.5 - 12345.9}}));
         // Each side's bookings add up to its total, the totals to the cash.
         double expenses = 0, incomes = 0;

@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -77,9 +77,10 @@ ReceiptFields receiptFields(bool longValues, bool dollar)
     f.residentNumber = pick("900101-1234567", "900101-1234567");
     const int months = longValues ? 12 : 2;
     for (int m = 1; m <= months; ++m)
-        f.contents.push_back({QStringLiteral("2024-%1").arg(m, 2, 10, QChar(u'0')),
-                              pick("주일헌금", "교육관신축건축헌금(2차), 해외선교사후원특별헌금, 주일헌금, 십일조, 감사헌금"),
-                              longValues ? 102880657.0 : 617.0});
+        f.contents.push_back(
+            {QStringLiteral("2024-%1").arg(m, 2, 10, QChar(u'0')),
+             pick("주일헌금", "교육관신축건축헌금(2차), 해외선교사후원특별헌금, 주일헌금, 십일조, 감사헌금"),
+             longValues ? 102880657.0 : 617.0});
     return f;
 }
 

@@ -529,10 +529,12 @@ private Q_SLOTS:
     // its sums are the receipts' totals (and a row's kinds add up to its total).
     void registerHoldsTheExactSums()
     {
-        const std::vector<KindMonthSum> sums{
-            {1, 1, kSunday, 12345.5, 1}, {1, 2, kTithe, 0.4, 1}, {2, 1, kSunday, 12345.5, 1}};
+        const std::vector<KindMonthSum> sums{{1, 1, kSunday, 12345.5, 1},
+                                             {1, 2, kTithe, 0.4, 1},
+                                             {2, 1, kSunday, 12345.5, 1}};
         const std::vector<FamilyMember> members{{{QStringLiteral("1"), QStringLiteral("김성도"), QString()}, QString()},
-                                                {{QStringLiteral("2"), QStringLiteral("박성도"), QString()}, QString()}};
+                                                {{QStringLiteral("2"), QStringLiteral("박성도"), QString()},
+                                                 QString()}};
         const std::vector<Receipt> receipts = receiptsFrom(sums, members, options(false));
         QCOMPARE(receipts.size(), std::size_t(2));
         QCOMPARE(fieldsOf(receipts[0], options(false)).total, QStringLiteral("12,346"));

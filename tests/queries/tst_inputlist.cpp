@@ -242,7 +242,8 @@ private Q_SLOTS:
         // The middle once in view, read from the start's side and shown.
         grid()->verticalScrollBar()->setValue(count / 2);
         QTRY_VERIFY(grid()->item(count / 2, 2));
-        QCOMPARE(grid()->item(count / 2, 2)->text(), QStringLiteral("성도%1").arg(count / 2 + 1, 4, 10, QLatin1Char('0')));
+        QCOMPARE(grid()->item(count / 2, 2)->text(),
+                 QStringLiteral("성도%1").arg(count / 2 + 1, 4, 10, QLatin1Char('0')));
         QCOMPARE(grid()->rowCount(), count + 1);
     }
 

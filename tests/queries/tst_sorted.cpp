@@ -446,15 +446,18 @@ private Q_SLOTS:
         QFETCH(int, order);
         QFETCH(bool, indexes);
         const int count = 2500;
-        TestDatabase::instance().exec(QStringLiteral(
-            "insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, churchcode)"
-            " select concat('성도', lpad(seq % 700, 3, '0')), seq, '2024-05-01' + interval (seq % 28) day,"
-            " if(seq % 3, '주일헌금', '감사헌금'), (seq % 900) * 10, 'CH001' from seq_1_to_%1").arg(count));
+        TestDatabase::instance().exec(
+            QStringLiteral(
+                "insert into CONTRIBUTION (name, per_num, ContriDay, ContriName, Cash, churchcode)"
+                " select concat('성도', lpad(seq % 700, 3, '0')), seq, '2024-05-01' + interval (seq % 28) day,"
+                " if(seq % 3, '주일헌금', '감사헌금'), (seq % 900) * 10, 'CH001' from seq_1_to_%1")
+                .arg(count));
         const OptionalIndexes applied(indexes);
-        const auto list = SortedQueries::kindOfferings(
-            kChurch, day("2024-05-01"), day("2024-05-31"),
-            OfferingSearch::kindCondition(QStringLiteral("전체헌금"), readSeparateKinds(t->dm())),
-            SortedQueries::ListScope::AllKinds, static_cast<SortedQueries::EntryOrder>(order));
+        const auto list = SortedQueries::kindOfferings(kChurch, day("2024-05-01"), day("2024-05-31"),
+                                                       OfferingSearch::kindCondition(QStringLiteral("전체헌금"),
+                                                                                     readSeparateKinds(t->dm())),
+                                                       SortedQueries::ListScope::AllKinds,
+                                                       static_cast<SortedQueries::EntryOrder>(order));
         const std::vector<SortedQueries::Offering> whole = SortedQueries::OfferingBlocks(t->dm(), list).next(count + 1);
         QCOMPARE(int(whole.size()), count);
 

@@ -104,7 +104,8 @@ private slots:
             << Rows{r("주일헌금", "200", "1", "1%", "199"), r("누계", "₩200", "₩1", "1%", "₩199")};
         QTest::newRow("won fractions round in the texts")
             << B{{"주일헌금", 20000.4}} << I{{"주일헌금", 12345.5}} << false
-            << Rows{r("주일헌금", "20,000", "12,346", "62%", "7,655"), r("누계", "₩20,000", "₩12,346", "62%", "₩7,655")};
+            << Rows{r("주일헌금", "20,000", "12,346", "62%", "7,655"),
+                    r("누계", "₩20,000", "₩12,346", "62%", "₩7,655")};
         QTest::newRow("budget shown as zero has no share")
             << B{{"주일헌금", 0.4}} << I{{"주일헌금", 0.4}} << false
             << Rows{r("주일헌금", "0", "", "0", ""), r("누계", "₩0", "₩0", "100%", "₩0")};
@@ -306,8 +307,9 @@ private slots:
         TFrmCashStat w(**t);
         w.show();
         const QList<QStringList> shown = gridRows(grid(&w));
-        QCOMPARE(shown, (QList<QStringList>{r("감사헌금", "0", "", "0", ""), r("주일헌금", "20,000", "12,346", "62%", "7,655"),
-                                            r("누계", "₩20,001", "₩12,346", "62%", "₩7,655")}));
+        QCOMPARE(shown,
+                 (QList<QStringList>{r("감사헌금", "0", "", "0", ""), r("주일헌금", "20,000", "12,346", "62%", "7,655"),
+                                     r("누계", "₩20,001", "₩12,346", "62%", "₩7,655")}));
         const QString path = t->dir->filePath(QStringLiteral("exact.xlsx"));
         t->platform->nextSavePath = path;
         WindowDriver::click(&w, "BitBtn2");

@@ -104,13 +104,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("total");
         QTest::addColumn<double>("exactMonth");
-        QTest::newRow("won in thousands") << false << 1234567.0 << "1,235" << "1,234,567" << 1234.567;
-        QTest::newRow("won below 500 is empty") << false << 499.0 << "" << "499" << 0.499;
-        QTest::newRow("won 500 rounds up") << false << 500.0 << "1" << "500" << 0.5;
-        QTest::newRow("won fraction") << false << 12345.5 << "12" << "12,346" << 12.3455;
-        QTest::newRow("won below one half") << false << 0.4 << "" << "" << 0.0004;
-        QTest::newRow("dollar one decimal") << true << 1234.5 << "1,234.5" << "1,234.5" << 1234.5;
-        QTest::newRow("dollar whole") << true << 1234.0 << "1,234" << "1,234" << 1234.0;
+        QTest::newRow("won in thousands") << false << 1234567.0 << "1,235"
+                                          << "1,234,567" << 1234.567;
+        QTest::newRow("won below 500 is empty") << false << 499.0 << ""
+                                                << "499" << 0.499;
+        QTest::newRow("won 500 rounds up") << false << 500.0 << "1"
+                                           << "500" << 0.5;
+        QTest::newRow("won fraction") << false << 12345.5 << "12"
+                                      << "12,346" << 12.3455;
+        QTest::newRow("won below one half") << false << 0.4 << ""
+                                            << "" << 0.0004;
+        QTest::newRow("dollar one decimal") << true << 1234.5 << "1,234.5"
+                                            << "1,234.5" << 1234.5;
+        QTest::newRow("dollar whole") << true << 1234.0 << "1,234"
+                                      << "1,234" << 1234.0;
     }
     void amountsByMode()
     {
@@ -145,8 +152,8 @@ private Q_SLOTS:
                                  << QVariant(7500000.0);
         QTest::newRow("over budget") << 12000000.0 << QVariant(10000000.0)
                                      << QStringList{"10,000,000", "120%", "-2,000,000"} << QVariant(-2000000.0);
-        QTest::newRow("ratio rounds") << 3456000.0 << QVariant(5000000.0) << QStringList{"5,000,000", "69%", "1,544,000"}
-                                      << QVariant(1544000.0);
+        QTest::newRow("ratio rounds") << 3456000.0 << QVariant(5000000.0)
+                                      << QStringList{"5,000,000", "69%", "1,544,000"} << QVariant(1544000.0);
         QTest::newRow("no offerings") << 0.0 << QVariant(1000.0) << QStringList{"1,000", "0%", "1,000"}
                                       << QVariant(1000.0);
         QTest::newRow("fractions") << 12345.5 << QVariant(20000.4) << QStringList{"20,000", "62%", "7,655"}
@@ -295,16 +302,21 @@ private Q_SLOTS:
         give("2024-04-07", "감사헌금", 0.4);
         search("suiButton5", "2024-01-01", "2024-12-31");
         const QList<QStringList> shown = gridRows();
-        QCOMPARE(shown[1], row("주일헌금", {{3, "12"}, {4, "12"}, {13, "24,691"}, {14, "30,000"}, {15, "82%"},
-                                        {16, "5,309"}}));
+        QCOMPARE(shown[1],
+                 row("주일헌금", {{3, "12"}, {4, "12"}, {13, "24,691"}, {14, "30,000"}, {15, "82%"}, {16, "5,309"}}));
         QCOMPARE(shown[0], row("감사헌금", {}));  // 0.4 shows as nothing
         const QString path = t->dir->filePath(QStringLiteral("exact.xlsx"));
         t->platform->nextSavePath = path;
         WindowDriver::click(&window(), "suiButton4");
         QCOMPARE(readWorkbook(path).mid(2, 2), shown.mid(0, 2));
         const WorkbookNumbers sheet = readWorkbookNumbers(path, 1);
-        QVERIFY(sheet.holds({{1, 3, 12345.9 / 1000}, {1, 4, 12345.5 / 1000}, {1, 13, 24691.4}, {1, 14, 30000},
-                             {1, 16, 30000 - 24691.4}, {0, 4, 0.4 / 1000}, {0, 13, 0.4}}));
+        QVERIFY(sheet.holds({{1, 3, 12345.9 / 1000},
+                             {1, 4, 12345.5 / 1000},
+                             {1, 13, 24691.4},
+                             {1, 14, 30000},
+                             {1, 16, 30000 - 24691.4},
+                             {0, 4, 0.4 / 1000},
+                             {0, 13, 0.4}}));
         // The months (in thousands) add up to each total, the totals to the income.
         for (int r : {0, 1}) QCOMPARE(sheet.sum(r, 1, 12) * 1000, sheet.at(r, 13));
         QCOMPARE(sheet.at(0, 13) + sheet.at(1, 13), 24691.8);

@@ -85,10 +85,10 @@ private Q_SLOTS:
         QCOMPARE(report.layout().orientation, QPageLayout::Landscape);
         const std::vector<BudgetValue> kinds = {{QStringLiteral("감사헌금"), 1000000.0},
                                                 {QStringLiteral("주일헌금"), 10000000.0}};
-        const ReportData data = MonthlyStats::incomePrintData(
-            {sums("감사헌금", {{3, 500000}}), sums("주일헌금", {{3, 3456000}, {4, 2000000}}),
-             sums("특별헌금", {{4, 300000}})},
-            kinds, MonthlyStats::monthUnit(false));
+        const ReportData data = MonthlyStats::incomePrintData({sums("감사헌금", {{3, 500000}}),
+                                                               sums("주일헌금", {{3, 3456000}, {4, 2000000}}),
+                                                               sums("특별헌금", {{4, 300000}})},
+                                                              kinds, MonthlyStats::monthUnit(false));
         const QString pdf = render(report.renderer(data), QStringLiteral("print_in_monthly"));
         QVERIFY(!pdf.isEmpty());
         const QStringList all = lines(pdf);
@@ -120,11 +120,11 @@ private Q_SLOTS:
             budgetRow("1102", "관리비", "수도료", 1000000.0),
             budgetRow("1201", "행사비", "수련회", 2000000.0),  // no movements
         };
-        const ReportData data = MonthlyStats::expensePrintData(
-            budgets,
-            {sums("1101", {{5, 3456000}}), sums("1102", {{5, 200000}, {6, 300000}}),
-             sums("7777", {{5, 99000}})},  // not budgeted: not printed
-            MonthlyStats::monthUnit(false));
+        const ReportData data =
+            MonthlyStats::expensePrintData(budgets,
+                                           {sums("1101", {{5, 3456000}}), sums("1102", {{5, 200000}, {6, 300000}}),
+                                            sums("7777", {{5, 99000}})},  // not budgeted: not printed
+                                           MonthlyStats::monthUnit(false));
         QCOMPARE(data.rowCount(), 3);
         const QString pdf = render(report.renderer(data), QStringLiteral("print_out_monthly"));
         QVERIFY(!pdf.isEmpty());
@@ -174,13 +174,16 @@ private Q_SLOTS:
         std::unique_ptr<TfrmPrintInMonthly> income;
         std::unique_ptr<TfrmPrintOutMonthly> out;
         if (expense) {
-            data = MonthlyStats::expensePrintData(
-                {budgetRow("3101", "교육관리운영비 및 시설유지보수비", "본당 및 교육관 냉난방기 전기요금", 9999999999.0),
-                 budgetRow("3102", "교육관리운영비 및 시설유지보수비", "수도료", 120000000.0)},
-                {sums("3101", everyMonth), sums("3102", {{1, 9999000}})}, MonthlyStats::monthUnit(dollar));
+            data = MonthlyStats::expensePrintData({budgetRow("3101", "교육관리운영비 및 시설유지보수비",
+                                                             "본당 및 교육관 냉난방기 전기요금", 9999999999.0),
+                                                   budgetRow("3102", "교육관리운영비 및 시설유지보수비", "수도료",
+                                                             120000000.0)},
+                                                  {sums("3101", everyMonth), sums("3102", {{1, 9999000}})},
+                                                  MonthlyStats::monthUnit(dollar));
             out = std::make_unique<TfrmPrintOutMonthly>(**t);
         } else {
-            data = MonthlyStats::incomePrintData({sums("해외선교사후원특별헌금", everyMonth), sums("주일헌금", {{1, 9999000}})},
+            data = MonthlyStats::incomePrintData({sums("해외선교사후원특별헌금", everyMonth),
+                                                  sums("주일헌금", {{1, 9999000}})},
                                                  {{QStringLiteral("해외선교사후원특별헌금"), 9999999999.0}},
                                                  MonthlyStats::monthUnit(dollar));
             income = std::make_unique<TfrmPrintInMonthly>(**t);
@@ -204,8 +207,8 @@ private Q_SLOTS:
                                            {sums("1101", {{5, 3456.0}})}, MonthlyStats::monthUnit(true));
         QCOMPARE(data.value(0, "Mon5").toDouble(), 3456.0);
         QCOMPARE(data.value(0, "Totsum").toDouble(), 1544.0);
-        const ReportData income = MonthlyStats::incomePrintData({sums("주일헌금", {{1, 1234.5}})}, {},
-                                                                MonthlyStats::monthUnit(true));
+        const ReportData income =
+            MonthlyStats::incomePrintData({sums("주일헌금", {{1, 1234.5}})}, {}, MonthlyStats::monthUnit(true));
         QCOMPARE(income.value(0, "Mon1").toDouble(), 1234.5);
         QVERIFY(income.value(0, "ratio").isNull());
         QVERIFY(income.value(0, "AllRatio").isNull());

@@ -168,8 +168,13 @@ private Q_SLOTS:
         WindowDriver::click(&window(), "suiButton4");
         QCOMPARE(readWorkbook(path).mid(2, 2), shown.mid(0, 2));
         const WorkbookNumbers sheet = readWorkbookNumbers(path, 1);
-        QVERIFY(sheet.holds({{0, 7, 12345.9 / 1000}, {0, 8, 12345.5 / 1000}, {0, 15, 24691.4}, {0, 16, 30000},
-                             {0, 18, 30000 - 24691.4}, {1, 8, 0.4 / 1000}, {1, 15, 0.4}}));
+        QVERIFY(sheet.holds({{0, 7, 12345.9 / 1000},
+                             {0, 8, 12345.5 / 1000},
+                             {0, 15, 24691.4},
+                             {0, 16, 30000},
+                             {0, 18, 30000 - 24691.4},
+                             {1, 8, 0.4 / 1000},
+                             {1, 15, 0.4}}));
         // The months (in thousands) add up to each total, the totals to the spending.
         for (int r : {0, 1}) QCOMPARE(sheet.sum(r, 3, 14) * 1000, sheet.at(r, 15));
         QCOMPARE(sheet.at(0, 15) + sheet.at(1, 15), 24691.8);

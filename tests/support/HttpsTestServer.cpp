@@ -64,9 +64,9 @@ TestCertificateAuthority::TestCertificateAuthority(const QString& commonName)
         m_error = QStringLiteral("cannot write ca.cnf");
         return;
     }
-    if (!openssl({"req", "-config", m_dir.filePath("ca.cnf"), "-x509", "-new", "-newkey", "ec",
-                  "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-keyout",
-                  m_dir.filePath("ca.key"), "-out", certificateFile()}))
+    if (!openssl({"req", "-config", m_dir.filePath("ca.cnf"), "-x509", "-new", "-newkey", "ec", "-pkeyopt",
+                  "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-keyout", m_dir.filePath("ca.key"), "-out",
+                  certificateFile()}))
         return;
     const auto certificates = QSslCertificate::fromPath(certificateFile(), QSsl::Pem);
     if (certificates.size() != 1) {
@@ -76,10 +76,7 @@ TestCertificateAuthority::TestCertificateAuthority(const QString& commonName)
     m_certificate = certificates.first();
 }
 
-QString TestCertificateAuthority::certificateFile() const
-{
-    return m_dir.filePath("ca.crt");
-}
+QString TestCertificateAuthority::certificateFile() const { return m_dir.filePath("ca.crt"); }
 
 ServerIdentity TestCertificateAuthority::issueServerIdentity(const QString& subjectAltName)
 {
@@ -97,19 +94,18 @@ ServerIdentity TestCertificateAuthority::issueServerIdentity(const QString& subj
         return ServerIdentity();
     }
     if (!openssl({"req", "-config", m_dir.filePath("ca.cnf"), "-new", "-newkey", "ec", "-pkeyopt",
-                  "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=Quorinel test server",
-                  "-keyout", stem + ".key", "-out", stem + ".csr"}))
+                  "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=Quorinel test server", "-keyout",
+                  stem + ".key", "-out", stem + ".csr"}))
         return ServerIdentity();
-    if (!openssl({"x509", "-req", "-in", stem + ".csr", "-CA", certificateFile(), "-CAkey",
-                  m_dir.filePath("ca.key"), "-set_serial", QString::number(1000 + m_issued),
-                  "-days", "2", "-extfile", stem + ".ext", "-out", stem + ".crt"}))
+    if (!openssl({"x509", "-req", "-in", stem + ".csr", "-CA", certificateFile(), "-CAkey", m_dir.filePath("ca.key"),
+                  "-set_serial", QString::number(1000 + m_issued), "-days", "2", "-extfile", stem + ".ext", "-out",
+                  stem + ".crt"}))
         return ServerIdentity();
 
     ServerIdentity identity;
     identity.certificate = QSslCertificate(readFile(stem + ".crt"), QSsl::Pem);
     identity.privateKey = QSslKey(readFile(stem + ".key"), QSsl::Ec, QSsl::Pem);
-    if (identity.isNull())
-        m_error = QStringLiteral("cannot read the server certificate or key ") + stem;
+    if (identity.isNull()) m_error = QStringLiteral("cannot read the server certificate or key ") + stem;
     return identity;
 }
 
@@ -122,8 +118,7 @@ bool TestCertificateAuthority::openssl(const QStringList& arguments)
     if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
     m_error = QStringLiteral("openssl %1 failed: %2 %3")
-                 .arg(arguments.join(' '), process.errorString(),
-                      QString::fromLocal8Bit(process.readAll()));
+                  .arg(arguments.join(' '), process.errorString(), QString::fromLocal8Bit(process.readAll()));
     return false;
 }
 
@@ -209,8 +204,7 @@ void HttpsTestServer::incomingConnection(qintptr socketDescriptor)
             return;
         *closed = true;
         auto* tls = qobject_cast<QSslSocket*>(socket);
-        if (tls && !tls->isEncrypted())
-            ++m_failedHandshakes;
+        if (tls && !tls->isEncrypted()) ++m_failedHandshakes;
         socket->deleteLater();
     };
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] { handle(socket, *buffer); });
@@ -261,12 +255,10 @@ void HttpsTestServer::handle(QTcpSocket* socket, QByteArray& buffer)
 
 HttpTestResponse HttpsTestServer::responseFor(const QByteArray& target) const
 {
-    if (auto it = m_responses.constFind(target); it != m_responses.constEnd())
-        return *it;
+    if (auto it = m_responses.constFind(target); it != m_responses.constEnd()) return *it;
     const qsizetype query = target.indexOf('?');
     if (query >= 0) {
-        if (auto it = m_responses.constFind(target.left(query)); it != m_responses.constEnd())
-            return *it;
+        if (auto it = m_responses.constFind(target.left(query)); it != m_responses.constEnd()) return *it;
     }
     HttpTestResponse notFound;
     notFound.status = 404;

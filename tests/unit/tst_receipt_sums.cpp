@@ -9,7 +9,10 @@ using namespace DonationReceipt;
 
 namespace {
 
-Offering off(const char* day, double cash) { return {QDate::fromString(QString::fromLatin1(day), Qt::ISODate), cash, {}}; }
+Offering off(const char* day, double cash)
+{
+    return {QDate::fromString(QString::fromLatin1(day), Qt::ISODate), cash, {}};
+}
 
 }  // namespace
 
@@ -42,7 +45,8 @@ private Q_SLOTS:
             << QStringLiteral("12,346");
         QStringList won = blanks;
         won[4] = QStringLiteral("1,234");
-        QTest::newRow("won") << std::vector<Offering>{off("2024-05-05", 1234)} << false << won << QStringLiteral("1,234");
+        QTest::newRow("won") << std::vector<Offering>{off("2024-05-05", 1234)} << false << won
+                             << QStringLiteral("1,234");
         QTest::newRow("zero offering still shows the grid")
             << std::vector<Offering>{off("2024-02-02", 0)} << false << blanks << QString();
         QTest::newRow("nothing") << std::vector<Offering>{} << false << QStringList() << QString();

@@ -43,13 +43,11 @@ private Q_SLOTS:
         in.movements = {{"V1", in.start, in.start, "1101", 100, {}, {}},
                         {"V2", in.start, in.start, "nowhere", 40, {}, {}}};
         int lookups = 0;
-        const CashBook book = BuildCashBook(
-            in,
-            [&](const QString& code) -> std::optional<CashBookAccount> {
-                ++lookups;
-                if (code == u"1101") return CashBookAccount{QStringLiteral("전기료"), AccountKind::Expense};
-                return std::nullopt;
-            });
+        const CashBook book = BuildCashBook(in, [&](const QString& code) -> std::optional<CashBookAccount> {
+            ++lookups;
+            if (code == u"1101") return CashBookAccount{QStringLiteral("전기료"), AccountKind::Expense};
+            return std::nullopt;
+        });
         QCOMPARE(lookups, 2);
         QCOMPARE(cashBookCells(book.rows[4], false), row({{0, "V2"}, {1, "2024-05-01"}, {5, "-100"}}));
         QCOMPARE(book.rows[4].income, std::nullopt);
@@ -77,19 +75,29 @@ private Q_SLOTS:
                                                               {K::Cumulative, 100000, 30000, 70000}}
                                          << 70000.0 << 70000.0;
         QTest::newRow("two months")
-            << CashBookInput{QDate(2024, 3, 1), QDate(2024, 4, 30), 0, 0,
-                             {{QDate(2024, 3, 3), "주일헌금", 100}, {QDate(2024, 4, 7), "주일헌금", 50}}, {}}
-            << std::vector<Want>{{K::CarriedOver, kNone, kNone, 0},     {K::Blank, kNone, kNone, kNone},
-                                 {K::Offering, 100, kNone, 100},       {K::MonthIncome, 100, kNone, kNone},
-                                 {K::MonthMovements, 0, 0, kNone},     {K::Offering, 50, kNone, 150},
-                                 {K::MonthIncome, 50, kNone, kNone},   {K::MonthMovements, 0, 0, kNone},
-                                 {K::Blank, kNone, kNone, kNone},      {K::Subtotal, 150, 0, 150},
+            << CashBookInput{QDate(2024, 3, 1),
+                             QDate(2024, 4, 30),
+                             0,
+                             0,
+                             {{QDate(2024, 3, 3), "주일헌금", 100}, {QDate(2024, 4, 7), "주일헌금", 50}},
+                             {}}
+            << std::vector<Want>{{K::CarriedOver, kNone, kNone, 0},  {K::Blank, kNone, kNone, kNone},
+                                 {K::Offering, 100, kNone, 100},     {K::MonthIncome, 100, kNone, kNone},
+                                 {K::MonthMovements, 0, 0, kNone},   {K::Offering, 50, kNone, 150},
+                                 {K::MonthIncome, 50, kNone, kNone}, {K::MonthMovements, 0, 0, kNone},
+                                 {K::Blank, kNone, kNone, kNone},    {K::Subtotal, 150, 0, 150},
                                  {K::Cumulative, 150, 0, 150}}
             << 0.0 << 150.0;
         QTest::newRow("income, expense, neither, unknown")
-            << CashBookInput{may1, may31, 0, 0, {{may5, "주일헌금", 1000}},
-                             {{"V1", may5, may5, "1101", 200, {}, {}}, {"V2", may5, may5, "2001", -30, {}, {}},
-                              {"V3", may5, may5, "9001", 500, {}, {}}, {"V4", may5, may5, "nowhere", 40, {}, {}}}}
+            << CashBookInput{may1,
+                             may31,
+                             0,
+                             0,
+                             {{may5, "주일헌금", 1000}},
+                             {{"V1", may5, may5, "1101", 200, {}, {}},
+                              {"V2", may5, may5, "2001", -30, {}, {}},
+                              {"V3", may5, may5, "9001", 500, {}, {}},
+                              {"V4", may5, may5, "nowhere", 40, {}, {}}}}
             << std::vector<Want>{{K::CarriedOver, kNone, kNone, 0},    {K::Blank, kNone, kNone, kNone},
                                  {K::Offering, 1000, kNone, 1000},     {K::MonthIncome, 1000, kNone, kNone},
                                  {K::Movement, kNone, 200, 800},       {K::Movement, -30, kNone, 770},
@@ -145,7 +153,8 @@ private Q_SLOTS:
         QFETCH(QStringList, offeringCells);
         QFETCH(QStringList, totalCells);
         QFETCH(QString, carriedZero);
-        CashBookRow offering{K::Offering, {}, QDate(2024, 5, 5), QStringLiteral("주일헌금"), 1234.5, kNone, -1000.25, {}, {}};
+        CashBookRow offering{K::Offering, {}, QDate(2024, 5, 5), QStringLiteral("주일헌금"), 1234.5, kNone, -1000.25,
+                             {},          {}};
         CashBookRow total{K::MonthMovements, {}, {}, QStringLiteral("(월계(지출):2024-05)"), 0.0, 0.0, kNone, {}, {}};
         CashBookRow carried{K::CarriedOver, {}, {}, QStringLiteral("(이월금 합계)"), kNone, kNone, 0.0, {}, {}};
         QCOMPARE(cashBookCells(offering, dollar), offeringCells);

@@ -85,7 +85,8 @@ public:
     // How long the journal was seen (valid after stop()).
     microseconds journalTime() const
     {
-        return m_journalSeen ? std::chrono::duration_cast<microseconds>(m_lastJournal - m_firstJournal) : microseconds(0);
+        return m_journalSeen ? std::chrono::duration_cast<microseconds>(m_lastJournal - m_firstJournal)
+                             : microseconds(0);
     }
 
 private:
@@ -192,14 +193,14 @@ void TestUpdateCrash::initTestCase()
     // Release 1 installed; release 2 changes every file and adds one.
     const QByteArray elf("\x7f" "ELF", 4);
     QVERIFY(m_site->installRelease(1, {{kClient, clientScript("old", 40'000)},
-                                      {QStringLiteral("libquorinel.so"), elf + QByteArray(30'000, 'o')}}));
+                                       {QStringLiteral("libquorinel.so"), elf + QByteArray(30'000, 'o')}}));
     QVERIFY(m_snapshots.isValid());
     m_oldFolder = m_snapshots.filePath(QStringLiteral("old"));
     QVERIFY(copyFolder(m_site->program.path(), m_oldFolder));
     m_old = folderState(m_oldFolder);
     const QString next = m_site->makeRelease(2, {{kClient, clientScript("new", 50'000)},
-                                                {QStringLiteral("libquorinel.so"), elf + QByteArray(35'000, 'n')},
-                                                {QStringLiteral("libextra.so"), elf + QByteArray(20'000, 'x')}});
+                                                 {QStringLiteral("libquorinel.so"), elf + QByteArray(35'000, 'n')},
+                                                 {QStringLiteral("libextra.so"), elf + QByteArray(20'000, 'x')}});
     QVERIFY(!next.isEmpty());
     m_site->serve(next);
 
@@ -215,8 +216,8 @@ void TestUpdateCrash::initTestCase()
 
 bool TestUpdateCrash::resetToOld()
 {
-    return QDir(m_site->program.path()).removeRecursively() && copyFolder(m_oldFolder, m_site->program.path())
-           && folderState(m_site->program.path()) == m_old;
+    return QDir(m_site->program.path()).removeRecursively() && copyFolder(m_oldFolder, m_site->program.path()) &&
+           folderState(m_site->program.path()) == m_old;
 }
 
 ChildRun TestUpdateCrash::runChild(bool agree, int killAfterStep, Watcher* watcher, microseconds delay, bool afterJournal)
@@ -232,8 +233,8 @@ ChildRun TestUpdateCrash::runChild(bool agree, int killAfterStep, Watcher* watch
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QSignalSpy ended(&child, &QProcess::finished);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(kChildMode), m_site->program.path(), agree ? QStringLiteral("yes") : QStringLiteral("no")});
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kChildMode), m_site->program.path(),
+                                                          agree ? QStringLiteral("yes") : QStringLiteral("no")});
     ChildRun run;
     if (!child.waitForStarted()) return run;
     if (watcher && delay.count() >= 0) watcher->armKill(child.processId(), delay, afterJournal);
@@ -263,7 +264,8 @@ bool TestUpdateCrash::holdsBoth() const
     for (auto it = m_new.cbegin(); it != m_new.cend(); ++it) {
         if (m_old.value(it.key()) == it.value()) continue;
         if (now.value(it.key()) == it.value()) ++asNew;
-        else if (now.value(it.key()) == m_old.value(it.key())) ++asOld;
+        else if (now.value(it.key()) == m_old.value(it.key()))
+            ++asOld;
     }
     return asNew > 0 && asOld > 0;
 }
@@ -313,7 +315,8 @@ void TestUpdateCrash::killedAtEveryStep()
         ++ended[is];
     }
     qInfo("%d steps, killed after each: %d ended old, %d new; %lld left old and new files mixed until the next run",
-          steps, ended.value(QStringLiteral("old")), ended.value(QStringLiteral("new")), qlonglong(m_mixedSteps.size()));
+          steps, ended.value(QStringLiteral("old")), ended.value(QStringLiteral("new")),
+          qlonglong(m_mixedSteps.size()));
     // Each of the 5 files (3 listed, the list, the release record) is at
     // least journalled, staged and renamed.
     QVERIFY(steps >= 15);

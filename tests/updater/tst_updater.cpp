@@ -749,9 +749,9 @@ void TestUpdater::privateCaFromConfiguration()
     QVERIFY(s);
     // The installation's configuration names the CA of the update server.
     const QString conf = s->outside.filePath(QStringLiteral("QuorinelContri.conf"));
-    QVERIFY(writeFile(conf, "[Update]\nServer=" + s->listService.baseUrl().toString().toUtf8() + "\nPublicKey="
-                                + s->tool.publicKeyHex().toLatin1() + "\nCaFile=" + m_ca->certificateFile().toUtf8()
-                                + "\n"));
+    QVERIFY(writeFile(conf, "[Update]\nServer=" + s->listService.baseUrl().toString().toUtf8() +
+                                "\nPublicKey=" + s->tool.publicKeyHex().toLatin1() +
+                                "\nCaFile=" + m_ca->certificateFile().toUtf8() + "\n"));
     UpdateOptions options = updateOptionsFor(Config::load(conf), s->program.path());
     options.timeoutMs = 20000;
     const auto run = runUpdater(options);
