@@ -38,13 +38,18 @@ QString plainNumber(double value)
     return text;
 }
 
-Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
-                     const std::vector<AccountSpending>& spending, bool measured)
+Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term, const std::vector<AccountSpending>& spending,
+                     bool measured)
 {
     Grid grid;
     for (const Line& line : lines) {
-        Row row{measured ? RowKind::Measured : RowKind::Unmeasured, line.alias, line.group, line.name, term,
-                line.amount.value_or(0), std::nullopt};
+        Row row{measured ? RowKind::Measured : RowKind::Unmeasured,
+                line.alias,
+                line.group,
+                line.name,
+                term,
+                line.amount.value_or(0),
+                std::nullopt};
         if (measured) row.spent = spentByPrefix(spending, line.alias);
         grid.totalBudget += row.budget;
         grid.totalSpent += row.spent.value_or(0);
@@ -70,8 +75,10 @@ void measuredCells(const Row& row, bool dollarMode, Formats::RowTexts& out)
     out.amounts = {{Budget, row.budget}, {Spent, row.spent.value_or(0)}, {Difference, row.difference()}};
     for (const auto& [column, value] : out.amounts.asKeyValueRange())
         out.texts[column] = Formats::formatFloat(mask, value);
-    if (!row.spent) out.texts[Ratio] = QStringLiteral("0");
-    else if (row.budget > 0) out.texts[Ratio] = percentText(*row.spent, row.budget);
+    if (!row.spent)
+        out.texts[Ratio] = QStringLiteral("0");
+    else if (row.budget > 0)
+        out.texts[Ratio] = percentText(*row.spent, row.budget);
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ struct Grid {
 
 // The grid of a period `term`. `measured` is false when the period text is too
 // short to be a period: the lines then carry their budget only.
-Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
-                     const std::vector<AccountSpending>& spending, bool measured);
+Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term, const std::vector<AccountSpending>& spending,
+                     bool measured);
 
 // The ratio of the totals row and its box: "%" when nothing is budgeted.
 QString totalRatioText(double spent, double budget);

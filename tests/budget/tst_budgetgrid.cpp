@@ -94,7 +94,8 @@ private slots:
         QFETCH(QVariant, amount);
         QFETCH(bool, dollar);
         QFETCH(QStringList, cells);
-        const Grid g = BuildBudgetGrid({{alias, "선교", "후원", optionalAmount(amount)}}, kTerm, sampleSpending(), true);
+        const Grid g =
+            BuildBudgetGrid({{alias, "선교", "후원", optionalAmount(amount)}}, kTerm, sampleSpending(), true);
         QCOMPARE(static_cast<int>(g.rows.size()), 2);
         const Formats::RowTexts line = BudgetGrid::cells(g.rows[0], dollar);
         const QStringList& row = line.texts;

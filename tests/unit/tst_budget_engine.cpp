@@ -40,8 +40,9 @@ private Q_SLOTS:
         QFETCH(QList<RowKind>, kinds);
         QFETCH(QList<double>, budgets);
         QFETCH(QList<double>, spent);
-        const std::vector<Line> lines = {
-            {"10", "선교", "선교비", 1000000.0}, {"3001", "교육", "교육비", 300000.0}, {"1002", "선교", "구제", std::nullopt}};
+        const std::vector<Line> lines = {{"10", "선교", "선교비", 1000000.0},
+                                         {"3001", "교육", "교육비", 300000.0},
+                                         {"1002", "선교", "구제", std::nullopt}};
         const Grid g = BuildBudgetGrid(lines, kTerm, spending(), measured);
         QCOMPARE(static_cast<int>(g.rows.size()), kinds.size());
         for (int r = 0; r < kinds.size(); ++r) {
@@ -71,19 +72,19 @@ private Q_SLOTS:
         const QList<int> measuredColumns{Budget, Spent, Difference};
         QTest::newRow("line, won") << line << false << QStringList{"1,000,000", "250,000", "25%", "750,000"}
                                    << measuredColumns;
-        QTest::newRow("line, dollar") << line << true
-                                      << QStringList{"1,000,000.00", "250,000.25", "25%", "749,999.75"}
+        QTest::newRow("line, dollar") << line << true << QStringList{"1,000,000.00", "250,000.25", "25%", "749,999.75"}
                                       << measuredColumns;
-        QTest::newRow("nothing spent, dollar") << nothingSpent << true << QStringList{"300.50", ".00", "0", "300.50"}
-                                               << measuredColumns;
+        QTest::newRow("nothing spent, dollar")
+            << nothingSpent << true << QStringList{"300.50", ".00", "0", "300.50"} << measuredColumns;
         QTest::newRow("unmeasured, plain in both modes")
             << unmeasured << true << QStringList{"1234567", "", "", ""} << QList<int>{Budget};
         QTest::newRow("totals, won") << totals << false << QStringList{"₩1,300,000", "₩457,000", "35%", "₩843,000"}
                                      << QList<int>{};
-        QTest::newRow("totals, dollar")
-            << totals << true << QStringList{"$1,300,000.00", "$457,000.00", "35%", "$843,000.00"} << QList<int>{};
-        QTest::newRow("totals, nothing budgeted") << noBudget << false << QStringList{"₩0", "₩0", "%", "₩0"}
-                                                  << QList<int>{};
+        QTest::newRow("totals, dollar") << totals << true
+                                        << QStringList{"$1,300,000.00", "$457,000.00", "35%", "$843,000.00"}
+                                        << QList<int>{};
+        QTest::newRow("totals, nothing budgeted")
+            << noBudget << false << QStringList{"₩0", "₩0", "%", "₩0"} << QList<int>{};
     }
     void cells()
     {
