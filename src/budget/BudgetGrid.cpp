@@ -38,60 +38,75 @@ QString plainNumber(double value)
     return text;
 }
 
-namespace {
-
-// An amount cell of a measured line in the display mode's mask.
-QString amountCell(double value, bool dollarMode)
+Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term, const std::vector<AccountSpending>& spending,
+                     bool measured)
 {
-    return Formats::formatFloat(QString::fromLatin1(Formats::gridMaskFixed(dollarMode)), value);
+    Grid grid;
+    for (const Line& line : lines) {
+        Row row{measured ? RowKind::Measured : RowKind::Unmeasured,
+                line.alias,
+                line.group,
+                line.name,
+                term,
+                line.amount.value_or(0),
+                std::nullopt};
+        if (measured) row.spent = spentByPrefix(spending, line.alias);
+        grid.totalBudget += row.budget;
+        grid.totalSpent += row.spent.value_or(0);
+        grid.rows.push_back(row);
+    }
+    grid.difference = grid.totalBudget - grid.totalSpent;
+    Row totals{RowKind::Totals, {}, {}, QStringLiteral("누계"), {}, grid.totalBudget, grid.totalSpent};
+    grid.rows.push_back(totals);
+    return grid;
 }
 
-// Columns 5 to 8 of a measured line and their amounts; adds its spending to the totals.
-void measureLine(QStringList& cells, QHash<int, double>& amounts, double budget, std::optional<double> spent,
-                 bool dollarMode, Grid& grid)
+QString totalRatioText(double spent, double budget)
 {
-    grid.totalSpent += spent.value_or(0);
-    amounts = {{Budget, budget}, {Spent, spent.value_or(0)}, {Difference, budget - spent.value_or(0)}};
-    for (const auto& [column, value] : amounts.asKeyValueRange()) cells[column] = amountCell(value, dollarMode);
-    if (!spent)
-        cells[Ratio] = QStringLiteral("0");
-    else if (budget > 0)
-        cells[Ratio] = percentText(*spent, budget);
+    return budget > 0 ? percentText(spent, budget) : QStringLiteral("%");
+}
+
+namespace {
+
+// Columns 5 to 8 of a measured line and the amounts behind them.
+void measuredCells(const Row& row, bool dollarMode, Formats::RowTexts& out)
+{
+    const QString mask = QString::fromLatin1(Formats::gridMaskFixed(dollarMode));
+    out.amounts = {{Budget, row.budget}, {Spent, row.spent.value_or(0)}, {Difference, row.difference()}};
+    for (const auto& [column, value] : out.amounts.asKeyValueRange())
+        out.texts[column] = Formats::formatFloat(mask, value);
+    if (!row.spent)
+        out.texts[Ratio] = QStringLiteral("0");
+    else if (row.budget > 0)
+        out.texts[Ratio] = percentText(*row.spent, row.budget);
 }
 
 }  // namespace
 
-Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
-                     const std::vector<AccountSpending>& spending, bool measured, bool dollarMode)
+Formats::RowTexts cells(const Row& row, bool dollarMode)
 {
-    Grid grid;
-    for (const Line& line : lines) {
-        QStringList cells(kColumns);
-        cells[Code] = line.alias;
-        cells[Group] = line.group;
-        cells[Name] = line.name;
-        cells[Term] = term;
-        const double budget = line.amount.value_or(0);
-        grid.totalBudget += budget;
-        QHash<int, double> amounts{{Budget, budget}};
-        if (measured)
-            measureLine(cells, amounts, budget, spentByPrefix(spending, line.alias), dollarMode, grid);
-        else
-            cells[Budget] = plainNumber(budget);
-        grid.rows.push_back(cells);
-        grid.amounts.push_back(amounts);
+    Formats::RowTexts out;
+    out.texts = QStringList(kColumns);
+    out.texts[Code] = row.alias;
+    out.texts[Group] = row.group;
+    out.texts[Name] = row.name;
+    out.texts[Term] = row.term;
+    switch (row.kind) {
+    case RowKind::Measured: measuredCells(row, dollarMode, out); break;
+    case RowKind::Unmeasured:
+        out.texts[Budget] = plainNumber(row.budget);
+        out.amounts = {{Budget, row.budget}};
+        break;
+    case RowKind::Totals: {
+        const double spent = row.spent.value_or(0);
+        out.texts[Budget] = Formats::boxAmount(row.budget, dollarMode);
+        out.texts[Spent] = Formats::boxAmount(spent, dollarMode);
+        out.texts[Ratio] = totalRatioText(spent, row.budget);
+        out.texts[Difference] = Formats::boxAmount(row.difference(), dollarMode);
+        break;
     }
-    if (grid.totalBudget > 0) grid.ratioText = percentText(grid.totalSpent, grid.totalBudget);
-    grid.difference = grid.totalBudget - grid.totalSpent;
-
-    QStringList totals(kColumns);
-    totals[Name] = QStringLiteral("누계");
-    totals[Budget] = Formats::boxAmount(grid.totalBudget, dollarMode);
-    totals[Spent] = Formats::boxAmount(grid.totalSpent, dollarMode);
-    totals[Ratio] = grid.ratioText;
-    totals[Difference] = Formats::boxAmount(grid.difference, dollarMode);
-    grid.rows.push_back(totals);
-    return grid;
+    }
+    return out;
 }
 
 namespace {

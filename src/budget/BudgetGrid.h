@@ -1,12 +1,15 @@
 #pragma once
 // The expense budget comparison: each budget line of a fiscal period against
-// what was spent on the accounts its code covers, as the texts of the grid,
-// and the totals of the printed comparison. Plain functions over rows.
+// what was spent on the accounts its code covers, as typed rows with one cell
+// function for the display mode, and the totals of the printed comparison.
+// Plain functions over rows.
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "base/Formats.h"
 
 class ReportData;
 
@@ -43,22 +46,42 @@ QString percentText(double part, double whole);
 // A number as plain text, without grouping or exponent ("1000000", "2500.5").
 QString plainNumber(double value);
 
+// What a row of the grid stands for: a budget line of a measured period (with
+// its spending), a line of a period too short to be measured (its budget only,
+// shown plain), and the closing "누계" row.
+enum class RowKind { Measured, Unmeasured, Totals };
+
+// One row of the grid as values, before any display mode.
+struct Row {
+    RowKind kind = RowKind::Measured;
+    QString alias, group, name, term;  // empty in the totals row
+    double budget = 0;                 // nulls as 0
+    // The spending: none on a measured line no account with a known amount
+    // matches, and on an unmeasured line; the sum of the lines in the totals row.
+    std::optional<double> spent;
+    double difference() const { return budget - spent.value_or(0); }
+};
+
 struct Grid {
-    std::vector<QStringList> rows;  // one per line, then the "누계" row
-    // Per line: the exact amounts behind its amount texts, by column.
-    std::vector<QHash<int, double>> amounts;
+    std::vector<Row> rows;  // one per line, then the totals row
     double totalBudget = 0;
     double totalSpent = 0;
-    QString ratioText = QStringLiteral("%");
     double difference = 0;
 };
 
 // The grid of a period `term`. `measured` is false when the period text is too
-// short to be a period: the spending columns then stay empty and the amounts
-// plain. Amount cells use "###,###.00" (dollar) or "###,###" (won); the totals
-// row shows the total boxes' texts.
-Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term,
-                     const std::vector<AccountSpending>& spending, bool measured, bool dollarMode);
+// short to be a period: the lines then carry their budget only.
+Grid BuildBudgetGrid(const std::vector<Line>& lines, const QString& term, const std::vector<AccountSpending>& spending,
+                     bool measured);
+
+// The ratio of the totals row and its box: "%" when nothing is budgeted.
+QString totalRatioText(double spent, double budget);
+
+// The kColumns texts of a row as the grid shows them, and the exact amounts
+// behind its amount texts by column. Amounts of a measured line use
+// "###,###.00" (dollar) or "###,###" (won), an unmeasured budget is plain, and
+// the totals row shows the total boxes' texts (no exact amounts behind them).
+Formats::RowTexts cells(const Row& row, bool dollarMode);
 
 // Adds the columns the printed comparison needs beyond its query: per row, the
 // figures of its BudgetGroup run (GroupRatio, GroupRest) and of the whole

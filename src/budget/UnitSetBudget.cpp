@@ -172,7 +172,7 @@ void TFrmSetBudget::BuildBudgetGrid()
     const std::vector<BudgetGrid::AccountSpending> spending =
         measured ? BudgetStore::readSpending(dm, DateTimePicker1->date(), DateTimePicker2->date())
                  : std::vector<BudgetGrid::AccountSpending>{};
-    m_grid = BudgetGrid::BuildBudgetGrid(lines, m_period, spending, measured, m_ctx.session.DollarMode);
+    m_grid = BudgetGrid::BuildBudgetGrid(lines, m_period, spending, measured);
     showGrid();
 }
 
@@ -185,14 +185,14 @@ void TFrmSetBudget::showGrid()
     for (int c = 0; c < kColumns; ++c)
         if (c != Name) right << c;
     for (int r = 0; r < rows; ++r) {
-        Grid::setRow(DBAdvStringGrid1, r, m_grid.rows[static_cast<size_t>(r)], Grid::lockedColumns({Name}, right));
+        const Formats::RowTexts row = BudgetGrid::cells(m_grid.rows[static_cast<size_t>(r)], m_ctx.session.DollarMode);
+        Grid::setRow(DBAdvStringGrid1, r, row.texts, Grid::lockedColumns({Name}, right));
         DBAdvStringGrid1->item(r, Fixed)->setBackground(Kit::kFixedColumnShade);
-        if (r < static_cast<int>(m_grid.amounts.size()))
-            Grid::setExactAmounts(DBAdvStringGrid1, r, m_grid.amounts[static_cast<size_t>(r)]);
+        if (!row.amounts.isEmpty()) Grid::setExactAmounts(DBAdvStringGrid1, r, row.amounts);
     }
     cxCurrencyEdit1->setValue(m_grid.totalBudget);
     CurrencyEdit2->setValue(m_grid.totalSpent);
-    StaticText1->setText(m_grid.ratioText);
+    StaticText1->setText(totalRatioText(m_grid.totalSpent, m_grid.totalBudget));
     CurrencyEdit3->setValue(m_grid.difference);
 }
 

@@ -6,7 +6,7 @@
 
 DaySheet::DaySheet(int bodyRows) : m_bodyRows(std::max(bodyRows, kMinBodyRows))
 {
-    m_cells.assign(static_cast<size_t>(m_bodyRows + 1 + kRowsBelowBody), QVector<QString>(kColumns));
+    m_cells.assign(static_cast<size_t>(m_bodyRows + 1 + kRowsBelowBody), QVector<DaySheetCell>(kColumns));
     drawFrame();
 }
 
@@ -40,17 +40,14 @@ void DaySheet::drawFrame()
     for (int row = cashRow(); row <= cashRow() + 3; ++row) set(row, 5, QStringLiteral("0"));
 }
 
-std::optional<double> DaySheet::amount(int row, int col) const
+QStringList daySheetCells(const DaySheet& sheet, int row, bool dollarMode)
 {
-    const auto it = m_amounts.find({row, col});
-    if (it == m_amounts.end()) return std::nullopt;
-    return it->second;
-}
-
-void DaySheet::setAmount(int row, int col, double value, bool dollarMode)
-{
-    set(row, col, Formats::gridAmount(value, dollarMode));
-    m_amounts[{row, col}] = value;
+    QStringList texts;
+    for (int col = 0; col < DaySheet::kColumns; ++col) {
+        const DaySheetCell& cell = sheet.cell(row, col);
+        texts << (cell.amount ? Formats::gridAmount(*cell.amount, dollarMode) : cell.text);
+    }
+    return texts;
 }
 
 SheetShade DaySheet::shade(int row, int col) const
@@ -64,7 +61,7 @@ Qt::Alignment DaySheet::alignment(int col) const
     return (col % 2 == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-DaySheet DaySheet::fill(const std::vector<DaySheetEntry>& entries, const DaySheetLookup& lookup, bool dollarMode)
+DaySheet DaySheet::fill(const std::vector<DaySheetEntry>& entries, const DaySheetLookup& lookup)
 {
     struct Placed {
         QString name;
@@ -87,13 +84,13 @@ DaySheet DaySheet::fill(const std::vector<DaySheetEntry>& entries, const DayShee
         const int row = p.expense ? nextExpense++ : nextIncome++;
         const int col = p.expense ? 0 : 2;
         sheet.set(row, col, p.name);
-        sheet.setAmount(row, col + 1, p.amount, dollarMode);
+        sheet.setAmount(row, col + 1, p.amount);
         (p.expense ? sheet.m_expenseTotal : sheet.m_incomeTotal) += p.amount;
     }
     sheet.m_expenseCount = expenses;
     sheet.m_incomeCount = incomes;
-    sheet.setAmount(sheet.totalRow(), 1, sheet.m_expenseTotal, dollarMode);
-    sheet.setAmount(sheet.totalRow(), 3, sheet.m_incomeTotal, dollarMode);
-    sheet.setAmount(sheet.cashRow(), 1, sheet.cash(), dollarMode);
+    sheet.setAmount(sheet.totalRow(), 1, sheet.m_expenseTotal);
+    sheet.setAmount(sheet.totalRow(), 3, sheet.m_incomeTotal);
+    sheet.setAmount(sheet.cashRow(), 1, sheet.cash());
     return sheet;
 }

@@ -145,7 +145,7 @@ void TFrmOutDaySum::FillDaySheet()
     DrawSheetFrame();  // a failed read leaves the fixed content
     TDM& dm = m_ctx.dm();
     const std::vector<DaySheetEntry> entries = ExpenseRows::sheetEntries(dm, DateTimePicker1->date());
-    showSheet(DaySheet::fill(entries, chartLookup(dm), m_ctx.session.DollarMode));
+    showSheet(DaySheet::fill(entries, chartLookup(dm)));
 }
 
 void TFrmOutDaySum::showSheet(const DaySheet& sheet)
@@ -155,8 +155,9 @@ void TFrmOutDaySum::showSheet(const DaySheet& sheet)
     QFont bold = AdvStringGrid1->font();
     bold.setBold(true);
     for (int r = 0; r < sheet.rowCount(); ++r) {
+        const QStringList texts = daySheetCells(sheet, r, m_ctx.session.DollarMode);
         for (int c = 0; c < DaySheet::kColumns; ++c) {
-            auto* item = new QTableWidgetItem(sheet.text(r, c));
+            auto* item = new QTableWidgetItem(texts[c]);
             item->setTextAlignment(sheet.alignment(c));
             if (const std::optional<double> exact = sheet.amount(r, c)) item->setData(Grid::kAmountRole, *exact);
             switch (sheet.shade(r, c)) {

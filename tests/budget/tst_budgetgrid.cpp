@@ -94,16 +94,18 @@ private slots:
         QFETCH(QVariant, amount);
         QFETCH(bool, dollar);
         QFETCH(QStringList, cells);
-        const Grid g = BuildBudgetGrid({{alias, "선교", "후원", optionalAmount(amount)}}, kTerm, sampleSpending(), true, dollar);
+        const Grid g =
+            BuildBudgetGrid({{alias, "선교", "후원", optionalAmount(amount)}}, kTerm, sampleSpending(), true);
         QCOMPARE(static_cast<int>(g.rows.size()), 2);
-        const QStringList& row = g.rows[0];
+        const Formats::RowTexts line = BudgetGrid::cells(g.rows[0], dollar);
+        const QStringList& row = line.texts;
         QCOMPARE(row.size(), kColumns);
         QCOMPARE(row.mid(0, 5), (QStringList{"", alias, "선교", "후원", kTerm}));
         QCOMPARE(row.mid(5), cells);
         // Behind the texts: the budget, the spending and the difference exactly.
         const double budget = amount.toDouble(), spent = spentByPrefix(sampleSpending(), alias).value_or(0);
-        QCOMPARE(g.amounts.size(), size_t(1));
-        QCOMPARE(g.amounts[0], (QHash<int, double>{{Budget, budget}, {Spent, spent}, {Difference, budget - spent}}));
+        QCOMPARE(BudgetGrid::cells(g.rows[1], dollar).amounts, (QHash<int, double>{}));
+        QCOMPARE(line.amounts, (QHash<int, double>{{Budget, budget}, {Spent, spent}, {Difference, budget - spent}}));
     }
 
     void totalsRow_data()
@@ -120,30 +122,31 @@ private slots:
         // A group line and one of its accounts count the same rows twice, as the lines say.
         const std::vector<Line> lines = {
             {"10", "선교", "선교비", 1000000.0}, {"1001", "선교", "국내선교", 0.0}, {"2001", "교육", "교육비", 300000.0}};
-        const Grid g = BuildBudgetGrid(lines, kTerm, sampleSpending(), true, dollar);
+        const Grid g = BuildBudgetGrid(lines, kTerm, sampleSpending(), true);
         QCOMPARE(g.totalBudget, 1300000.0);
         QCOMPARE(g.totalSpent, 250000.0 + 200000.0 + 7000.0);
         QCOMPARE(static_cast<int>(g.rows.size()), 4);
-        const QStringList& last = g.rows.back();
+        const QStringList last = BudgetGrid::cells(g.rows.back(), dollar).texts;
         QCOMPARE(last.at(Name), QStringLiteral("누계"));
         QCOMPARE(last.mid(Budget), totals);
     }
 
     void noLinesGivesOnlyTheTotalsRow()
     {
-        const Grid g = BuildBudgetGrid({}, kTerm, sampleSpending(), true, false);
+        const Grid g = BuildBudgetGrid({}, kTerm, sampleSpending(), true);
         QCOMPARE(static_cast<int>(g.rows.size()), 1);
-        QCOMPARE(g.rows[0].at(Name), QStringLiteral("누계"));
-        QCOMPARE(g.rows[0].mid(Budget), (QStringList{"₩0", "₩0", "%", "₩0"}));
-        QCOMPARE(g.ratioText, QStringLiteral("%"));
+        const QStringList totals = BudgetGrid::cells(g.rows[0], false).texts;
+        QCOMPARE(totals.at(Name), QStringLiteral("누계"));
+        QCOMPARE(totals.mid(Budget), (QStringList{"₩0", "₩0", "%", "₩0"}));
+        QCOMPARE(totalRatioText(g.totalSpent, g.totalBudget), QStringLiteral("%"));
         QCOMPARE(header().size(), kColumns);
         QCOMPARE(header().at(8), QStringLiteral("차액(예산 - 지출)"));
     }
 
     void shortPeriodTextLeavesSpendingOut()
     {
-        const Grid g = BuildBudgetGrid({{"10", "선교", "선교비", 1234567.0}}, "2024", sampleSpending(), false, false);
-        QCOMPARE(g.rows[0].mid(Budget), (QStringList{"1234567", "", "", ""}));
+        const Grid g = BuildBudgetGrid({{"10", "선교", "선교비", 1234567.0}}, "2024", sampleSpending(), false);
+        QCOMPARE(BudgetGrid::cells(g.rows[0], false).texts.mid(Budget), (QStringList{"1234567", "", "", ""}));
         QCOMPARE(g.totalSpent, 0.0);
     }
 

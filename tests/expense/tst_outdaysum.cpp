@@ -42,12 +42,7 @@ std::optional<DaySheetAccount> chart(const QString& code)
     return it.value();
 }
 
-QStringList rowTexts(const DaySheet& sheet, int row)
-{
-    QStringList out;
-    for (int c = 0; c < DaySheet::kColumns; ++c) out << sheet.text(row, c);
-    return out;
-}
+QStringList rowTexts(const DaySheet& sheet, int row, bool dollar = false) { return daySheetCells(sheet, row, dollar); }
 
 QStringList gridRow(QTableWidget* grid, int row)
 {
@@ -177,17 +172,17 @@ private slots:
         QFETCH(QStringList, totals);
         std::vector<DaySheetEntry> entries;
         for (int i = 0; i < codes.size(); ++i) entries.push_back({codes[i], amounts[i]});
-        const DaySheet sheet = DaySheet::fill(entries, chart, dollar);
+        const DaySheet sheet = DaySheet::fill(entries, chart);
         QCOMPARE(sheet.rowCount(), 37);
         for (int r = 1; r <= 13; ++r) {
             const QString expense = r <= expenseSide.size() ? expenseSide[r - 1] : QStringLiteral("|");
             const QString income = r <= incomeSide.size() ? incomeSide[r - 1] : QStringLiteral("|");
-            QCOMPARE(sheet.text(r, 0) + u'|' + sheet.text(r, 1), expense);
-            QCOMPARE(sheet.text(r, 2) + u'|' + sheet.text(r, 3), income);
+            QCOMPARE(rowTexts(sheet, r, dollar).at(0) + u'|' + rowTexts(sheet, r, dollar).at(1), expense);
+            QCOMPARE(rowTexts(sheet, r, dollar).at(2) + u'|' + rowTexts(sheet, r, dollar).at(3), income);
         }
-        QCOMPARE(sheet.text(14, 1), totals[0]);
-        QCOMPARE(sheet.text(14, 3), totals[1]);
-        QCOMPARE(sheet.text(31, 1), totals[2]);
+        QCOMPARE(rowTexts(sheet, 14, dollar).at(1), totals[0]);
+        QCOMPARE(rowTexts(sheet, 14, dollar).at(3), totals[1]);
+        QCOMPARE(rowTexts(sheet, 31, dollar).at(1), totals[2]);
         // Behind the texts: each booking, the totals and the cash exactly.
         QList<double> expenses, incomes;
         for (int r = 1; r <= 13; ++r) {
@@ -208,7 +203,7 @@ private slots:
             entries.push_back({QStringLiteral("1001"), 1000});
             entries.push_back({QStringLiteral("2001"), -100});
         }
-        const DaySheet sheet = DaySheet::fill(entries, chart, false);
+        const DaySheet sheet = DaySheet::fill(entries, chart);
         QCOMPARE(sheet.bodyRows(), 20);
         QCOMPARE(sheet.rowCount(), 44);
         for (int r = 1; r <= 20; ++r) {
@@ -217,7 +212,7 @@ private slots:
         QCOMPARE(rowTexts(sheet, 21), (QStringList{"계", "20,000", "계", "-2,000", "계", "0"}));
         QCOMPARE(sheet.headerRows(), (QVector<int>{0, 22, 37}));
         checkFixedRows([&](int r) { return rowTexts(sheet, r); }, 21);
-        QCOMPARE(sheet.text(38, 1), QStringLiteral("-22,000"));
+        QCOMPARE(rowTexts(sheet, 38).at(1), QStringLiteral("-22,000"));
     }
 
     // --- the window ----------------------------------------------------------
