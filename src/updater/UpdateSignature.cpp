@@ -59,7 +59,7 @@ std::optional<SigningKey> SigningKey::generate()
 {
     if (!sodiumReady()) return std::nullopt;  // no random source: never a predictable key
     SigningKey key;
-    randombytes_buf(key.m_seed.data(), key.m_seed.size());
+    randombytes_buf(key.m_privateKey.data(), key.m_privateKey.size());
     key.derive();
     return key;
 }
@@ -72,9 +72,9 @@ std::optional<SigningKey> SigningKey::fromKeyFile(const QByteArray& text)
         if (line.size() != 64 || !isHex(line)) break;
         if (!sodiumReady()) return std::nullopt;
         SigningKey key;
-        QByteArray seed = QByteArray::fromHex(line);
-        std::copy(seed.begin(), seed.end(), key.m_seed.begin());
-        sodium_memzero(seed.data(), static_cast<size_t>(seed.size()));
+        QByteArray keyBytes = QByteArray::fromHex(line);
+        std::copy(keyBytes.begin(), keyBytes.end(), key.m_privateKey.begin());
+        sodium_memzero(keyBytes.data(), static_cast<size_t>(keyBytes.size()));
         sodium_memzero(line.data(), static_cast<size_t>(line.size()));
         key.derive();
         return key;
@@ -87,16 +87,18 @@ SigningKey& SigningKey::operator=(const SigningKey& other) = default;
 
 SigningKey::~SigningKey()
 {
-    sodium_memzero(m_seed.data(), m_seed.size());
+    sodium_memzero(m_privateKey.data(), m_privateKey.size());
     sodium_memzero(m_secret.data(), m_secret.size());
 }
 
-void SigningKey::derive() { crypto_sign_seed_keypair(m_public.data(), m_secret.data(), m_seed.data()); }
+void SigningKey::derive() { crypto_sign_seed_keypair(m_public.data(), m_secret.data(), m_privateKey.data()); }
 
 QByteArray SigningKey::keyFileText() const
 {
-    const QByteArray seed(reinterpret_cast<const char*>(m_seed.data()), static_cast<qsizetype>(m_seed.size()));
-    return "# Quorinel update signing key (Ed25519 seed). Keep it secret; never publish it.\n" + seed.toHex() + "\n";
+    const QByteArray keyBytes(reinterpret_cast<const char*>(m_privateKey.data()),
+                              static_cast<qsizetype>(m_privateKey.size()));
+    return "# Quorinel update signing key (Ed25519 private key). Keep it secret; never publish it.\n" +
+           keyBytes.toHex() + "\n";
 }
 
 QByteArray SigningKey::publicKey() const

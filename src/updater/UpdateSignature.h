@@ -26,13 +26,14 @@ bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArra
 // SHA-256 of data, 32 raw bytes.
 QByteArray sha256(const QByteArray& data);
 
-// The publisher's secret key. It is kept as its 32-byte seed, written as hex
-// in the key file; the memory holding it is wiped when the key goes.
+// The publisher's secret key. It is kept as its 32 private bytes, from which
+// libsodium derives the key pair, written as hex in the key file; the memory
+// holding it is wiped when the key goes.
 class SigningKey {
 public:
     // Nothing when the system offers no random source.
     static std::optional<SigningKey> generate();
-    // The seed from a key file's text: 64 hex digits on a line of their own,
+    // The key from a key file's text: 64 hex digits on a line of their own,
     // lines starting with "#" ignored. Nothing when there is no such line.
     static std::optional<SigningKey> fromKeyFile(const QByteArray& text);
 
@@ -40,7 +41,7 @@ public:
     SigningKey& operator=(const SigningKey& other);
     ~SigningKey();
 
-    // The key file's text: a comment line and the seed in hex.
+    // The key file's text: a comment line and the private bytes in hex.
     QByteArray keyFileText() const;
     QByteArray publicKey() const;  // 32 raw bytes
     QByteArray sign(const QByteArray& data) const;  // 64 raw bytes
@@ -49,7 +50,7 @@ private:
     SigningKey() = default;
     void derive();
 
-    std::array<unsigned char, 32> m_seed{};
+    std::array<unsigned char, 32> m_privateKey{};
     std::array<unsigned char, 64> m_secret{};
     std::array<unsigned char, 32> m_public{};
 };

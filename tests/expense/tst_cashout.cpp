@@ -798,7 +798,7 @@ private slots:
         delete w.data();
         t.reset();
         TestDatabase::instance().truncateAll();
-        TwinChurches::seed();
+        TwinChurches::fill();
         t = std::make_unique<TestContext>(kChurch, 1);
         t->dm().GetCodeListFromServer();
         w = openWindow(*t);

@@ -269,7 +269,7 @@ private Q_SLOTS:
     void onlyTheChurchsOwnRows()
     {
         TestDatabase::instance().truncateAll();
-        TwinChurches::seed();
+        TwinChurches::fill();
         compareGrids(search("2024-03-01", "2024-03-31"),
                      {carried("22,000"),
                       emptyRow(),

@@ -253,7 +253,7 @@ private Q_SLOTS:
     void onlyTheChurchsOwnMovements()
     {
         TestDatabase::instance().truncateAll();
-        TwinChurches::seed();
+        TwinChurches::fill();
         search("suiButton5", "2024-01-01", "2024-12-31");
         QCOMPARE(gridRows(), (QList<QStringList>{row("선교", "선교비", "1001", {{5, "40"}, {15, "40,000"}}),
                                                 row("관리", "전기료", "1101", {{4, "8"}, {5, "15"}, {15, "23,000"}}),

@@ -229,7 +229,7 @@ private Q_SLOTS:
     void onlyTheChurchsOwnRowsEachCountedOnce()
     {
         TestDatabase::instance().truncateAll();
-        TwinChurches::seed();
+        TwinChurches::fill();
         Fixture::account(QStringLiteral("common"), QStringLiteral("1001"), QStringLiteral("공통"),
                          QStringLiteral("공통선교비"), 1);
         search("2024-03-01", "2024-03-31");

@@ -6,7 +6,7 @@ namespace TwinChurches {
 
 namespace {
 
-void seedChurch(const QString& church, double scale)
+void fillChurch(const QString& church, double scale)
 {
     Fixture::fiscalPeriod(church, kPeriod);
     Fixture::kind(church, QStringLiteral("십일조"));
@@ -37,10 +37,10 @@ void seedChurch(const QString& church, double scale)
 
 }  // namespace
 
-void seed()
+void fill()
 {
-    seedChurch(kChurch, 1);
-    seedChurch(kNeighbour, 1000);
+    fillChurch(kChurch, 1);
+    fillChurch(kNeighbour, 1000);
     Fixture::movement(kNeighbour, kBusyDay + QStringLiteral("-00003"), kBusyDay, kBusyDay, QStringLiteral("1001"),
                       9000000, QStringLiteral("이웃 교회"));
 }

@@ -36,6 +36,6 @@ inline constexpr int kBusyDayVouchers = 2;          // the neighbour has 3 on th
 inline constexpr double kBusyDaySpending = 55000;
 
 // Fills both churches; the tables should be empty.
-void seed();
+void fill();
 
 }  // namespace TwinChurches

@@ -283,7 +283,7 @@ void TestUpdateLogic::signatures()
     QVERIFY(UpdateSignature::publicKeyFromHex(QStringLiteral("abc")).isEmpty());
     QVERIFY(UpdateSignature::publicKeyFromHex(QString(64, QLatin1Char('g'))).isEmpty());
 
-    // The key file holds the seed: read back, it signs the same.
+    // The key file holds the private bytes: read back, it signs the same.
     const QByteArray keyFile = key->keyFileText();
     QVERIFY(keyFile.startsWith('#'));
     const std::optional<SigningKey> loaded = SigningKey::fromKeyFile(keyFile);
